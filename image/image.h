@@ -1,0 +1,60 @@
+// image.h: picture records for sprites and the engine's colour reduction.
+//
+// An Image points at a picture's pixels (8-bit palette indices or RGB565),
+// its palette or alpha plane, and the run-length span lists that tell the
+// blitters which pixels of each row are visible. The builders examine the
+// pixels once and take over the blocks they are given; nothing changes an
+// Image afterwards. Animation frames are stacked top to bottom.
+#pragma once
+
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// Types and constants
+// ---------------------------------------------------------------------------
+constexpr int32_t IMAGE_INDEXED = 1;       // u8 palette indices, index 0 transparent
+constexpr int32_t IMAGE_RGB565 = 2;        // u16 colours, COLOUR_KEY transparent
+constexpr int32_t IMAGE_RGB565_ALPHA = 3;  // u16 colours followed by one alpha byte 0..32 per pixel
+constexpr uint16_t COLOUR_KEY = 0xF81F;    // full red and blue, no green
+constexpr uint8_t ALPHA_OPAQUE = 32;
+constexpr int IMAGE_REGISTRY_SIZE = 2048;
+
+struct Image {
+    const void* pixels;           // width x height u8 or u16 entries, row by row
+    const uint8_t* alpha_plane;   // IMAGE_RGB565_ALPHA: directly behind the pixels
+    const uint16_t* row_offsets;  // per row: start of its span list in spans; null when opaque
+    const uint8_t* spans;         // all rows' span lists then four 0xFF bytes; null when opaque
+    const uint16_t* palette;      // IMAGE_INDEXED: 256 RGB565 colours; null otherwise
+    int32_t format;               // IMAGE_INDEXED, IMAGE_RGB565 or IMAGE_RGB565_ALPHA
+    int32_t opaque;               // 1: every pixel drawn, no span lists
+    uint32_t width;
+    uint32_t height;              // frame height times frame count
+};
+
+// ---------------------------------------------------------------------------
+// Globals
+// ---------------------------------------------------------------------------
+extern Image* image_registry[IMAGE_REGISTRY_SIZE];  // released together by image_free_all
+extern uint16_t image_registry_count;
+
+// ---------------------------------------------------------------------------
+// Functions
+// ---------------------------------------------------------------------------
+
+// Reduce a 24-bit colour to RGB565 by truncation.
+uint16_t rgb888_to_rgb565(uint8_t r, uint8_t g, uint8_t b);
+
+// Build an IMAGE_INDEXED image over a heap pixel block and a heap 256-entry palette.
+Image* image_make_indexed(uint8_t* pixels, uint16_t* palette, uint32_t width, uint32_t height, uint8_t opaque);
+
+// Build an IMAGE_RGB565 image over a heap pixel block.
+Image* image_make_keyed(uint16_t* pixels, uint32_t width, uint32_t height, uint8_t opaque);
+
+// Build an IMAGE_RGB565_ALPHA image over a heap block of pixels followed by alpha bytes.
+Image* image_make_alpha(uint16_t* pixels, uint32_t width, uint32_t height, uint8_t opaque);
+
+// Release an image and every block it owns; null does nothing.
+void image_free(Image* image);
+
+// Release every image in the registry and empty it.
+void image_free_all();

@@ -1,0 +1,87 @@
+// frame.h: the handheld screen, start-up and the frame loop.
+//
+// The engine emulates a 240 x 320 RGB565 portrait screen (the ScreenBuffer)
+// inside a desktop window shown 1:1 or pixel-doubled. There is no engine-owned
+// main loop: the game calls engine_start once, then frame_sync once per frame.
+// Each frame composes the scene, pumps window events, waits for its deadline
+// (40 frames per second by default), presents, keeps statistics and timers,
+// and fixes the InputState the game reads until the next call.
+#pragma once
+
+#include <cstdint>
+
+union SDL_Event;
+
+// ---------------------------------------------------------------------------
+// Types and constants
+// ---------------------------------------------------------------------------
+constexpr int SCREEN_WIDTH = 240;
+constexpr int SCREEN_HEIGHT_MAX = 320;
+constexpr int FRAME_TIMER_COUNT = 16;
+constexpr int FPS_SAMPLE_COUNT = 64;
+
+constexpr uint8_t TIMER_STOPPED = 0;
+constexpr uint8_t TIMER_FIXED = 2;  // advances 25 ms per frame; any other non-zero mode advances by real time
+
+struct FrameTimer {
+    uint8_t mode;
+    uint32_t elapsed;  // milliseconds
+};
+
+// Where the frame loop gets time and events, and how it ends the process.
+// Tests replace these with a virtual clock and a scripted event source so a
+// thousand frames run in milliseconds; frame_seams_reset restores SDL's.
+struct FrameSeams {
+    uint32_t (*get_ticks)();
+    void (*delay)(uint32_t ms);
+    int (*poll_event)(SDL_Event* event);
+    [[noreturn]] void (*exit_process)(int status);
+};
+
+// ---------------------------------------------------------------------------
+// Globals
+// ---------------------------------------------------------------------------
+extern uint16_t ScreenBuffer[SCREEN_WIDTH * SCREEN_HEIGHT_MAX];
+extern uint16_t screen_height;      // 320
+extern uint8_t window_doubled;      // 1 = 480 x 640 window, every pixel 2 x 2
+extern int16_t border_width, border_height;
+extern uint8_t auto_compose;        // 1 = frame_sync composes the scene
+extern uint8_t show_fps;            // 1 = print measured_fps in the top-left corner
+extern uint32_t frame_rate;         // target frames per second
+extern uint32_t frame_period;       // milliseconds per frame
+extern uint32_t measured_fps;       // averaged over the last 64 frames
+extern uint32_t next_deadline;
+extern uint32_t fps_samples[FPS_SAMPLE_COUNT];
+extern FrameTimer frame_timers[FRAME_TIMER_COUNT];
+extern FrameSeams frame_seams;
+
+// ---------------------------------------------------------------------------
+// Functions
+// ---------------------------------------------------------------------------
+
+// Start SDL video, open the window and set its caption; 0 on success, 1 on failure.
+int video_start();
+// The start-up sequence every game calls first.
+void engine_start();
+// Show one frame of depths 0..1023.
+void frame_sync();
+// Show one frame of the given depth range.
+void frame_sync_range(uint16_t first_depth, uint16_t last_depth);
+// Copy the ScreenBuffer into the window surface and flip.
+void screen_present();
+// Change the target frame rate (1..1000 frames per second).
+void frame_set_rate(uint16_t fps);
+// Ask the window to close; the request arrives as SDL_QUIT at a later frame.
+void window_close();
+// Close the window and end the process with status 0.
+[[noreturn]] void window_close_and_exit();
+// Run step with progress 0..32 over duration milliseconds of frame-timer time.
+void timed_transition(uint16_t duration, void (*step)(uint8_t progress));
+// Fade the scene into fade_colour, one frame per step.
+void fade_to_colour(uint8_t step);
+// Fade the scene back out of fade_colour, one frame per step.
+void fade_from_colour(uint8_t step);
+// Restore SDL's clock, event source and process exit.
+void frame_seams_reset();
+// Forget all frame-loop state (first-frame flag, statistics, timers), for tests.
+void frame_state_reset();

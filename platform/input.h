@@ -1,0 +1,62 @@
+// input.h: the per-frame input state of the stylus and the buttons.
+//
+// Window events only set raw values (RawInput) while the frame loop pumps
+// them; once per frame, at the very end of frame_sync, input_update turns
+// them into the InputState the game reads until the next frame, so every
+// edge is visible for exactly one frame.
+#pragma once
+
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// Types and constants
+// ---------------------------------------------------------------------------
+constexpr int BUTTON_COUNT = 13;
+constexpr int BUTTON_UP = 0;
+constexpr int BUTTON_DOWN = 1;
+constexpr int BUTTON_RIGHT = 2;
+constexpr int BUTTON_LEFT = 3;
+constexpr int BUTTON_RETURN = 4;
+constexpr int BUTTON_RSHIFT = 5;
+constexpr int BUTTON_ANY = 9;
+constexpr int BUTTON_CODE = 12;
+constexpr uint8_t CODE_NONE = 0xFF;
+constexpr int DOUBLE_TAP_FRAMES = 45;
+
+struct RawInput {
+    uint8_t raw_key[BUTTON_COUNT];  // slot 12 is a signed code, CODE_NONE when empty
+    uint8_t raw_stylus_down;
+    int16_t raw_x, raw_y;           // pointer in ScreenBuffer pixels
+    uint8_t release_pending;        // 1 = went down this pump, 2 = and up again
+};
+
+struct InputState {
+    uint8_t stylus_down;
+    uint8_t stylus_released;
+    uint8_t stylus_pressed;
+    uint8_t stylus_double_tap;
+    int16_t stylus_x, stylus_y;
+    int16_t held_frames;
+    int16_t up_frames;
+    int16_t stylus_dx, stylus_dy;
+    uint8_t stylus_still;
+    int16_t press_x, press_y;
+    uint8_t key_down[BUTTON_COUNT];
+    uint8_t key_released[BUTTON_COUNT];
+    uint8_t key_pressed[BUTTON_COUNT];
+};
+
+// ---------------------------------------------------------------------------
+// Globals
+// ---------------------------------------------------------------------------
+extern RawInput raw_input;
+extern InputState input;
+
+// ---------------------------------------------------------------------------
+// Functions
+// ---------------------------------------------------------------------------
+
+// Put the stylus at the screen centre, up.
+void input_reset();
+// Derive this frame's InputState from RawInput (last step of frame_sync).
+void input_update();

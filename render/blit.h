@@ -1,0 +1,55 @@
+// blit.h: the pixel blitters that copy one picture into the ScreenBuffer.
+//
+// One routine per source format, transparency scheme and option, so that no
+// per-pixel test of format or mode is left in an inner loop. Every blitter
+// clips itself with clip_compute against the effective clip rectangle of
+// current_clip (and the window of current_sprite), and draws at a global
+// alpha: 32 opaque, 1..31 blended, 0 or less nothing.
+#pragma once
+
+#include <cstdint>
+
+// ---------------------------------------------------------------------------
+// Types and globals (the blit state, set by the caller before a blit)
+// ---------------------------------------------------------------------------
+struct ClipWindow {
+    int16_t col0, row0, col1, row1;  // visible picture columns col0..col1-1, rows row0..row1-1
+};
+
+extern uint8_t current_clip;          // effective clip rectangle to draw through
+extern int16_t current_sprite;        // sprite whose source window limits the blit, or -1
+extern ClipWindow clip_window;        // written by clip_compute
+extern const uint8_t* blit_alpha_plane;  // alpha bytes of an IMAGE_RGB565_ALPHA picture
+
+// ---------------------------------------------------------------------------
+// Functions
+// ---------------------------------------------------------------------------
+
+// Blend colour s over d at weight a (0..32) on all three channels at once.
+uint16_t blend565(uint16_t d, uint16_t s, uint32_t a);
+
+// Compute clip_window for a w x h picture at (x, y).
+void clip_compute(int32_t x, int32_t y, int32_t w, int32_t h);
+
+void blit_rgb565(const uint16_t* pixels, int32_t w, int32_t h, int32_t x, int32_t y, int32_t alpha);
+void blit_rgb565_keyed(const uint16_t* pixels, int32_t w, int32_t h, int32_t x, int32_t y, int32_t alpha,
+                       uint8_t flip_x, uint8_t flip_y);
+void blit_rgb565_spans(const uint16_t* pixels, const uint8_t* spans, const uint16_t* row_offsets, int32_t w,
+                       int32_t h, int32_t x, int32_t y, int32_t alpha);
+void blit_rgb565_alpha(const uint16_t* pixels, int32_t w, int32_t h, int32_t x, int32_t y, int32_t alpha);
+void blit_rgb565_alpha_flip(const uint16_t* pixels, int32_t w, int32_t h, int32_t x, int32_t y, int32_t alpha,
+                            uint8_t flip_x, uint8_t flip_y);
+void blit_rgb565_alpha_spans(const uint16_t* pixels, const uint8_t* spans, const uint16_t* row_offsets, int32_t w,
+                             int32_t h, int32_t x, int32_t y, int32_t alpha);
+void blit_indexed(const uint8_t* pixels, const uint16_t* palette, int32_t w, int32_t h, int32_t x, int32_t y,
+                  int32_t alpha);
+void blit_indexed_keyed(const uint8_t* pixels, const uint16_t* palette, int32_t w, int32_t h, int32_t x, int32_t y,
+                        int32_t alpha, uint8_t flip_x, uint8_t flip_y);
+void blit_indexed_spans(const uint8_t* pixels, const uint16_t* palette, const uint8_t* spans,
+                        const uint16_t* row_offsets, int32_t w, int32_t h, int32_t x, int32_t y, int32_t alpha);
+void blit_glyph_mask(const uint16_t* glyph, uint16_t colour, int32_t w, int32_t h, int32_t x, int32_t y,
+                     uint8_t alpha);
+void blit_glyph_keyed(const uint16_t* glyph, uint16_t colour, int32_t w, int32_t h, int32_t x, int32_t y,
+                      uint8_t alpha);
+void blit_glyph_alpha(const uint16_t* glyph, uint16_t colour, int32_t w, int32_t h, int32_t x, int32_t y,
+                      uint8_t alpha);

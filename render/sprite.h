@@ -1,0 +1,74 @@
+// sprite.h: the sprite table, frame animation and per-sprite blitter choice.
+//
+// A sprite is a view of one Image whose animation frames are stacked top to
+// bottom, with a centre position, depth, opacity, mirroring, scale, rotation,
+// a source window and a small frame animator. compose_frame buckets the
+// visible sprites by depth and calls sprite_render for each.
+#pragma once
+
+#include <cstdint>
+
+#include "image/image.h"
+
+// ---------------------------------------------------------------------------
+// Types and constants
+// ---------------------------------------------------------------------------
+constexpr int SPRITE_COUNT = 4096;
+constexpr int32_t SCALE_ONE = 1024;
+
+struct Sprite {
+    uint8_t active;                 // 1 = shown
+    const void* pixels;             // the Image's pixel block
+    int16_t x, y;                   // centre on screen
+    int16_t frame_width, frame_height;
+    int16_t width, height;          // drawn size and row length
+    uint8_t format;                 // Image format
+    uint8_t opaque;                 // 1 = no span lists
+    const uint16_t* palette;
+    int16_t depth;                  // 0..1023, larger is further back
+    int16_t frame;
+    int16_t frame_step;             // +1 or -1
+    int16_t first_frame, last_frame;
+    int16_t loops_left;             // -1 = forever
+    int16_t anim_speed;             // steps per second (low 8 bits used)
+    uint8_t animating;
+    uint8_t anim_time;              // accumulator, wraps at 256
+    uint8_t anim_bounce;            // 1 = ping-pong
+    int16_t alpha;                  // 0..32
+    uint8_t flip_x, flip_y;
+    int32_t scale;                  // 1/1024; 0 = not drawn
+    int32_t angle;                  // 512 units per turn
+    const uint16_t* row_offsets;
+    const uint8_t* spans;
+    const uint8_t* alpha_plane;
+    uint8_t clip;                   // ClipRect index
+    int16_t window_x0, window_y0, window_x1, window_y1;  // inclusive source window
+};
+
+// ---------------------------------------------------------------------------
+// Globals
+// ---------------------------------------------------------------------------
+extern Sprite* sprites[SPRITE_COUNT];
+extern int16_t sprite_range_lo;  // lowest slot ever created (starts at SPRITE_COUNT)
+extern int16_t sprite_range_hi;  // highest slot ever created (starts at -1)
+
+// ---------------------------------------------------------------------------
+// Functions
+// ---------------------------------------------------------------------------
+
+// Create (or re-create) sprite `index` showing frame 0 of `image`; null if the record cannot be allocated.
+Sprite* sprite_create(int index, const Image* image, int16_t frame_width, int16_t frame_height, int16_t x, int16_t y);
+// Set the inclusive source window of frame pixels that may be drawn.
+Sprite* sprite_set_window(int index, int16_t x0, int16_t y0, int16_t x1, int16_t y1);
+// Start a frame animation.
+void sprite_set_animation(int index, int16_t first, int16_t last, int16_t speed, uint8_t bounce, int16_t loops);
+// Advance the animation by one drawn frame (called by sprite_render).
+void sprite_animate(int index);
+// Re-point the sprite at another image, keeping position, sizes and animation.
+void sprite_set_image(int index, const Image* image);
+// Draw the sprite (called by compose_frame).
+void sprite_render(int index);
+// RGB565 colour of a pixel of the current frame.
+uint16_t sprite_get_pixel(int index, uint16_t x, uint16_t y);
+// Free every sprite record.
+void sprite_free_all();

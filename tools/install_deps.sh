@@ -1,0 +1,35 @@
+#!/bin/sh
+# Installs the Debian packages the build needs.
+#   tools/install_deps.sh run    what building and running the game needs
+#   tools/install_deps.sh test   that plus what the tests, benchmarks and fuzzers need
+# Installs as root or through sudo; otherwise prints the apt-get line and fails.
+set -e
+RUN_PACKAGES="g++ make cmake pkg-config libsdl1.2-dev libgif-dev libpng-dev"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libx11-dev libxtst-dev xvfb xdotool x11-utils clang libclang-rt-14-dev"
+
+case "${1:-run}" in
+  run) wanted="$RUN_PACKAGES" ;;
+  test) wanted="$RUN_PACKAGES $TEST_PACKAGES" ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=""
+for p in $wanted; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+[ -z "$missing" ] && exit 0
+
+if [ "$(id -u)" = 0 ]; then
+  SUDO=""
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+  SUDO="sudo"
+else
+  echo "Missing packages. Install them with:" >&2
+  echo "  apt-get install -y$missing" >&2
+  exit 1
+fi
+echo "Installing:$missing"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
