@@ -1,0 +1,37 @@
+// assets.h: the pictures stored in the program.
+//
+// Every file under assets/ that the game shows is turned into a constant byte
+// array by the build; this header names them. The program reads no file at
+// run time: loaders take these bytes and their sizes.
+#pragma once
+
+#include <cstdint>
+
+#include "image/image.h"
+
+// ---------------------------------------------------------------------------
+// Types
+// ---------------------------------------------------------------------------
+struct EmbeddedAsset {
+    const uint8_t* data;
+    uint32_t size;
+};
+
+// ---------------------------------------------------------------------------
+// Globals
+// ---------------------------------------------------------------------------
+extern const EmbeddedAsset ASSET_BUTTON[7];         // button_0.gif .. button_6.gif: 50 x 150, three 50 x 50 frames
+extern const EmbeddedAsset ASSET_CELLS;             // cells.gif: 16 x 165, fifteen 16 x 11 frames
+extern const EmbeddedAsset ASSET_PUPILS;            // pupils.gif: 9 x 36, nine 9 x 4 frames
+extern const EmbeddedAsset ASSET_CREATURES;         // creatures.gif: 24 x 168, seven 24 x 24 frames
+extern const EmbeddedAsset ASSET_DIGITS;            // digits.gif: 10 x 160, ten 10 x 16 frames
+extern const EmbeddedAsset ASSET_MOVES_LEFT;        // moves_left.gif: 118 x 32
+extern const EmbeddedAsset ASSET_PLAY_AGAIN;        // play_again.gif: 116 x 27
+extern const EmbeddedAsset ASSET_CONTINUE;          // continue.gif: 112 x 27
+extern const EmbeddedAsset ASSET_WON;               // won.gif: 240 x 160
+extern const EmbeddedAsset ASSET_GAME_OVER;         // game_over.gif: 240 x 160
+extern const EmbeddedAsset ASSET_TOP_BACKGROUND;    // top_background.jpg: 240 x 160
+extern const EmbeddedAsset ASSET_BOTTOM_BACKGROUND; // bottom_background.jpg: 240 x 160
+
+// The close button strip: IMAGE_RGB565, not opaque, 16 x 64, four 16 x 16 frames.
+extern const Image CloseButtonImage;
