@@ -59,4 +59,7 @@ extern InputState input;
 // Put the stylus at the screen centre, up.
 void input_reset();
 // Derive this frame's InputState from RawInput (last step of frame_sync).
+// held_frames and up_frames stop at 32767 instead of wrapping.
 void input_update();
+// Return RawInput, InputState and the drag to their program-start values, for tests.
+void input_clear();

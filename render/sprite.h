@@ -43,6 +43,7 @@ struct Sprite {
     const uint8_t* alpha_plane;
     uint8_t clip;                   // ClipRect index
     int16_t window_x0, window_y0, window_x1, window_y1;  // inclusive source window
+    uint32_t pixel_count;           // entries in the Image's pixel block (its width x height), bounds frame reads
 };
 
 // ---------------------------------------------------------------------------

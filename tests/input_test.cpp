@@ -1,0 +1,268 @@
+// input_test.cpp: the per-frame input state derived from raw input.
+//
+// These tests write RawInput the way the event pump does and call
+// input_update once per simulated frame.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/frame.h"
+#include "platform/hit.h"
+#include "platform/input.h"
+
+namespace {
+
+class InputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        input_clear();
+        input_reset();
+    }
+
+    // One frame with the stylus at (x, y), down or up.
+    static void frame(uint8_t down, int16_t x, int16_t y) {
+        raw_input.raw_stylus_down = down;
+        raw_input.raw_x = x;
+        raw_input.raw_y = y;
+        input_update();
+    }
+    static void frames(int count, uint8_t down, int16_t x = 0, int16_t y = 0) {
+        for (int i = 0; i < count; ++i) frame(down, x, y);
+    }
+};
+
+TEST_F(InputTest, StartsWithEmptyCodeSlotAndStylusAtScreenCentre) {
+    EXPECT_EQ(raw_input.raw_key[BUTTON_CODE], CODE_NONE);
+    EXPECT_EQ(input.key_down[BUTTON_CODE], CODE_NONE);
+    EXPECT_EQ(input.key_pressed[BUTTON_CODE], CODE_NONE);
+    EXPECT_EQ(input.key_released[BUTTON_CODE], CODE_NONE);
+    EXPECT_EQ(input.stylus_x, 120);
+    EXPECT_EQ(input.stylus_y, screen_height / 2);
+    EXPECT_EQ(input.stylus_down, 0);
+    // An idle frame reports no key at all, the code slot included.
+    input_update();
+    EXPECT_EQ(input.key_pressed[BUTTON_ANY], 0);
+    EXPECT_EQ(input.key_down[BUTTON_ANY], 0);
+    EXPECT_EQ(input.key_released[BUTTON_ANY], 0);
+    EXPECT_EQ(input.key_pressed[BUTTON_CODE], CODE_NONE);
+}
+
+TEST_F(InputTest, StylusEdgesLastExactlyOneFrame) {
+    struct Step {
+        uint8_t raw;
+        uint8_t down, pressed, released;
+    };
+    const std::vector<Step> steps = {
+        {0, 0, 0, 0}, {1, 1, 1, 0}, {1, 1, 0, 0}, {1, 1, 0, 0}, {0, 0, 0, 1},
+        {0, 0, 0, 0}, {1, 1, 1, 0}, {0, 0, 0, 1}, {1, 1, 1, 0}, {0, 0, 0, 1},
+    };
+    for (size_t i = 0; i < steps.size(); ++i) {
+        frame(steps[i].raw, 50, 60);
+        EXPECT_EQ(input.stylus_down, steps[i].down) << "frame " << i;
+        EXPECT_EQ(input.stylus_pressed, steps[i].pressed) << "frame " << i;
+        EXPECT_EQ(input.stylus_released, steps[i].released) << "frame " << i;
+    }
+}
+
+TEST_F(InputTest, PositionFollowsOnlyWhileDownAndDeltasFreezeWhileUp) {
+    frame(1, 10, 20);
+    EXPECT_EQ(input.stylus_x, 10);
+    EXPECT_EQ(input.stylus_y, 20);
+    EXPECT_EQ(input.press_x, 10);
+    EXPECT_EQ(input.press_y, 20);
+    EXPECT_EQ(input.stylus_dx, 0);
+    EXPECT_EQ(input.stylus_dy, 0);
+    EXPECT_EQ(input.held_frames, 1);
+
+    frame(1, 15, 17);
+    EXPECT_EQ(input.stylus_dx, 5);
+    EXPECT_EQ(input.stylus_dy, -3);
+    EXPECT_EQ(input.held_frames, 2);
+    EXPECT_EQ(input.up_frames, 0);  // reset by nothing yet, frozen while down
+
+    // Lifted: the pointer moves on, but the stylus keeps its last position.
+    frame(0, 200, 300);
+    EXPECT_EQ(input.stylus_x, 15);
+    EXPECT_EQ(input.stylus_y, 17);
+    EXPECT_EQ(input.stylus_dx, 5);
+    EXPECT_EQ(input.stylus_dy, -3);
+    EXPECT_EQ(input.held_frames, 2);
+    EXPECT_EQ(input.up_frames, 1);
+    frames(3, 0, 201, 301);
+    EXPECT_EQ(input.stylus_x, 15);
+    EXPECT_EQ(input.up_frames, 4);
+
+    // A new press starts from the pointer again with zero deltas.
+    frame(1, 201, 301);
+    EXPECT_EQ(input.stylus_x, 201);
+    EXPECT_EQ(input.stylus_dx, 0);
+    EXPECT_EQ(input.held_frames, 1);
+    EXPECT_EQ(input.up_frames, 4);  // frozen while down
+    frame(0, 0, 0);
+    EXPECT_EQ(input.up_frames, 1);  // the release frame counts 1
+}
+
+TEST_F(InputTest, StillWithinThreePixelsOfThePressPoint) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int16_t, int16_t>> moves;  // positions after the press at (100, 300)
+        std::vector<uint8_t> still;
+    };
+    const std::vector<Case> cases = {
+        {"diagonal 4 + 4", {{102, 302}}, {1}},
+        {"exactly 9", {{103, 300}}, {1}},
+        {"4 + 9 clears", {{102, 303}}, {0}},
+        {"cleared stays cleared on return", {{101, 301}, {102, 303}, {100, 300}, {100, 300}}, {1, 0, 0, 0}},
+        {"far jump", {{-30000, 30000}}, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        input_clear();
+        input_reset();
+        frame(1, 100, 300);
+        EXPECT_EQ(input.stylus_still, 1);
+        for (size_t i = 0; i < c.moves.size(); ++i) {
+            frame(1, c.moves[i].first, c.moves[i].second);
+            EXPECT_EQ(input.stylus_still, c.still[i]) << "move " << i;
+        }
+        // Lifting freezes the flag; the next press sets it again.
+        frame(0, 0, 0);
+        EXPECT_EQ(input.stylus_still, c.still.back());
+        frame(1, 5, 5);
+        EXPECT_EQ(input.stylus_still, 1);
+    }
+}
+
+TEST_F(InputTest, DoubleTapCountsThePreviousHoldAndTheGap) {
+    struct Case {
+        int held, gap;
+        uint8_t double_tap;
+    };
+    const std::vector<Case> cases = {{10, 30, 1}, {10, 34, 1}, {10, 35, 0}, {1, 1, 1}, {44, 1, 0}, {50, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "held " << c.held << " gap " << c.gap);
+        input_clear();
+        input_reset();
+        frames(100, 0);  // a long pause first, so the first press is no double tap
+        frame(1, 10, 10);
+        EXPECT_EQ(input.stylus_double_tap, 0);
+        frames(c.held - 1, 1, 10, 10);
+        EXPECT_EQ(input.held_frames, c.held);
+        frames(c.gap, 0);
+        EXPECT_EQ(input.up_frames, c.gap);
+        frame(1, 10, 10);
+        EXPECT_EQ(input.stylus_pressed, 1);
+        EXPECT_EQ(input.stylus_double_tap, c.double_tap);
+        frame(1, 10, 10);
+        EXPECT_EQ(input.stylus_double_tap, 0);  // only in the press frame
+    }
+}
+
+TEST_F(InputTest, FrameCountersStopAtTheLargestValue) {
+    frames(100, 0);
+    frames(40000, 1, 7, 7);
+    EXPECT_EQ(input.held_frames, INT16_MAX);
+    frame(0, 7, 7);
+    frame(1, 7, 7);  // a quick re-press after a very long hold is no double tap
+    EXPECT_EQ(input.stylus_double_tap, 0);
+    frame(0, 7, 7);
+    frames(40000, 0);
+    EXPECT_EQ(input.up_frames, INT16_MAX);
+    frame(1, 7, 7);
+    EXPECT_EQ(input.stylus_double_tap, 0);
+    EXPECT_EQ(input.held_frames, 1);
+}
+
+TEST_F(InputTest, HeldButtonShowsEdgesOnce) {
+    // Key down before frame 0, key up before frame 3.
+    const std::vector<uint8_t> raw = {1, 1, 1, 0, 0};
+    const std::vector<uint8_t> down = {1, 1, 1, 0, 0};
+    const std::vector<uint8_t> pressed = {1, 0, 0, 0, 0};
+    const std::vector<uint8_t> released = {0, 0, 0, 1, 0};
+    for (int slot : {BUTTON_UP, BUTTON_DOWN, BUTTON_RIGHT, BUTTON_LEFT}) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot);
+        input_clear();
+        for (size_t i = 0; i < raw.size(); ++i) {
+            raw_input.raw_key[slot] = raw[i];
+            input_update();
+            EXPECT_EQ(raw_input.raw_key[slot], raw[i]) << "held slots keep their raw value";
+            EXPECT_EQ(input.key_down[slot], down[i]) << "frame " << i;
+            EXPECT_EQ(input.key_pressed[slot], pressed[i]) << "frame " << i;
+            EXPECT_EQ(input.key_released[slot], released[i]) << "frame " << i;
+            EXPECT_EQ(input.key_down[BUTTON_ANY], down[i]) << "frame " << i;
+            EXPECT_EQ(input.key_pressed[BUTTON_ANY], pressed[i]) << "frame " << i;
+            EXPECT_EQ(input.key_released[BUTTON_ANY], released[i]) << "frame " << i;
+        }
+    }
+}
+
+TEST_F(InputTest, PulseButtonIsConsumedByOneUpdate) {
+    for (int slot : {BUTTON_RETURN, BUTTON_RSHIFT, 6, 7, 8, 10, 11}) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot);
+        input_clear();
+        raw_input.raw_key[slot] = 1;  // key-down seen by the pump, key still held
+        input_update();
+        EXPECT_EQ(input.key_pressed[slot], 1);
+        EXPECT_EQ(input.key_down[slot], 1);
+        EXPECT_EQ(input.key_released[slot], 0);
+        EXPECT_EQ(input.key_pressed[BUTTON_ANY], 1);
+        EXPECT_EQ(input.key_down[BUTTON_ANY], 1);
+        EXPECT_EQ(raw_input.raw_key[slot], 0);
+        input_update();
+        EXPECT_EQ(input.key_pressed[slot], 0);
+        EXPECT_EQ(input.key_down[slot], 0);
+        EXPECT_EQ(input.key_released[slot], 1);
+        EXPECT_EQ(input.key_released[BUTTON_ANY], 1);
+        EXPECT_EQ(input.key_pressed[BUTTON_ANY], 0);
+        input_update();
+        EXPECT_EQ(input.key_released[slot], 0);
+        EXPECT_EQ(input.key_released[BUTTON_ANY], 0);
+    }
+}
+
+TEST_F(InputTest, CodeSlotCarriesTheCodeForOneFrame) {
+    struct Case {
+        uint8_t code;
+        uint8_t present;
+    };
+    for (const Case& c : std::vector<Case>{{0, 1}, {3, 1}, {127, 1}, {128, 0}, {CODE_NONE, 0}}) {
+        SCOPED_TRACE(testing::Message() << "code " << int{c.code});
+        input_clear();
+        raw_input.raw_key[BUTTON_CODE] = c.code;
+        input_update();
+        EXPECT_EQ(input.key_pressed[BUTTON_CODE], c.code);
+        EXPECT_EQ(input.key_down[BUTTON_CODE], c.code);
+        EXPECT_EQ(input.key_pressed[BUTTON_ANY], c.present);
+        EXPECT_EQ(input.key_down[BUTTON_ANY], c.present);
+        EXPECT_EQ(raw_input.raw_key[BUTTON_CODE], CODE_NONE);
+        input_update();
+        EXPECT_EQ(input.key_pressed[BUTTON_CODE], CODE_NONE);
+        EXPECT_EQ(input.key_released[BUTTON_CODE], c.code);
+        EXPECT_EQ(input.key_released[BUTTON_ANY], c.present);
+        EXPECT_EQ(input.key_pressed[BUTTON_ANY], 0);
+    }
+}
+
+TEST_F(InputTest, AnyKeySummarisesEverySlot) {
+    // Held right key plus a Return pulse in the same frame, then only the held key.
+    raw_input.raw_key[BUTTON_RIGHT] = 1;
+    raw_input.raw_key[BUTTON_RETURN] = 1;
+    input_update();
+    EXPECT_EQ(input.key_pressed[BUTTON_ANY], 1);
+    input_update();
+    EXPECT_EQ(input.key_pressed[BUTTON_ANY], 0);
+    EXPECT_EQ(input.key_down[BUTTON_ANY], 1);      // right still held
+    EXPECT_EQ(input.key_released[BUTTON_ANY], 1);  // Return's pulse ended
+    raw_input.raw_key[BUTTON_RIGHT] = 0;
+    input_update();
+    EXPECT_EQ(input.key_down[BUTTON_ANY], 0);
+    EXPECT_EQ(input.key_released[BUTTON_ANY], 1);
+    // The summary slot's own raw byte is never read.
+    raw_input.raw_key[BUTTON_ANY] = 1;
+    input_update();
+    EXPECT_EQ(input.key_down[BUTTON_ANY], 0);
+    EXPECT_EQ(input.key_pressed[BUTTON_ANY], 0);
+}
+
+}  // namespace
