@@ -1,5 +1,89 @@
-// game.h: the flood game's entry.
+// game.h: the flood game: its entry, state, screens and layout.
+//
+// game_main runs the whole program: it starts the engine, decodes the
+// pictures, lays out sprites and layers, then loops over series of games.
+// A series starts on the rules screen with 30 moves; every won game starts
+// the next board at once with one move fewer, a lost game returns to the
+// rules screen. A close request (the close button touched, or right Shift)
+// ends the program from every screen but the rules screen.
 #pragma once
 
-// Run the game until the player quits; returns the process status.
+#include <cstdint>
+
+struct Sprite;
+
+// ---------------------------------------------------------------------------
+// Constants: sprite slots, layers and layout
+// ---------------------------------------------------------------------------
+constexpr int SPR_BUTTON_BASE = 0;     // colour buttons 0..6
+constexpr int SPR_CLOSE = 8;
+constexpr int SPR_TENS = 40;
+constexpr int SPR_UNITS = 41;
+constexpr int SPR_DROP = 100;          // the creature that flies a move to the start cell
+constexpr int SPR_CONTINUE = 122;
+constexpr int SPR_MOVES_PANEL = 124;
+constexpr int SPR_PLAY_AGAIN = 126;
+
+constexpr uint8_t LAYER_RULES = 1;
+constexpr uint8_t LAYER_RESULT = 2;
+constexpr uint8_t LAYER_TOP_BACKGROUND = 3;
+constexpr uint8_t LAYER_BOTTOM_BACKGROUND = 10;
+
+constexpr int16_t BUTTON_SIZE = 50;
+constexpr int16_t DROP_IDLE_X = 256;   // off screen
+constexpr int16_t DROP_TARGET_X = 15, DROP_TARGET_Y = 157;
+constexpr int MOVE_FLIGHT_FRAMES = 16;
+constexpr uint8_t SERIES_MOVES = 30;
+constexpr uint16_t RULES_COLOUR = 0xC800;
+constexpr uint8_t RULES_FONT = 2;
+
+// Colour button b: x, and y at rest (rules screen) and in play.
+constexpr int16_t button_x(int b) { return static_cast<int16_t>(21 + 33 * b); }
+constexpr int16_t button_rest_y(int b) { return (b & 1) ? 266 : 246; }
+constexpr int16_t button_play_y(int b) { return (b & 1) ? 296 : 276; }
+
+extern const char RULES_TEXT[];
+
+// ---------------------------------------------------------------------------
+// Globals: game state
+// ---------------------------------------------------------------------------
+extern uint8_t move_allowance;  // moves for the next game: 30 at a series start, one fewer after each game
+extern uint8_t moves_left;      // moves remaining in the current game
+extern uint8_t quit_requested;  // non-zero = end the program
+extern uint8_t out_of_moves;    // 1 = the moves ran out before the board was full
+
+// ---------------------------------------------------------------------------
+// Functions
+// ---------------------------------------------------------------------------
+
+// Run the game until a close request; returns the process status (0).
 int game_main();
+
+// Decode the game's pictures from the embedded data (kept for the whole run).
+void images_load();
+// Create the result buttons, the moves panel and its digits.
+void ui_create();
+// ui_create, then the seven colour buttons at rest.
+void buttons_create();
+
+// Type out the rules and wait for a tap or key.
+void rules_screen();
+// The won screen; 0 = go on, non-zero = end the program.
+int win_screen();
+// The game-over screen; 0 = go on, non-zero = end the program.
+int lose_screen();
+// Circle the buttons until a tap or key, then glide them back.
+void end_screen_wait();
+
+// Play the move for colour button b: blink, flight, recolour wave, counter.
+void move_play(int b);
+// Show n on the two counter digits; out of moves when n is 0 and the board is not full.
+void moves_show(uint8_t n);
+// Set the alpha of the moves panel and its digits.
+void moves_panel_alpha(int16_t a);
+
+// True when the stylus position lies on the close button or right Shift was pressed.
+bool close_requested();
+// The record in a sprite slot; a scratch record when the slot is empty, so
+// game code can set fields without testing for a failed allocation.
+Sprite& game_sprite(int index);

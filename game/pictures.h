@@ -1,0 +1,23 @@
+// pictures.h: the game's decoded pictures.
+//
+// images_load (game.h) decodes every sprite picture once from the embedded
+// GIF data; sprites point into these Images for the whole run.
+#pragma once
+
+struct Image;
+
+// ---------------------------------------------------------------------------
+// Globals
+// ---------------------------------------------------------------------------
+struct GamePictures {
+    Image* buttons[7];   // 50 x 150: eyes open, open, closed
+    Image* play_again;   // 116 x 27
+    Image* moves_left;   // 118 x 32
+    Image* digits;       // 10 x 160: ten 10 x 16 digits
+    Image* continue_;    // 112 x 27
+    Image* creatures;    // 24 x 168: seven 24 x 24 creatures
+    Image* cells;        // 16 x 165: fifteen 16 x 11 cells
+    Image* pupils;       // 9 x 36: nine 9 x 4 pupil pairs
+};
+
+extern GamePictures pictures;
