@@ -5,6 +5,25 @@
 // blitters which pixels of each row are visible. The builders examine the
 // pixels once and take over the blocks they are given; nothing changes an
 // Image afterwards. Animation frames are stacked top to bottom.
+//
+// Span lists, one per row, concatenated and followed by four 0xFF bytes:
+//   indexed and keyed pictures: single-byte counts skip, run, skip, run ...,
+//     always starting with a skip (0 when the row starts visible), ending as
+//     soon as the counts reach the width (no trailing skip after a last run);
+//   alpha pictures: triples skip, blend (alpha 1..31 or above 32), solid
+//     (alpha 32); a COLOUR_KEY pixel is a skip whatever its alpha.
+//
+// Refusals: a builder returns null instead of a picture that would draw
+// wrongly or not at all:
+//   - a transparent picture (opaque argument 0) wider than 255 pixels, or
+//     whose span lists exceed 65,535 bytes (the limits of one-byte counts and
+//     16-bit row offsets); opaque pictures have no such limit;
+//   - a null pixel block, or a null palette for an indexed picture;
+//   - an allocation that fails (nothing is left allocated).
+// The builder takes over the pixel block and palette only when it returns an
+// Image. After a null result they still belong to the caller, who frees them.
+// All blocks handed to a builder must come from std::malloc: image_free
+// releases them with std::free.
 #pragma once
 
 #include <cstdint>

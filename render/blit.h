@@ -5,6 +5,15 @@
 // clips itself with clip_compute against the effective clip rectangle of
 // current_clip (and the window of current_sprite), and draws at a global
 // alpha: 32 opaque, 1..31 blended, 0 or less nothing.
+//
+// Flipped blits mirror the visible part of the picture: vertically the
+// visible rows appear in reverse order; horizontally the RGB565 members show
+// the visible columns in reverse order while the indexed member mirrors about
+// the whole picture width. Both agree for an unclipped picture.
+//
+// Safety: the clip rectangle is also bounded by the ScreenBuffer and a clip
+// index beyond the table draws nothing, so no blit writes outside the screen
+// whatever its position or size; a picture wholly clipped away reads nothing.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +21,10 @@
 // ---------------------------------------------------------------------------
 // Types and globals (the blit state, set by the caller before a blit)
 // ---------------------------------------------------------------------------
+// 32-bit so that a picture far off screen (x is 32-bit) cannot wrap its window.
+// An empty window is stored as all zeros.
 struct ClipWindow {
-    int16_t col0, row0, col1, row1;  // visible picture columns col0..col1-1, rows row0..row1-1
+    int32_t col0, row0, col1, row1;  // visible picture columns col0..col1-1, rows row0..row1-1
 };
 
 extern uint8_t current_clip;          // effective clip rectangle to draw through
@@ -31,6 +42,8 @@ uint16_t blend565(uint16_t d, uint16_t s, uint32_t a);
 // Compute clip_window for a w x h picture at (x, y).
 void clip_compute(int32_t x, int32_t y, int32_t w, int32_t h);
 
+// Plain blits at the picture's top-left (x, y) and global alpha.
+
 void blit_rgb565(const uint16_t* pixels, int32_t w, int32_t h, int32_t x, int32_t y, int32_t alpha);
 void blit_rgb565_keyed(const uint16_t* pixels, int32_t w, int32_t h, int32_t x, int32_t y, int32_t alpha,
                        uint8_t flip_x, uint8_t flip_y);
@@ -47,6 +60,7 @@ void blit_indexed_keyed(const uint8_t* pixels, const uint16_t* palette, int32_t 
                         int32_t alpha, uint8_t flip_x, uint8_t flip_y);
 void blit_indexed_spans(const uint8_t* pixels, const uint16_t* palette, const uint8_t* spans,
                         const uint16_t* row_offsets, int32_t w, int32_t h, int32_t x, int32_t y, int32_t alpha);
+// Glyph blits (alpha is tested for exactly 32 on its low 8 bits).
 void blit_glyph_mask(const uint16_t* glyph, uint16_t colour, int32_t w, int32_t h, int32_t x, int32_t y,
                      uint8_t alpha);
 void blit_glyph_keyed(const uint16_t* glyph, uint16_t colour, int32_t w, int32_t h, int32_t x, int32_t y,
