@@ -6,6 +6,7 @@
 // visible sprites by depth and calls sprite_render for each.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "image/image.h"
@@ -52,6 +53,9 @@ struct Sprite {
 extern Sprite* sprites[SPRITE_COUNT];
 extern int16_t sprite_range_lo;  // lowest slot ever created (starts at SPRITE_COUNT)
 extern int16_t sprite_range_hi;  // highest slot ever created (starts at -1)
+// Allocates a sprite record (std::malloc); a test may swap in one that fails.
+// Records are released with std::free.
+extern void* (*sprite_record_alloc)(std::size_t size);
 
 // ---------------------------------------------------------------------------
 // Functions

@@ -1,0 +1,290 @@
+// sprite_test.cpp: the sprite table, the frame animator and sprite_render's
+// choice between the plain and the transformed blitters.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "image/image.h"
+#include "platform/frame.h"
+#include "render/blit.h"
+#include "render/layer.h"
+#include "render/sprite.h"
+#include "render/transform.h"
+
+namespace {
+
+constexpr uint16_t BACKGROUND = 0x0841;
+
+class SpriteTable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sprite_free_all();
+        sprite_range_lo = SPRITE_COUNT;
+        sprite_range_hi = -1;
+        sprite_record_alloc = std::malloc;
+        measured_fps = 40;
+        for (uint16_t& p : ScreenBuffer) p = BACKGROUND;
+        for (ClipRect& c : clip_effective) c = {0, 0, SCREEN_WIDTH - 1, 319};
+        current_clip = 0;
+        current_sprite = -1;
+    }
+    void TearDown() override {
+        sprite_free_all();
+        sprite_record_alloc = std::malloc;
+        measured_fps = 40;
+    }
+    static uint16_t at(int x, int y) { return ScreenBuffer[y * SCREEN_WIDTH + x]; }
+};
+
+// An indexed strip of `frames` frames of w x h; every pixel of frame k is index k + 1.
+struct Strip {
+    std::vector<uint8_t> pixels;
+    uint16_t palette[256] = {};
+    Image image{};
+    Strip(int w, int h, int frames) : pixels(static_cast<size_t>(w * h * frames)) {
+        for (int k = 0; k < frames; ++k)
+            for (int i = 0; i < w * h; ++i) pixels[static_cast<size_t>(k * w * h + i)] = static_cast<uint8_t>(k + 1);
+        for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint16_t>(0x3000 + i);
+        image = {pixels.data(), nullptr, nullptr, nullptr, palette, IMAGE_INDEXED, 1,
+                 static_cast<uint32_t>(w), static_cast<uint32_t>(h * frames)};
+    }
+};
+
+}  // namespace
+
+TEST_F(SpriteTable, CreateFillsTheRecordAndWidensTheRange) {
+    Strip strip(16, 11, 3);
+    Sprite* s = sprite_create(10, &strip.image, 16, 11, 232, 8);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(sprites[10], s);
+    EXPECT_EQ(s->active, 1);
+    EXPECT_EQ(s->width, 16);
+    EXPECT_EQ(s->frame_width, 16);
+    EXPECT_EQ(s->height, 11);
+    EXPECT_EQ(s->frame_height, 11);
+    EXPECT_EQ(s->x, 232);
+    EXPECT_EQ(s->y, 8);
+    EXPECT_EQ(s->format, IMAGE_INDEXED);
+    EXPECT_EQ(s->opaque, 1);
+    EXPECT_EQ(s->pixels, strip.pixels.data());
+    EXPECT_EQ(s->palette, strip.palette);
+    EXPECT_EQ(s->alpha, 32);
+    EXPECT_EQ(s->scale, SCALE_ONE);
+    EXPECT_EQ(s->angle, 0);
+    EXPECT_EQ(s->depth, 0);
+    EXPECT_EQ(s->clip, 0);
+    EXPECT_EQ(s->frame, 0);
+    EXPECT_EQ(s->animating, 0);
+    EXPECT_EQ(s->window_x0, 0);
+    EXPECT_EQ(s->window_y0, 0);
+    EXPECT_EQ(s->window_x1, 15);
+    EXPECT_EQ(s->window_y1, 10);
+    EXPECT_EQ(sprite_range_lo, 10);
+    EXPECT_EQ(sprite_range_hi, 10);
+
+    sprite_create(5, &strip.image, 16, 11, 0, 0);
+    sprite_create(20, &strip.image, 16, 11, 0, 0);
+    sprite_create(12, &strip.image, 16, 11, 0, 0);
+    EXPECT_EQ(sprite_range_lo, 5);
+    EXPECT_EQ(sprite_range_hi, 20);
+
+    // Re-creating reuses the record, resets what creation sets and keeps the animation fields.
+    sprite_set_animation(10, 0, 2, 7, 1, 3);
+    s->frame = 2;
+    s->alpha = 5;
+    s->flip_x = 1;
+    s->scale = 99;
+    s->depth = 400;
+    Sprite* again = sprite_create(10, &strip.image, 8, 8, 1, 2);
+    EXPECT_EQ(again, s);
+    EXPECT_EQ(s->frame, 0);
+    EXPECT_EQ(s->animating, 0);
+    EXPECT_EQ(s->alpha, 32);
+    EXPECT_EQ(s->flip_x, 0);
+    EXPECT_EQ(s->scale, SCALE_ONE);
+    EXPECT_EQ(s->depth, 0);
+    EXPECT_EQ(s->window_x1, 7);
+    EXPECT_EQ(s->anim_speed, 7);
+    EXPECT_EQ(s->loops_left, 3);
+    EXPECT_EQ(s->last_frame, 2);
+
+    // Freeing empties every slot but leaves the range as it was.
+    sprite_free_all();
+    for (Sprite* p : sprites) ASSERT_EQ(p, nullptr);
+    EXPECT_EQ(sprite_range_lo, 5);
+    EXPECT_EQ(sprite_range_hi, 20);
+}
+
+TEST_F(SpriteTable, FailedAllocationLeavesTheSlotEmpty) {
+    Strip strip(4, 4, 1);
+    sprite_record_alloc = [](std::size_t) -> void* { return nullptr; };
+    EXPECT_EQ(sprite_create(7, &strip.image, 4, 4, 0, 0), nullptr);
+    EXPECT_EQ(sprites[7], nullptr);
+    EXPECT_EQ(sprite_range_lo, SPRITE_COUNT);
+    EXPECT_EQ(sprite_range_hi, -1);
+    // Operations on the empty slot do nothing; drawing it is harmless.
+    EXPECT_EQ(sprite_set_window(7, 0, 0, 1, 1), nullptr);
+    sprite_set_animation(7, 0, 1, 10, 0, -1);
+    sprite_render(7);
+    // Out-of-range indices and a null image are refused.
+    sprite_record_alloc = std::malloc;
+    EXPECT_EQ(sprite_create(-1, &strip.image, 4, 4, 0, 0), nullptr);
+    EXPECT_EQ(sprite_create(SPRITE_COUNT, &strip.image, 4, 4, 0, 0), nullptr);
+    EXPECT_EQ(sprite_create(3, nullptr, 4, 4, 0, 0), nullptr);
+    EXPECT_EQ(sprites[3], nullptr);
+    // An existing record stays when a later allocation would fail.
+    ASSERT_NE(sprite_create(7, &strip.image, 4, 4, 0, 0), nullptr);
+    sprite_record_alloc = [](std::size_t) -> void* { return nullptr; };
+    EXPECT_NE(sprite_create(7, &strip.image, 4, 4, 9, 9), nullptr);
+    EXPECT_EQ(sprites[7]->x, 9);
+}
+
+TEST_F(SpriteTable, WindowImageAndPixelLookup) {
+    // Two frames of 3 x 2, RGB565, every pixel distinct.
+    std::vector<uint16_t> colours(3 * 2 * 2);
+    for (size_t i = 0; i < colours.size(); ++i) colours[i] = static_cast<uint16_t>(0x100 + i);
+    const Image keyed = {colours.data(), nullptr, nullptr, nullptr, nullptr, IMAGE_RGB565, 1, 3, 4};
+    Strip strip(3, 2, 2);
+
+    Sprite* s = sprite_create(0, &keyed, 3, 2, 50, 60);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(sprite_set_window(0, 1, 0, 2, 1), s);
+    EXPECT_EQ(s->window_x0, 1);
+    EXPECT_EQ(s->window_x1, 2);
+    EXPECT_EQ(s->window_y1, 1);
+
+    EXPECT_EQ(sprite_get_pixel(0, 2, 1), 0x105);
+    s->frame = 1;
+    EXPECT_EQ(sprite_get_pixel(0, 0, 0), 0x106);
+    EXPECT_EQ(sprite_get_pixel(0, 1, 1), 0x10A);
+
+    sprite_set_animation(0, 0, 1, 5, 0, -1);
+    s->frame = 1;
+    sprite_set_image(0, &strip.image);
+    EXPECT_EQ(s->format, IMAGE_INDEXED);
+    EXPECT_EQ(s->palette, strip.palette);
+    EXPECT_EQ(s->pixels, strip.pixels.data());
+    EXPECT_EQ(s->x, 50);
+    EXPECT_EQ(s->frame, 1);
+    EXPECT_EQ(s->animating, 1);
+    EXPECT_EQ(s->window_x0, 1);
+    EXPECT_EQ(sprite_get_pixel(0, 2, 1), strip.palette[2]);  // frame 1 is index 2 everywhere
+}
+
+// Each case: set_animation arguments, the measured rate, and the frame after
+// each sprite_animate call as runs of (frame, number of calls).
+struct AnimationCase {
+    const char* name;
+    int16_t first, last, speed;
+    uint8_t bounce;
+    int16_t loops;
+    uint32_t rate;
+    std::vector<std::pair<int16_t, int>> runs;
+    bool animating_at_end;
+};
+
+TEST_F(SpriteTable, AnimationCases) {
+    const AnimationCase cases[] = {
+        // One step every eighth call; each end reached counts one cycle and the
+        // last cycle ends on the end frame itself.
+        {"two ping-pong cycles", 0, 2, 5, 1, 2, 40, {{0, 7}, {1, 8}, {2, 8}, {1, 8}, {0, 20}}, false},
+        {"ping-pong forever", 0, 2, 5, 1, -1, 40, {{0, 7}, {1, 8}, {2, 8}, {1, 8}, {0, 8}, {1, 8}, {2, 8}}, true},
+        {"loops 0 also plays forever", 0, 1, 40, 0, 0, 40, {{1, 1}, {0, 1}, {1, 1}, {0, 1}}, true},
+        // One step per call, before drawing: 4, 5, then back to 3 where it stops.
+        {"one loop without bounce", 3, 5, 40, 0, 1, 40, {{4, 1}, {5, 1}, {3, 5}}, false},
+        // first > last: bounds 2..5 starting on 2 with step -1.
+        {"reversed without bounce", 5, 2, 10, 0, -1, 40, {{2, 20}}, true},
+        {"reversed with bounce", 5, 2, 10, 1, -1, 40,
+         {{2, 3}, {3, 4}, {4, 4}, {5, 4}, {4, 4}, {3, 4}, {2, 4}, {3, 4}}, true},
+        // Faster than the frame rate: 100 / 40 steps per call, the remainder carried.
+        {"speed above the rate", 0, 9, 100, 0, -1, 40, {{2, 1}, {5, 1}, {7, 1}, {0, 1}, {2, 1}}, true},
+        // The stepping loop goes on in the same call after animating is cleared.
+        {"steps on after stopping", 0, 1, 120, 0, 1, 40, {{1, 4}}, false},
+        // Only the low byte of the speed counts: 296 acts as 40.
+        {"speed low byte", 0, 3, 296, 0, -1, 40, {{1, 1}, {2, 1}, {3, 1}, {0, 1}}, true},
+        // A measured rate of 0 must not hang: it counts as 1 step per unit of speed.
+        {"rate zero", 0, 99, 3, 0, -1, 0, {{3, 1}, {6, 1}, {9, 1}}, true},
+        // A rate above 255 can never be reached by the byte accumulator.
+        {"rate above a byte", 0, 3, 200, 0, -1, 300, {{0, 5}}, true},
+    };
+    Strip strip(2, 2, 100);
+    for (const AnimationCase& k : cases) {
+        sprite_create(1, &strip.image, 2, 2, 0, 0);
+        measured_fps = k.rate;
+        sprite_set_animation(1, k.first, k.last, k.speed, k.bounce, k.loops);
+        int call = 0;
+        for (const auto& [frame, count] : k.runs) {
+            for (int i = 0; i < count; ++i, ++call) {
+                sprite_animate(1);
+                ASSERT_EQ(sprites[1]->frame, frame) << k.name << ", call " << call + 1;
+            }
+        }
+        EXPECT_EQ(sprites[1]->animating != 0, k.animating_at_end) << k.name;
+    }
+}
+
+TEST_F(SpriteTable, StoppedAnimatorDoesNotStep) {
+    Strip strip(2, 2, 4);
+    Sprite* s = sprite_create(2, &strip.image, 2, 2, 0, 0);
+    sprite_set_animation(2, 0, 3, 40, 0, -1);
+    s->animating = 0;
+    for (int i = 0; i < 10; ++i) sprite_animate(2);
+    EXPECT_EQ(s->frame, 0);
+    EXPECT_EQ(s->anim_time, 0);
+}
+
+// sprite_render steps the animation before drawing, and draws the frame it
+// stepped to; here through the transformed path (scale 2048: each pixel 2 x 2).
+TEST_F(SpriteTable, RenderStepsThenDrawsTheCurrentFrame) {
+    Strip strip(4, 4, 6);
+    Sprite* s = sprite_create(3, &strip.image, 4, 4, 100, 100);
+    s->scale = 2048;
+    sprite_set_animation(3, 3, 5, 40, 0, 1);
+    std::vector<uint16_t> drawn;
+    for (int i = 0; i < 4; ++i) {
+        sprite_render(3);
+        drawn.push_back(at(100, 100));
+        EXPECT_EQ(current_sprite, -1);  // the transformed blit drops the sprite window
+    }
+    // Frames 4, 5, 3 and 3 again: every pixel of frame k is index k + 1.
+    const std::vector<uint16_t> want = {strip.palette[5], strip.palette[6], strip.palette[4], strip.palette[4]};
+    EXPECT_EQ(drawn, want);
+    EXPECT_EQ(s->animating, 0);
+}
+
+TEST_F(SpriteTable, TransformedRenderUsesFrameClipAndAlphaPlane) {
+    // Two frames of 8 x 8 with an alpha plane: frame 0 alpha 0 everywhere,
+    // frame 1 alpha 32 everywhere; colours 0x1111 and 0x2222.
+    constexpr int N = 8 * 8;
+    std::vector<uint16_t> block(2 * N + N);
+    auto* plane = reinterpret_cast<uint8_t*>(block.data() + 2 * N);
+    for (int i = 0; i < N; ++i) {
+        block[i] = 0x1111, block[N + i] = 0x2222;
+        plane[i] = 0, plane[N + i] = 32;
+    }
+    const Image image = {block.data(), plane, nullptr, nullptr, nullptr, IMAGE_RGB565_ALPHA, 1, 8, 16};
+    Sprite* s = sprite_create(4, &image, 8, 8, 100, 100);
+    s->scale = 2048;
+    s->frame = 1;
+    clip_effective[2] = {100, 100, 239, 319};
+    s->clip = 2;
+    sprite_render(4);
+    EXPECT_EQ(at(100, 100), 0x2222);
+    EXPECT_EQ(at(107, 107), 0x2222);
+    EXPECT_EQ(at(99, 100), BACKGROUND);  // left of the clip
+    EXPECT_EQ(at(100, 99), BACKGROUND);  // above the clip
+    s->frame = 0;
+    for (uint16_t& p : ScreenBuffer) p = BACKGROUND;
+    sprite_render(4);
+    EXPECT_EQ(at(100, 100), BACKGROUND);  // frame 0's alpha plane is all 0
+
+    // Formats other than 1..3 draw nothing, nor does a clip index past the table.
+    s->frame = 1;
+    s->format = 4;
+    sprite_render(4);
+    s->format = IMAGE_RGB565_ALPHA;
+    s->clip = CLIP_COUNT;
+    sprite_render(4);
+    EXPECT_EQ(at(100, 100), BACKGROUND);
+}
