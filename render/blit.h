@@ -4,7 +4,8 @@
 // per-pixel test of format or mode is left in an inner loop. Every blitter
 // clips itself with clip_compute against the effective clip rectangle of
 // current_clip (and the window of current_sprite), and draws at a global
-// alpha: 32 opaque, 1..31 blended, 0 or less nothing.
+// alpha: 32 opaque, 1..31 blended, 0 or less nothing. An alpha above 32 is
+// drawn as 32 (blending at such a weight would spill between channels).
 //
 // Flipped blits mirror the visible part of the picture: vertically the
 // visible rows appear in reverse order; horizontally the RGB565 members show
@@ -14,6 +15,7 @@
 // Safety: the clip rectangle is also bounded by the ScreenBuffer and a clip
 // index beyond the table draws nothing, so no blit writes outside the screen
 // whatever its position or size; a picture wholly clipped away reads nothing.
+// A current_sprite whose slot is empty limits nothing.
 #pragma once
 
 #include <cstdint>
