@@ -18,7 +18,6 @@
 #include "image/image.h"
 #include "platform/frame.h"
 #include "render/blit.h"
-#include "render/layer.h"
 #include "render/sprite.h"
 
 TransformState transform_state;
@@ -72,23 +71,6 @@ void axis_limit(int64_t a, int64_t d, uint64_t rec, int64_t len, int64_t& lo, in
     hi = std::min(hi, last + 1);
 }
 
-// clip_window for a box of g x g screen pixels at (x, y), limited by the
-// effective clip rectangle of current_clip only (transformed blits have no
-// source window). An empty box leaves an empty window.
-void box_clip(int32_t x, int32_t y, int32_t g) {
-    const ClipRect& e = clip_effective[current_clip];
-    const int32_t col0 = e.x0 > x ? e.x0 - x : 0;
-    const int32_t col1 = x + g > e.x1 ? e.x1 - x + 1 : g;
-    const int32_t row0 = e.y0 > y ? e.y0 - y : 0;
-    const int32_t row1 = y + g > e.y1 ? e.y1 - y + 1 : g;
-    if (col0 >= col1 || row0 >= row1) {
-        clip_window = {0, 0, 0, 0};
-        return;
-    }
-    clip_window = {static_cast<int16_t>(col0), static_cast<int16_t>(row0), static_cast<int16_t>(col1),
-                   static_cast<int16_t>(row1)};
-}
-
 // Walks the visible box rows of the last transform_setup, calling
 // rule(screen pixel, picture index) for every pixel whose source point lies
 // inside the w x h picture.
@@ -136,14 +118,16 @@ void scale_rows(int32_t w, int32_t h, int32_t left, int32_t top, int32_t scale, 
         --x0;
         --y0;
     }
+    if (x1 - x0 > MAX_BOX || y1 - y0 > MAX_BOX) return;
     const int64_t step = 0x100000 / scale;
-    const ClipRect& e = clip_effective[current_clip];
-    const int64_t i0 = std::max<int64_t>(0, e.x0 - x0);
-    int64_t i1 = std::min<int64_t>(x1 - x0, e.x1 - x0 + 1);
-    const int64_t j0 = std::max<int64_t>(0, e.y0 - y0);
-    int64_t j1 = std::min<int64_t>(y1 - y0, e.y1 - y0 + 1);
+    // No source window: only the clip rectangle limits a transformed blit.
+    current_sprite = -1;
+    clip_compute(static_cast<int32_t>(x0), static_cast<int32_t>(y0), static_cast<int32_t>(x1 - x0),
+                 static_cast<int32_t>(y1 - y0));
+    const int64_t i0 = clip_window.col0, j0 = clip_window.row0;
+    int64_t i1 = clip_window.col1, j1 = clip_window.row1;
     if (step > 0) {
-        // The last screen column whose sample still lies inside the picture.
+        // Columns and rows whose sample still lies inside the picture.
         i1 = std::min<int64_t>(i1, (static_cast<int64_t>(w) * 1024 + step - 1) / step);
         j1 = std::min<int64_t>(j1, (static_cast<int64_t>(h) * 1024 + step - 1) / step);
     }
@@ -195,7 +179,7 @@ void transform_setup(int32_t left, int32_t top, int32_t w, int32_t h, int32_t an
     t.g = static_cast<int32_t>(g);
     t.bx0 = static_cast<int32_t>(left + (w >> 1) - (g >> 1));
     t.by0 = static_cast<int32_t>(top + (h >> 1) - (g >> 1));
-    box_clip(t.bx0, t.by0, t.g);
+    clip_compute(t.bx0, t.by0, t.g, t.g);
 
     // Column steps: cosine and sine over the scale (inverse scale in 8.8, 256 at natural size).
     const int64_t inv = 0x40000 / scale;

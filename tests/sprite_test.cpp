@@ -288,3 +288,132 @@ TEST_F(SpriteTable, TransformedRenderUsesFrameClipAndAlphaPlane) {
     sprite_render(4);
     EXPECT_EQ(at(100, 100), BACKGROUND);
 }
+
+namespace {
+
+// 4 x 1 pictures whose pixels, transparency marks and span lists disagree on
+// purpose, so each plain blitter leaves its own fingerprint:
+//   indexed: indices 0 1 2 0, spans "skip 1, draw 3" (column 3 drawn by spans only);
+//   keyed:   KEY A B KEY,     spans "skip 1, draw 3";
+//   alpha:   A A B B, alpha bytes 0 32 32 0, spans "skip 1, blend 0, solid 3".
+constexpr uint16_t ZC = 0x1234, AC = 0x5555, BC = 0x7777, BG = BACKGROUND;
+
+struct ChoicePictures {
+    uint8_t indexed[4] = {0, 1, 2, 0};
+    uint16_t palette[256] = {ZC, AC, BC};
+    uint16_t keyed[4] = {COLOUR_KEY, AC, BC, COLOUR_KEY};
+    uint16_t alpha_block[4 + 2] = {AC, AC, BC, BC, 0, 0};
+    uint8_t two_spans[2 + 4] = {1, 3, 0xFF, 0xFF, 0xFF, 0xFF};
+    uint8_t triple_spans[3 + 4] = {1, 0, 3, 0xFF, 0xFF, 0xFF, 0xFF};
+    uint16_t row_offsets[1] = {0};
+    ChoicePictures() {
+        auto* plane = reinterpret_cast<uint8_t*>(alpha_block + 4);
+        plane[0] = 0, plane[1] = 32, plane[2] = 32, plane[3] = 0;
+    }
+    Image image(int32_t format, int32_t opaque) {
+        const uint8_t* spans = format == IMAGE_RGB565_ALPHA ? triple_spans : two_spans;
+        const void* px = format == IMAGE_INDEXED ? static_cast<const void*>(indexed)
+                         : format == IMAGE_RGB565 ? static_cast<const void*>(keyed)
+                                                  : static_cast<const void*>(alpha_block);
+        return {px,
+                reinterpret_cast<const uint8_t*>(alpha_block + 4),
+                opaque ? nullptr : row_offsets,
+                opaque ? nullptr : spans,
+                format == IMAGE_INDEXED ? palette : nullptr,
+                format,
+                opaque,
+                4,
+                1};
+    }
+};
+
+}  // namespace
+
+TEST_F(SpriteTable, PlainBlitterChoicePerFormatFlipAndOpaque) {
+    struct Case {
+        const char* name;
+        int32_t format, opaque;
+        uint8_t flip_x, flip_y;
+        uint16_t want[4];
+    };
+    const Case cases[] = {
+        {"indexed opaque: every index drawn", IMAGE_INDEXED, 1, 0, 0, {ZC, AC, BC, ZC}},
+        {"indexed spans: the lists decide", IMAGE_INDEXED, 0, 0, 0, {BG, AC, BC, ZC}},
+        {"indexed flipped: keyed, mirrored", IMAGE_INDEXED, 0, 1, 0, {BG, BC, AC, BG}},
+        {"indexed opaque flipped: keyed", IMAGE_INDEXED, 1, 1, 0, {BG, BC, AC, BG}},
+        {"indexed flip_y only: keyed", IMAGE_INDEXED, 1, 0, 1, {BG, AC, BC, BG}},
+        {"keyed opaque: key copied", IMAGE_RGB565, 1, 0, 0, {COLOUR_KEY, AC, BC, COLOUR_KEY}},
+        {"keyed spans", IMAGE_RGB565, 0, 0, 0, {BG, AC, BC, COLOUR_KEY}},
+        {"keyed flipped", IMAGE_RGB565, 0, 1, 0, {BG, BC, AC, BG}},
+        {"keyed opaque flipped: key skipped", IMAGE_RGB565, 1, 1, 0, {BG, BC, AC, BG}},
+        {"alpha opaque: alpha bytes", IMAGE_RGB565_ALPHA, 1, 0, 0, {BG, AC, BC, BG}},
+        {"alpha spans: the lists decide", IMAGE_RGB565_ALPHA, 0, 0, 0, {BG, AC, BC, BC}},
+        {"alpha flipped", IMAGE_RGB565_ALPHA, 0, 1, 0, {BG, BC, AC, BG}},
+        {"alpha opaque flipped", IMAGE_RGB565_ALPHA, 1, 1, 1, {BG, BC, AC, BG}},
+    };
+    ChoicePictures pictures;
+    for (const Case& k : cases) {
+        for (uint16_t& p : ScreenBuffer) p = BG;
+        const Image image = pictures.image(k.format, k.opaque);
+        Sprite* s = sprite_create(9, &image, 4, 1, 102, 50);  // left 100, top 50
+        s->flip_x = k.flip_x;
+        s->flip_y = k.flip_y;
+        sprite_render(9);
+        EXPECT_EQ(current_sprite, 9) << k.name;  // plain blits go through the sprite's window
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(at(100 + c, 50), k.want[c]) << k.name << ", column " << c;
+        EXPECT_EQ(at(99, 50), BG) << k.name;
+        EXPECT_EQ(at(104, 50), BG) << k.name;
+    }
+}
+
+TEST_F(SpriteTable, PlainBlitUsesTheFramesSpanRowsAndWindow) {
+    // Two frames of 4 x 1 indexed; frame 1's list draws only column 0.
+    uint8_t pixels[8] = {1, 1, 1, 1, 2, 2, 2, 2};
+    uint16_t palette[256] = {0, AC, BC};
+    uint8_t spans[] = {1, 3, 0, 1, 3, 0xFF, 0xFF, 0xFF, 0xFF};
+    uint16_t rows[2] = {0, 2};
+    const Image image = {pixels, nullptr, rows, spans, palette, IMAGE_INDEXED, 0, 4, 2};
+    Sprite* s = sprite_create(0, &image, 4, 1, 102, 50);
+    s->frame = 1;
+    sprite_render(0);
+    EXPECT_EQ(at(100, 50), BC);
+    EXPECT_EQ(at(101, 50), BG);
+    EXPECT_EQ(at(103, 50), BG);
+
+    // A window (4, 0, 7, 15) on a 16 x 16 frame shows columns 4..7 in place.
+    std::vector<uint8_t> square(16 * 16);
+    for (int i = 0; i < 256; ++i) square[i] = static_cast<uint8_t>(i % 16 + 1);
+    uint16_t ramp[256];
+    for (int i = 0; i < 256; ++i) ramp[i] = static_cast<uint16_t>(0x4000 + i);
+    const Image opaque = {square.data(), nullptr, nullptr, nullptr, ramp, IMAGE_INDEXED, 1, 16, 16};
+    for (uint16_t& p : ScreenBuffer) p = BG;
+    sprite_create(1, &opaque, 16, 16, 108, 58);  // left 100, top 50
+    sprite_set_window(1, 4, 0, 7, 15);
+    sprite_render(1);
+    for (int y = 48; y < 68; ++y)
+        for (int x = 98; x < 118; ++x) {
+            const bool shown = x >= 104 && x <= 107 && y >= 50 && y < 66;
+            ASSERT_EQ(at(x, y), shown ? ramp[x - 100 + 1] : BG) << x << "," << y;
+        }
+}
+
+TEST_F(SpriteTable, WholeTurnsAtNaturalSizeUseThePlainBlitters) {
+    // A flip shows only in a plain blit; a transformed one ignores it.
+    ChoicePictures pictures;
+    const Image image = pictures.image(IMAGE_RGB565, 1);
+    const struct {
+        int32_t angle, scale;
+        bool plain;
+    } cases[] = {{512, 1024, true}, {-1024, 1024, true}, {0, 1024, true}, {1, 1024, false}, {512, 1025, false}};
+    for (const auto& k : cases) {
+        for (uint16_t& p : ScreenBuffer) p = BG;
+        Sprite* s = sprite_create(2, &image, 4, 1, 102, 50);
+        s->flip_x = 1;
+        s->angle = k.angle;
+        s->scale = k.scale;
+        sprite_render(2);
+        const uint16_t mirrored_first = at(101, 50);  // plain flipped keyed: column 1 shows B
+        if (k.plain) EXPECT_EQ(mirrored_first, BC) << k.angle << " " << k.scale;
+        else EXPECT_NE(mirrored_first, BC) << k.angle << " " << k.scale;
+    }
+}
