@@ -9,6 +9,9 @@
 
 #include "game/board.h"
 #include "game/game.h"
+#include "game/pictures.h"
+#include "image/image.h"
+#include "render/sprite.h"
 
 namespace {
 
@@ -233,6 +236,128 @@ TEST_F(BoardTest, DealDrawsColourThenPupilPhaseForEachCell) {
         EXPECT_EQ(board.current_colour, start);
         expect_invariants();
     }
+}
+
+// A plain indexed picture of w x h pixels, every pixel index 1.
+Image* test_picture(uint32_t w, uint32_t h) {
+    auto* pixels = static_cast<uint8_t*>(std::malloc(w * h));
+    auto* palette = static_cast<uint16_t*>(std::calloc(256, sizeof(uint16_t)));
+    std::fill(pixels, pixels + w * h, uint8_t{1});
+    return image_make_indexed(pixels, palette, w, h, 1);
+}
+
+// Board operations on real sprite records.
+class BoardSpriteTest : public BoardTest {
+protected:
+    void SetUp() override {
+        BoardTest::SetUp();
+        sprite_free_all();
+        pictures.cells = test_picture(16, 165);
+        pictures.pupils = test_picture(9, 36);
+        button_picture = test_picture(50, 150);
+        for (int b = 0; b < COLOUR_COUNT; ++b)
+            sprite_create(SPR_BUTTON_BASE + b, button_picture, 50, 50, button_x(b), button_rest_y(b));
+        sprite_create(SPR_CONTINUE, button_picture, 50, 50, 123, 299)->alpha = 1;
+        for (int s : {SPR_MOVES_PANEL, SPR_TENS, SPR_UNITS}) sprite_create(s, button_picture, 10, 16, 200, 240);
+    }
+    void TearDown() override {
+        sprite_free_all();
+        image_free(pictures.cells);
+        image_free(pictures.pupils);
+        image_free(button_picture);
+        pictures.cells = pictures.pupils = nullptr;
+    }
+    Image* button_picture = nullptr;
+};
+
+TEST_F(BoardSpriteTest, CellShowPicksTheAsleepOrAwakeFrame) {
+    struct Case {
+        uint8_t value;
+        int16_t frame;
+        uint8_t pupils_active;
+    };
+    const Case cases[] = {{0, 1, 0}, {6, 7, 0}, {ACTIVATED | 0, 8, 1}, {ACTIVATED | 6, 14, 1}};
+    for (const Case& c : cases) {
+        fill(0, 0);
+        board_deal();
+        board_hide_pupils();
+        cell_show(100, c.value);
+        EXPECT_EQ(sprites[SPR_CELL_BASE + 100]->frame, c.frame) << int(c.value);
+        EXPECT_EQ(sprites[SPR_PUPILS_BASE + 100]->active, c.pupils_active) << int(c.value);
+    }
+    // Showing an asleep colour leaves the pupils as they were.
+    sprites[SPR_PUPILS_BASE + 100]->active = 1;
+    cell_show(100, 2);
+    EXPECT_EQ(sprites[SPR_PUPILS_BASE + 100]->active, 1);
+}
+
+TEST_F(BoardSpriteTest, ButtonHighlightStepsTowardsSevenAndThirtyTwo) {
+    const int16_t start[COLOUR_COUNT] = {32, 8, 7, 31, 0, 20, 33};
+    struct Case {
+        int8_t chosen;
+        int16_t expected[COLOUR_COUNT];
+    };
+    const Case cases[] = {
+        {2, {32, 9, 7, 32, 1, 21, 33}},   // the chosen one stops at 7, the others climb to 32
+        {1, {32, 7, 8, 32, 1, 21, 33}},
+        {0, {31, 9, 8, 32, 1, 21, 33}},
+        {-1, {32, 9, 8, 32, 1, 21, 33}},  // none chosen: all brighten
+    };
+    for (const Case& c : cases) {
+        for (int b = 0; b < COLOUR_COUNT; ++b) sprites[b]->alpha = start[b];
+        button_highlight(c.chosen);
+        for (int b = 0; b < COLOUR_COUNT; ++b)
+            EXPECT_EQ(sprites[b]->alpha, c.expected[b]) << "chosen " << int(c.chosen) << " button " << b;
+    }
+    for (int b = 0; b < COLOUR_COUNT; ++b) sprites[b]->alpha = b == 6 ? 33 : 20;
+    for (int n = 0; n < 40; ++n) button_highlight(4);
+    for (int b = 0; b < COLOUR_COUNT; ++b) EXPECT_EQ(sprites[b]->alpha, b == 4 ? 7 : (b == 6 ? 33 : 32)) << b;
+}
+
+TEST_F(BoardSpriteTest, DealLaysOutEveryCellAndPupilAndFadesItIn) {
+    std::srand(11);
+    board_deal();
+    std::srand(11);
+    for (int c = 0; c < BOARD_COLUMNS; ++c)
+        for (int r = 0; r < BOARD_ROWS; ++r) {
+            const int i = cell_index(c, r);
+            const int colour = std::rand() % 7, phase = std::rand() % 5;
+            const Sprite& cell = *sprites[SPR_CELL_BASE + i];
+            const Sprite& pupils = *sprites[SPR_PUPILS_BASE + i];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(cell.x, 15 + 10 * c);
+            EXPECT_EQ(cell.y, 7 + 10 * r + (c % 2 ? 5 : 0));
+            EXPECT_EQ(cell.width, 16);
+            EXPECT_EQ(cell.height, 11);
+            EXPECT_EQ(cell.depth, 3);
+            EXPECT_EQ(pupils.x, 14 + 10 * c);
+            EXPECT_EQ(pupils.y, 8 + 10 * r + (c % 2 ? 5 : 0));
+            EXPECT_EQ(pupils.width, 9);
+            EXPECT_EQ(pupils.height, 4);
+            EXPECT_EQ(pupils.depth, 0);
+            EXPECT_EQ(cell.alpha, 32);
+            EXPECT_EQ(pupils.alpha, 32);
+            // Five frames from a random start, 4 steps a second, forever.
+            EXPECT_EQ(pupils.first_frame, phase);
+            EXPECT_EQ(pupils.last_frame, phase + 4);
+            EXPECT_EQ(pupils.anim_speed, 4);
+            EXPECT_EQ(pupils.anim_bounce, 0);
+            EXPECT_EQ(pupils.loops_left, -1);
+            EXPECT_EQ(pupils.animating, 1);
+            const bool awake = (board.cell_colour[i] & ACTIVATED) != 0;
+            EXPECT_EQ(cell.frame, awake ? colour + 8 : colour + 1);
+            EXPECT_EQ(pupils.active, awake ? 1 : 0);
+        }
+    // The buttons slid from rest into play, CONTINUE faded out, the counter faded in.
+    for (int b = 0; b < COLOUR_COUNT; ++b) EXPECT_EQ(sprites[b]->y, button_play_y(b)) << b;
+    EXPECT_EQ(sprites[SPR_CONTINUE]->alpha, 0);
+    EXPECT_EQ(sprites[SPR_MOVES_PANEL]->alpha, 32);
+    EXPECT_EQ(sprites[SPR_UNITS]->alpha, 32);
+    // The buttons are lit but the region's colour is dimmed.
+    EXPECT_LT(sprites[board.current_colour]->alpha, 32);
+
+    board_hide_pupils();
+    for (int i = 0; i < CELL_COUNT; ++i) EXPECT_EQ(sprites[SPR_PUPILS_BASE + i]->active, 0) << i;
 }
 
 }  // namespace
