@@ -185,21 +185,29 @@ TEST_F(ImageTest, RefusesPicturesThatBreakTheSpanFormat) {
         const char* name;
         int32_t format;
         uint32_t width, height;
-        bool alternate;  // alternate visible and transparent pixels (most bytes per row)
+        enum { VISIBLE, ALTERNATE, CLEAR } pattern;  // ALTERNATE gives the most bytes per row
         bool accepted;
     } cases[] = {
-        {"keyed 255 wide", IMAGE_RGB565, 255, 1, false, true},
-        {"keyed 256 wide", IMAGE_RGB565, 256, 1, false, false},
-        {"indexed 256 wide", IMAGE_INDEXED, 256, 1, false, false},
-        {"alpha 256 wide", IMAGE_RGB565_ALPHA, 256, 1, false, false},
+        {"keyed 255 wide", IMAGE_RGB565, 255, 1, Case::VISIBLE, true},
+        {"keyed 256 wide", IMAGE_RGB565, 256, 1, Case::VISIBLE, false},
+        {"keyed 256 wide, all transparent", IMAGE_RGB565, 256, 1, Case::CLEAR, false},
+        {"indexed 256 wide", IMAGE_INDEXED, 256, 1, Case::VISIBLE, false},
+        {"alpha 256 wide", IMAGE_RGB565_ALPHA, 256, 1, Case::VISIBLE, false},
         // 255 alternating pixels starting visible give 256 bytes a row.
-        {"keyed 255 rows of 256 bytes", IMAGE_RGB565, 255, 255, true, true},
-        {"keyed 256 rows of 256 bytes", IMAGE_RGB565, 255, 256, true, false},
-        {"indexed 256 rows of 256 bytes", IMAGE_INDEXED, 255, 256, true, false},
+        {"keyed 255 rows of 256 bytes", IMAGE_RGB565, 255, 255, Case::ALTERNATE, true},
+        {"keyed 256 rows of 256 bytes", IMAGE_RGB565, 255, 256, Case::ALTERNATE, false},
+        {"indexed 256 rows of 256 bytes", IMAGE_INDEXED, 255, 256, Case::ALTERNATE, false},
         // Alternating solid and transparent: 128 triples = 384 bytes a row; 170 rows fit, 171 do not.
-        {"alpha 170 rows of 384 bytes", IMAGE_RGB565_ALPHA, 255, 170, true, true},
-        {"alpha 171 rows of 384 bytes", IMAGE_RGB565_ALPHA, 255, 171, true, false},
-        {"keyed 65536 rows of 1 byte", IMAGE_RGB565, 1, 65536, false, false},
+        {"alpha 170 rows of 384 bytes", IMAGE_RGB565_ALPHA, 255, 170, Case::ALTERNATE, true},
+        {"alpha 171 rows of 384 bytes", IMAGE_RGB565_ALPHA, 255, 171, Case::ALTERNATE, false},
+        // The exact limit: 65,535 bytes fit, 65,536 do not.
+        {"keyed 65535 rows of 1 byte", IMAGE_RGB565, 1, 65535, Case::CLEAR, true},
+        {"keyed 32767 rows of 2 bytes", IMAGE_RGB565, 1, 32767, Case::VISIBLE, true},
+        {"keyed 32768 rows of 2 bytes", IMAGE_RGB565, 1, 32768, Case::VISIBLE, false},
+        {"indexed 65536 rows of 1 byte", IMAGE_INDEXED, 1, 65536, Case::CLEAR, false},
+    };
+    auto visible = [](const Case& c, size_t i) {
+        return c.pattern == Case::VISIBLE || (c.pattern == Case::ALTERNATE && (i % c.width) % 2 == 0);
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,23 +216,22 @@ TEST_F(ImageTest, RefusesPicturesThatBreakTheSpanFormat) {
         if (c.format == IMAGE_INDEXED) {
             auto* px = static_cast<uint8_t*>(std::malloc(n));
             auto* pal = static_cast<uint16_t*>(std::malloc(512));
-            for (size_t i = 0; i < n; ++i) px[i] = c.alternate ? (i % c.width) % 2 == 0 : 1;
+            for (size_t i = 0; i < n; ++i) px[i] = visible(c, i);
             img = image_make_indexed(px, pal, c.width, c.height, 0);
             if (!img) std::free(px), std::free(pal);
         } else {
             auto* px = static_cast<uint16_t*>(std::malloc(n * 3));
             auto* alpha = reinterpret_cast<uint8_t*>(px + n);
             for (size_t i = 0; i < n; ++i) {
-                const bool visible = !c.alternate || (i % c.width) % 2 == 0;
-                px[i] = visible ? RED : COLOUR_KEY;
-                alpha[i] = visible ? 32 : 0;
+                px[i] = visible(c, i) ? RED : COLOUR_KEY;
+                alpha[i] = visible(c, i) ? 32 : 0;
             }
             img = c.format == IMAGE_RGB565 ? image_make_keyed(px, c.width, c.height, 0)
                                            : image_make_alpha(px, c.width, c.height, 0);
             if (!img) std::free(px);
         }
         EXPECT_EQ(img != nullptr, c.accepted);
-        if (img && c.alternate && c.format == IMAGE_RGB565) {
+        if (img && c.pattern == Case::ALTERNATE && c.format == IMAGE_RGB565) {
             EXPECT_EQ(img->row_offsets[c.height - 1], (c.height - 1) * 256);
             EXPECT_EQ(img->spans[c.height * 256], 0xFF);
         }
