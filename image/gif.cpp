@@ -1,0 +1,316 @@
+// gif.cpp: GIF decoding from memory through the GIF library, and the loaders.
+#include "image/gif.h"
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "image/image.h"
+#include "render/layer.h"
+#include "text/font.h"
+
+uint8_t gif_output_mode;
+uint16_t gif_colour_table[256];
+uint8_t GIF_LINE_BUFFER[GIF_LINE_BUFFER_SIZE];
+uint16_t gif_frame_count = 1;
+
+namespace {
+
+constexpr int PALETTE_SIZE = 256;
+
+// Where one image's rows may be written: the destination's row length and
+// height, the logical screen, and the image's place in them.
+struct Target {
+    uint8_t* base;           // destination start
+    int32_t stride;          // pixels per destination row
+    uint32_t rows;           // destination rows
+    int32_t bytes_per_pixel;
+    int32_t screen_height;
+    int64_t base_row;        // first destination row of the current image's screen
+    int32_t left, top;
+    int32_t width;
+    int32_t visible_columns; // image columns 0..visible_columns-1 land inside the screen and the row
+};
+
+// Write `count` indices of `line` to `out` in the current output mode.
+void put_pixels(void* out, const uint8_t* line, int count) {
+    if (gif_output_mode == 0) {
+        std::memcpy(out, line, static_cast<size_t>(count));
+        return;
+    }
+    auto* colours = static_cast<uint16_t*>(out);
+    for (int i = 0; i < count; ++i) colours[i] = gif_colour_table[line[i]];
+}
+
+// Decode one image row through GIF_LINE_BUFFER, in pieces when it is longer, keeping only
+// columns below `keep` (none when out is null). 1 on success, 0 on a library error.
+int read_row_pieces(GifFileType* gif, uint8_t* out, int width, int keep, int bytes_per_pixel) {
+    for (int done = 0; done < width;) {
+        const int piece = std::min(width - done, GIF_LINE_BUFFER_SIZE);
+        if (DGifGetLine(gif, GIF_LINE_BUFFER, piece) == GIF_ERROR) return 0;
+        if (out != nullptr && done < keep) {
+            put_pixels(out + static_cast<size_t>(done) * bytes_per_pixel, GIF_LINE_BUFFER,
+                       std::min(piece, keep - done));
+        }
+        done += piece;
+    }
+    return 1;
+}
+
+// Read image row r into its place, or decode and drop it when it lies outside.
+int read_image_row(GifFileType* gif, const Target& t, int32_t r) {
+    const int64_t dest_row = t.base_row + t.top + r;
+    const bool inside = t.visible_columns > 0 && t.top + r < t.screen_height && dest_row < int64_t{t.rows};
+    if (!inside) return read_row_pieces(gif, nullptr, t.width, 0, t.bytes_per_pixel);
+    uint8_t* out = t.base + (static_cast<size_t>(dest_row) * t.stride + t.left) * t.bytes_per_pixel;
+    if (t.visible_columns == t.width) return gif_read_line(gif, out, t.width);
+    return read_row_pieces(gif, out, t.width, t.visible_columns, t.bytes_per_pixel);
+}
+
+// Consume the compressed data of an image whose rows are not read (zero width or height).
+int skip_image_data(GifFileType* gif) {
+    int code_size = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetCode(gif, &code_size, &block) == GIF_ERROR) return 0;
+    while (block != nullptr) {
+        if (DGifGetCodeNext(gif, &block) == GIF_ERROR) return 0;
+    }
+    return 1;
+}
+
+// Decode all rows of the current image (interlaced in four passes). 1 on success.
+int read_image(GifFileType* gif, const Target& t, int32_t height) {
+    if (t.width <= 0 || height <= 0) return skip_image_data(gif);
+    if (gif->Image.Interlace) {
+        static constexpr int32_t FIRST[4] = {0, 4, 2, 1};
+        static constexpr int32_t STEP[4] = {8, 8, 4, 2};
+        for (int pass = 0; pass < 4; ++pass) {
+            for (int32_t r = FIRST[pass]; r < height; r += STEP[pass]) {
+                if (!read_image_row(gif, t, r)) return 0;
+            }
+        }
+        return 1;
+    }
+    for (int32_t r = 0; r < height; ++r) {
+        if (!read_image_row(gif, t, r)) return 0;
+    }
+    return 1;
+}
+
+// Convert a colour table into RGB565, from its last entry down to 0; entries past its count stay.
+void convert_colour_map(const ColorMapObject* map, uint16_t* palette) {
+    if (map == nullptr || map->Colors == nullptr) return;
+    const int count = std::min(map->ColorCount, PALETTE_SIZE);
+    for (int i = count - 1; i >= 0; --i) {
+        const GifColorType& c = map->Colors[i];
+        palette[i] = rgb888_to_rgb565(c.Red, c.Green, c.Blue);
+    }
+}
+
+// Consume one extension record with all its sub-blocks, unread. 1 on success.
+int skip_extension(GifFileType* gif) {
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return 0;
+    while (block != nullptr) {
+        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return 0;
+    }
+    return 1;
+}
+
+// The logical screen size from the screen descriptor, checked against what a loader can hold:
+// rows_per_screen x frames rows of width pixels, each dimension usable as a 16-bit stride or size.
+bool screen_size(const uint8_t* data, uint32_t size, uint32_t frames, uint32_t& width, uint32_t& height) {
+    if (data == nullptr || size < 10) return false;
+    width = data[6] | uint32_t{data[7]} << 8;
+    height = data[8] | uint32_t{data[9]} << 8;
+    if (width == 0 || height == 0 || width > INT16_MAX) return false;
+    return uint64_t{width} * height * frames <= GIF_MAX_PIXELS;
+}
+
+bool has_key(const uint16_t* palette) { return std::find(palette, palette + PALETTE_SIZE, COLOUR_KEY) != palette + PALETTE_SIZE; }
+
+}  // namespace
+
+int gif_read_memory(GifFileType* handle, uint8_t* destination, int count) {
+    auto* source = static_cast<GifSource*>(handle->UserData);
+    if (source == nullptr || count <= 0) return 0;
+    const uint32_t left = source->size - source->position;
+    const uint32_t n = std::min(static_cast<uint32_t>(count), left);
+    std::memcpy(destination, source->data + source->position, n);
+    source->position += n;
+    return static_cast<int>(n);
+}
+
+int gif_read_line(GifFileType* handle, void* destination, int width) {
+    if (width <= 0) return GIF_OK;
+    if (gif_output_mode == 0) return DGifGetLine(handle, static_cast<GifPixelType*>(destination), width);
+    return read_row_pieces(handle, static_cast<uint8_t*>(destination), width, width, 2) ? GIF_OK : GIF_ERROR;
+}
+
+int gif_decode(const uint8_t* data, uint32_t size, void* destination, uint16_t* palette, uint8_t rgb565,
+               int16_t stride, uint32_t rows) {
+    gif_output_mode = rgb565 ? 1 : 0;
+    if (gif_output_mode) {
+        palette = gif_colour_table;
+        std::fill(gif_colour_table, gif_colour_table + PALETTE_SIZE, uint16_t{0});
+    }
+    if (data == nullptr || destination == nullptr || palette == nullptr || stride <= 0) return GIF_DECODE_NOT_OPENED;
+
+    GifSource source{data, size, 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&source, gif_read_memory, &error);
+    if (gif == nullptr) return GIF_DECODE_NOT_OPENED;
+
+    Target t{};
+    t.base = static_cast<uint8_t*>(destination);
+    t.stride = stride;
+    t.rows = rows;
+    t.bytes_per_pixel = 1 + gif_output_mode;
+    t.screen_height = gif->SHeight;
+    const int32_t columns = std::min<int32_t>(stride, gif->SWidth);
+
+    int result = GIF_DECODE_BROKEN;
+    for (bool reading = true; reading;) {
+        GifRecordType type = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) {
+            if (gif->Error == D_GIF_ERR_WRONG_RECORD) continue;  // a stray byte: ask again
+            break;                                                // the data ended before the trailer
+        }
+        switch (type) {
+            case IMAGE_DESC_RECORD_TYPE: {
+                if (DGifGetImageDesc(gif) == GIF_ERROR) {
+                    reading = false;
+                    break;
+                }
+                const GifImageDesc& desc = gif->Image;
+                convert_colour_map(desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap, palette);
+                t.left = desc.Left;
+                t.top = desc.Top;
+                t.width = desc.Width;
+                t.visible_columns = std::clamp(columns - desc.Left, 0, std::max(desc.Width, 0));
+                if (!read_image(gif, t, desc.Height)) {
+                    reading = false;
+                    break;
+                }
+                t.base_row += std::max(desc.Height, 0);
+                break;
+            }
+            case EXTENSION_RECORD_TYPE:
+                if (!skip_extension(gif)) reading = false;
+                break;
+            case TERMINATE_RECORD_TYPE:
+                result = GIF_DECODE_OK;
+                reading = false;
+                break;
+            default:
+                break;
+        }
+    }
+    DGifCloseFile(gif, &error);
+    return result;
+}
+
+Image* image_from_gif(const uint8_t* data, uint32_t size) {
+    const uint32_t frames = std::max<uint32_t>(gif_frame_count, 1);
+    gif_frame_count = 1;
+    uint32_t width = 0, height = 0;
+    if (!screen_size(data, size, frames, width, height)) return nullptr;
+    const uint32_t rows = height * frames;
+    const size_t count = size_t{width} * rows;
+    auto* pixels = static_cast<uint8_t*>(std::calloc(count, 1));
+    auto* palette = static_cast<uint16_t*>(std::calloc(PALETTE_SIZE, sizeof(uint16_t)));
+    if (pixels == nullptr || palette == nullptr ||
+        gif_decode(data, size, pixels, palette, 0, static_cast<int16_t>(width), rows) != GIF_DECODE_OK) {
+        std::free(pixels);
+        std::free(palette);
+        return nullptr;
+    }
+
+    // The lowest index holding the key colour becomes index 0, the transparent index, and the
+    // colour that was at 0 moves to its place, so the picture looks the same.
+    uint8_t opaque = 1;
+    const uint16_t* key = std::find(palette, palette + PALETTE_SIZE, COLOUR_KEY);
+    if (key != palette + PALETTE_SIZE) {
+        opaque = 0;
+        const auto k = static_cast<uint8_t>(key - palette);
+        if (k != 0) {
+            uint16_t* remap = gif_colour_table;  // scratch
+            for (int i = 0; i < PALETTE_SIZE; ++i) remap[i] = static_cast<uint16_t>(i);
+            remap[0] = k;
+            remap[k] = 0;
+            palette[k] = palette[0];
+            palette[0] = COLOUR_KEY;
+            for (size_t i = 0; i < count; ++i) pixels[i] = static_cast<uint8_t>(remap[pixels[i]]);
+        }
+    }
+
+    Image* image = image_make_indexed(pixels, palette, width, rows, opaque);
+    if (image == nullptr) {
+        std::free(pixels);
+        std::free(palette);
+    }
+    return image;
+}
+
+void layer_load_gif_indexed(uint8_t layer, const uint8_t* data, uint32_t size) {
+    if (layer >= LAYER_COUNT) return;
+    uint32_t width = 0, height = 0;
+    if (!screen_size(data, size, 1, width, height) || height > INT16_MAX) {
+        layer_free(layer);
+        return;
+    }
+    // Created transparent so every pixel starts at index 0; the palette starts zeroed.
+    layer_create_indexed(layer, static_cast<int16_t>(width), static_cast<int16_t>(height), 0);
+    Layer& l = layers[layer];
+    if (!l.active || l.pixels == nullptr || l.palette == nullptr) {
+        layer_free(layer);
+        return;
+    }
+    std::fill(l.palette, l.palette + PALETTE_SIZE, uint16_t{0});
+    if (gif_decode(data, size, l.pixels, l.palette, 0, static_cast<int16_t>(width), height) != GIF_DECODE_OK) {
+        layer_free(layer);
+        return;
+    }
+    // No remap: a file meant to be transparent in an 8-bit layer keeps COLOUR_KEY at index 0.
+    l.opaque = has_key(l.palette) ? 0 : 1;
+}
+
+void layer_load_gif_rgb565(uint8_t layer, const uint8_t* data, uint32_t size) {
+    if (layer >= LAYER_COUNT) return;
+    uint32_t width = 0, height = 0;
+    if (!screen_size(data, size, 1, width, height) || height > INT16_MAX) {
+        layer_free(layer);
+        return;
+    }
+    // Created transparent so every pixel starts as the background colour.
+    layer_create_rgb565(layer, static_cast<int16_t>(width), static_cast<int16_t>(height), 0);
+    Layer& l = layers[layer];
+    if (!l.active || l.pixels == nullptr) {
+        layer_free(layer);
+        return;
+    }
+    if (gif_decode(data, size, l.pixels, nullptr, 1, static_cast<int16_t>(width), height) != GIF_DECODE_OK) {
+        layer_free(layer);
+        return;
+    }
+    l.opaque = has_key(gif_colour_table) ? 0 : 1;
+}
+
+Font* font_load_gif(uint8_t slot, const uint8_t* data, uint32_t size) {
+    if (slot >= FONT_COUNT) return nullptr;
+    uint32_t width = 0, height = 0;
+    if (!screen_size(data, size, 1, width, height)) return nullptr;
+    const size_t count = size_t{width} * height;
+    auto* sheet = static_cast<uint16_t*>(std::malloc(count * sizeof(uint16_t)));
+    if (sheet == nullptr) return nullptr;
+    std::fill(sheet, sheet + count, COLOUR_KEY);  // what the file does not cover stays transparent
+    Font* font = nullptr;
+    if (gif_decode(data, size, sheet, nullptr, 1, static_cast<int16_t>(width), height) == GIF_DECODE_OK) {
+        font = font_from_sheet_keyed(slot, sheet, width, height);
+    }
+    std::free(sheet);
+    return font;
+}

@@ -1,0 +1,71 @@
+// gif.h: GIF pictures decoded from memory.
+//
+// gif_decode drives the GIF library over a GIF file held in memory and writes
+// every image of the file into a caller's buffer, as 8-bit palette indices
+// (the colour table converted to RGB565) or directly as RGB565 colours. Each
+// image lands at its descriptor's position and the next one below it, so a
+// file of N full-screen images becomes a vertical strip of N frames.
+//
+// Four loaders build on it: image_from_gif (an IMAGE_INDEXED Image for
+// sprites), layer_load_gif_indexed and layer_load_gif_rgb565 (a new owned
+// bitmap layer) and font_load_gif (a colour-keyed font sheet). None of them
+// uses the file's own transparency: a picture is transparent where its colour
+// table holds COLOUR_KEY.
+//
+// Every read is bounded by the byte count given with the data, and every
+// write by the destination's stride and rows: image parts outside the logical
+// screen or below the destination are decoded and dropped. A file that cannot
+// be opened, or that breaks or ends before its trailer, is a failure: the
+// loaders then return null or leave the layer inactive.
+#pragma once
+
+#include <cstdint>
+
+struct GifFileType;
+struct Image;
+struct Font;
+
+// ---------------------------------------------------------------------------
+// Types and constants
+// ---------------------------------------------------------------------------
+constexpr int GIF_LINE_BUFFER_SIZE = 2080;          // one row of indices (longer rows go in pieces)
+constexpr uint32_t GIF_MAX_PIXELS = 4u << 20;       // the largest picture a loader allocates
+constexpr int GIF_DECODE_OK = 0;                    // every record read up to the trailer
+constexpr int GIF_DECODE_NOT_OPENED = 1;            // no GIF signature or screen descriptor: nothing written
+constexpr int GIF_DECODE_BROKEN = 2;                // the data broke or ended early: rows before the fault are written
+
+// The read position of gif_read_memory, kept in the library handle's user data.
+struct GifSource {
+    const uint8_t* data;
+    uint32_t size;
+    uint32_t position;
+};
+
+// ---------------------------------------------------------------------------
+// Globals (one GIF load at a time)
+// ---------------------------------------------------------------------------
+extern uint8_t gif_output_mode;                     // 0 = palette indices, 1 = RGB565
+extern uint16_t gif_colour_table[256];              // RGB565 mode: the current image's colours
+extern uint8_t GIF_LINE_BUFFER[GIF_LINE_BUFFER_SIZE];
+extern uint16_t gif_frame_count;                    // frames image_from_gif makes room for; back to 1 after each load
+
+// ---------------------------------------------------------------------------
+// Functions
+// ---------------------------------------------------------------------------
+
+// Library input function: copy up to count bytes from the GifSource; fewer at its end.
+int gif_read_memory(GifFileType* handle, uint8_t* destination, int count);
+// Read one image row of width pixels (indices, or RGB565 through gif_colour_table); the library's result.
+int gif_read_line(GifFileType* handle, void* destination, int width);
+// Decode every image of the size bytes at data into destination (stride pixels per row, rows rows);
+// palette receives the RGB565 colours in index mode. One of the GIF_DECODE_ results.
+int gif_decode(const uint8_t* data, uint32_t size, void* destination, uint16_t* palette, uint8_t rgb565,
+               int16_t stride, uint32_t rows);
+// A new IMAGE_INDEXED Image of gif_frame_count stacked frames, COLOUR_KEY moved to index 0; null on failure.
+Image* image_from_gif(const uint8_t* data, uint32_t size);
+// Make `layer` an owned 8-bit bitmap holding the picture; inactive on failure.
+void layer_load_gif_indexed(uint8_t layer, const uint8_t* data, uint32_t size);
+// Make `layer` an owned RGB565 bitmap holding the picture; inactive on failure.
+void layer_load_gif_rgb565(uint8_t layer, const uint8_t* data, uint32_t size);
+// Decode a font sheet into font slot `slot`; null on failure.
+Font* font_load_gif(uint8_t slot, const uint8_t* data, uint32_t size);

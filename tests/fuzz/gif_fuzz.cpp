@@ -1,0 +1,42 @@
+// gif_fuzz.cpp: every GIF loader and both decode modes over arbitrary bytes.
+//
+// The loaders must return cleanly (null, or an inactive layer) on any input and
+// never read past the data or write past what they allocated; the sanitizers
+// report any slip.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "image/gif.h"
+#include "image/image.h"
+#include "render/layer.h"
+#include "text/font.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > (1u << 20)) return 0;
+    // Hold the input in a block of exactly its size so any over-read is caught.
+    auto* copy = static_cast<uint8_t*>(std::malloc(size ? size : 1));
+    if (size) std::memcpy(copy, data, size);
+    const auto n = static_cast<uint32_t>(size);
+
+    gif_frame_count = static_cast<uint16_t>(1 + (size & 3));
+    image_free(image_from_gif(copy, n));
+
+    layer_load_gif_indexed(0, copy, n);
+    layer_load_gif_rgb565(1, copy, n);
+    layer_free_all();
+
+    font_free_all();
+    font_load_gif(5, copy, n);
+    font_free_all();
+
+    // A fixed destination smaller than most screens: clipping must hold.
+    static uint16_t destination[24 * 20];
+    static uint16_t palette[256];
+    gif_decode(copy, n, destination, palette, 0, 24, 20);
+    gif_decode(copy, n, destination, palette, 1, 24, 20);
+
+    std::free(copy);
+    return 0;
+}

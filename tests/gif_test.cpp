@@ -1,0 +1,393 @@
+// gif_test.cpp: GIF decoding into buffers and the four GIF loaders.
+//
+// Every fixture is encoded in the test with the GIF library's own encoder
+// (tests/gif_fixtures.h). Destinations carry guard bytes on both sides so a
+// write outside them shows in the plain build too; the sanitizer build
+// catches reads past the data, which is always held in a block of exactly
+// its size.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "gif_fixtures.h"
+#include "image/gif.h"
+#include "image/image.h"
+#include "render/layer.h"
+#include "text/font.h"
+
+namespace {
+
+using gif_fixtures::File;
+using gif_fixtures::Picture;
+using gif_fixtures::Rgb;
+
+constexpr uint8_t GUARD = 0xA5;
+constexpr size_t GUARD_BYTES = 64;
+
+// A destination of rows x stride pixels of `bpp` bytes, with guard bytes around it.
+struct Dest {
+    Dest(int stride_, int rows_, int bpp_, uint8_t fill = 0xEE)
+        : stride(stride_), rows(rows_), bpp(bpp_),
+          bytes(GUARD_BYTES * 2 + static_cast<size_t>(stride_ * rows_ * bpp_), GUARD) {
+        std::fill(bytes.begin() + GUARD_BYTES, bytes.end() - GUARD_BYTES, fill);
+    }
+    void* data() { return bytes.data() + GUARD_BYTES; }
+    uint8_t index(int x, int y) const { return bytes[GUARD_BYTES + static_cast<size_t>(y * stride + x)]; }
+    uint16_t colour(int x, int y) const {
+        uint16_t c;
+        std::memcpy(&c, &bytes[GUARD_BYTES + static_cast<size_t>((y * stride + x) * 2)], 2);
+        return c;
+    }
+    bool guards_intact() const {
+        return std::all_of(bytes.begin(), bytes.begin() + GUARD_BYTES, [](uint8_t b) { return b == GUARD; }) &&
+               std::all_of(bytes.end() - GUARD_BYTES, bytes.end(), [](uint8_t b) { return b == GUARD; });
+    }
+    int decode(const std::vector<uint8_t>& gif, uint16_t* palette, uint8_t rgb565) {
+        // The data sits in a block of exactly its size.
+        auto* copy = static_cast<uint8_t*>(std::malloc(std::max<size_t>(gif.size(), 1)));
+        std::memcpy(copy, gif.data(), gif.size());
+        const int result = gif_decode(copy, static_cast<uint32_t>(gif.size()), data(), palette, rgb565,
+                                      static_cast<int16_t>(stride), static_cast<uint32_t>(rows));
+        std::free(copy);
+        return result;
+    }
+    int stride, rows, bpp;
+    std::vector<uint8_t> bytes;
+};
+
+// Rewrite the logical screen size of an encoded file (the encoder keeps images inside it).
+std::vector<uint8_t> with_screen(std::vector<uint8_t> gif, int w, int h) {
+    gif[6] = static_cast<uint8_t>(w);
+    gif[7] = static_cast<uint8_t>(w >> 8);
+    gif[8] = static_cast<uint8_t>(h);
+    gif[9] = static_cast<uint8_t>(h >> 8);
+    return gif;
+}
+
+uint16_t rgb565(Rgb c) { return rgb888_to_rgb565(c.r, c.g, c.b); }
+
+// The file-order rows of an interlaced picture of height h: row indices pass by pass.
+std::vector<int> interlace_order(int h) {
+    std::vector<int> order;
+    const int first[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int r = first[pass]; r < h; r += step[pass]) order.push_back(r);
+    return order;
+}
+
+class GifTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        gif_frame_count = 1;
+        layer_free_all();
+    }
+    void TearDown() override {
+        layer_free_all();
+        for (Image* image : images_) image_free(image);
+    }
+    // A loaded Image, released at the end of the test.
+    Image* keep(Image* image) {
+        if (image != nullptr) images_.push_back(image);
+        return image;
+    }
+    static Image* load_image(const std::vector<uint8_t>& gif) {
+        auto* copy = static_cast<uint8_t*>(std::malloc(std::max<size_t>(gif.size(), 1)));
+        std::memcpy(copy, gif.data(), gif.size());
+        Image* image = image_from_gif(copy, static_cast<uint32_t>(gif.size()));
+        std::free(copy);
+        return image;
+    }
+    std::vector<Image*> images_;
+};
+
+// ---------------------------------------------------------------------------
+// gif_decode
+// ---------------------------------------------------------------------------
+
+TEST_F(GifTest, DecodesIndicesAndConvertsTheColourTable) {
+    const std::vector<Rgb> colours = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {12, 200, 99}};
+    const auto gif = gif_fixtures::single(5, 3, colours, [](int x, int y) { return (x + y) % 4; });
+    ASSERT_FALSE(gif.empty());
+    Dest dest(5, 3, 1);
+    uint16_t palette[256] = {};
+    ASSERT_EQ(dest.decode(gif, palette, 0), GIF_DECODE_OK);
+    EXPECT_EQ(gif_output_mode, 0);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(dest.index(x, y), (x + y) % 4) << x << "," << y;
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(palette[i], rgb565(colours[static_cast<size_t>(i)]));
+    EXPECT_TRUE(dest.guards_intact());
+
+    Dest colour_dest(5, 3, 2);
+    ASSERT_EQ(colour_dest.decode(gif, nullptr, 1), GIF_DECODE_OK);
+    EXPECT_EQ(gif_output_mode, 1);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            EXPECT_EQ(colour_dest.colour(x, y), rgb565(colours[static_cast<size_t>((x + y) % 4)]));
+    EXPECT_EQ(gif_colour_table[2], 0xF800);
+    EXPECT_TRUE(colour_dest.guards_intact());
+}
+
+TEST_F(GifTest, InterlacedRowsLandInPassOrder) {
+    // The eight-row case is stored 0, 4, 2, 6, 1, 3, 5, 7.
+    EXPECT_EQ(interlace_order(8), (std::vector<int>{0, 4, 2, 6, 1, 3, 5, 7}));
+    for (int h : {1, 2, 3, 5, 8, 9, 17}) {
+        SCOPED_TRACE(testing::Message() << "height " << h);
+        const std::vector<int> order = interlace_order(h);
+        File file;
+        file.width = 3;
+        file.height = h;
+        file.global_colours = gif_fixtures::plain_colours(32);
+        Picture p = gif_fixtures::picture(3, h, [](int, int y) { return 10 + y; });  // file row i holds 10 + i
+        p.interlace = true;
+        file.pictures.push_back(p);
+        const auto gif = gif_fixtures::encode(file);
+        ASSERT_FALSE(gif.empty());
+        Dest dest(3, h, 1);
+        uint16_t palette[256] = {};
+        ASSERT_EQ(dest.decode(gif, palette, 0), GIF_DECODE_OK);
+        for (int i = 0; i < h; ++i) EXPECT_EQ(dest.index(1, order[static_cast<size_t>(i)]), 10 + i) << "file row " << i;
+        EXPECT_TRUE(dest.guards_intact());
+    }
+}
+
+TEST_F(GifTest, OnlyTheTablesOwnEntriesAreWritten) {
+    const auto gif = gif_fixtures::single(4, 4, gif_fixtures::plain_colours(16), [](int x, int) { return x; });
+    uint16_t palette[256];
+    std::fill(std::begin(palette), std::end(palette), uint16_t{0xABCD});
+    Dest dest(4, 4, 1);
+    ASSERT_EQ(dest.decode(gif, palette, 0), GIF_DECODE_OK);
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(palette[i], rgb565(gif_fixtures::plain_colours(16)[static_cast<size_t>(i)]));
+    for (int i = 16; i < 256; ++i) EXPECT_EQ(palette[i], 0xABCD) << i;
+}
+
+TEST_F(GifTest, EachImageUsesItsOwnTableAndTheStripGrowsDownwards) {
+    // Two 4 x 2 images on a 4 x 2 screen, the second with a local table.
+    File file;
+    file.width = 4;
+    file.height = 2;
+    file.global_colours = {{255, 0, 0}, {0, 255, 0}};
+    file.pictures.push_back(gif_fixtures::picture(4, 2, [](int x, int) { return x & 1; }));
+    Picture second = gif_fixtures::picture(4, 2, [](int x, int) { return x & 1; });
+    second.local_colours = {{0, 0, 255}, {255, 255, 255}};
+    file.pictures.push_back(second);
+    const auto gif = gif_fixtures::encode(file);
+    ASSERT_FALSE(gif.empty());
+
+    Dest colours(4, 4, 2);
+    ASSERT_EQ(colours.decode(gif, nullptr, 1), GIF_DECODE_OK);
+    EXPECT_EQ(colours.colour(0, 0), 0xF800);
+    EXPECT_EQ(colours.colour(1, 1), 0x07E0);
+    EXPECT_EQ(colours.colour(0, 2), 0x001F);  // second image, below the first
+    EXPECT_EQ(colours.colour(3, 3), 0xFFFF);
+    EXPECT_TRUE(colours.guards_intact());
+
+    // In index mode the palette left behind is the last image's.
+    Dest indices(4, 4, 1);
+    uint16_t palette[256] = {};
+    ASSERT_EQ(indices.decode(gif, palette, 0), GIF_DECODE_OK);
+    EXPECT_EQ(palette[0], 0x001F);
+    EXPECT_EQ(palette[1], 0xFFFF);
+    EXPECT_EQ(indices.index(1, 3), 1);
+}
+
+TEST_F(GifTest, TransparencyExtensionsAndStrayBytesChangeNothing) {
+    File file;
+    file.width = 4;
+    file.height = 1;
+    file.global_colours = {{10, 20, 30}, {200, 100, 50}, {1, 2, 3}, {4, 5, 6}};
+    Picture p = gif_fixtures::picture(4, 1, [](int x, int) { return x; });
+    p.transparent_index = 1;
+    file.pictures.push_back(p);
+    auto gif = gif_fixtures::encode(file);
+    ASSERT_FALSE(gif.empty());
+    // A byte that starts no record, just before the trailer, is passed over.
+    gif.insert(gif.end() - 1, uint8_t{0x00});
+    Dest dest(4, 1, 2);
+    ASSERT_EQ(dest.decode(gif, nullptr, 1), GIF_DECODE_OK);
+    EXPECT_EQ(dest.colour(1, 0), rgb565({200, 100, 50}));  // the "transparent" index is drawn
+    EXPECT_EQ(dest.colour(3, 0), rgb565({4, 5, 6}));
+}
+
+TEST_F(GifTest, ImagesOutsideTheScreenOrTheDestinationAreClipped) {
+    struct Case {
+        const char* name;
+        int screen_w, screen_h;  // the screen the file claims after encoding
+        int left, top, w, h;
+        int dest_rows;
+    };
+    const std::vector<Case> cases = {
+        {"inside", 8, 8, 2, 3, 4, 2, 8},
+        {"past the right edge", 8, 8, 6, 0, 4, 3, 8},
+        {"past the bottom", 8, 8, 0, 6, 3, 4, 8},
+        {"wholly right of the screen", 8, 8, 12, 0, 4, 4, 8},
+        {"wholly below the screen", 8, 8, 0, 20, 4, 4, 8},
+        {"fewer destination rows", 8, 8, 1, 1, 5, 5, 3},
+        {"wider than the line buffer", 8, 8, 0, 0, 3000, 2, 8},
+        {"wide and offset", 8, 8, 5, 0, 2500, 1, 8},
+        {"a whole row wider than the line buffer", 3000, 1, 0, 0, 3000, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        File file;
+        file.width = c.left + c.w;
+        file.height = c.top + c.h;
+        file.global_colours = gif_fixtures::plain_colours(64);
+        Picture p = gif_fixtures::picture(c.w, c.h, [](int x, int y) { return 1 + (x + 3 * y) % 60; });
+        p.left = c.left;
+        p.top = c.top;
+        file.pictures.push_back(p);
+        const auto gif = with_screen(gif_fixtures::encode(file), c.screen_w, c.screen_h);
+        ASSERT_GT(gif.size(), 13u);
+        for (uint8_t mode : {uint8_t{0}, uint8_t{1}}) {
+            Dest dest(c.screen_w, c.dest_rows, 1 + mode, 0);
+            uint16_t palette[256] = {};
+            ASSERT_EQ(dest.decode(gif, palette, mode), GIF_DECODE_OK);
+            EXPECT_TRUE(dest.guards_intact());
+            for (int y = 0; y < c.dest_rows; ++y) {
+                for (int x = 0; x < c.screen_w; ++x) {
+                    const int ix = x - c.left, iy = y - c.top;
+                    const bool covered = ix >= 0 && ix < c.w && iy >= 0 && iy < c.h;
+                    const int expected = covered ? 1 + (ix + 3 * iy) % 60 : 0;
+                    if (mode == 0) {
+                        ASSERT_EQ(dest.index(x, y), expected) << x << "," << y;
+                    } else {
+                        const uint16_t colour = covered ? gif_colour_table[expected] : 0;
+                        ASSERT_EQ(dest.colour(x, y), colour) << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+TEST_F(GifTest, ImagesBeyondTheAllocatedRowsAreDropped) {
+    File file;
+    file.width = 3;
+    file.height = 2;
+    file.global_colours = gif_fixtures::plain_colours(8);
+    for (int i = 0; i < 5; ++i) file.pictures.push_back(gif_fixtures::picture(3, 2, [i](int, int) { return i + 1; }));
+    const auto gif = gif_fixtures::encode(file);
+    Dest dest(3, 5, 1, 0);  // room for two and a half images
+    uint16_t palette[256] = {};
+    ASSERT_EQ(dest.decode(gif, palette, 0), GIF_DECODE_OK);
+    const int expected_rows[5] = {1, 1, 2, 2, 3};
+    for (int y = 0; y < 5; ++y) EXPECT_EQ(dest.index(2, y), expected_rows[y]) << "row " << y;
+    EXPECT_TRUE(dest.guards_intact());
+}
+
+// A small file with most record kinds: global table, extensions, an interlaced
+// image with a local table and a plain one.
+std::vector<uint8_t> assorted_gif() {
+    File file;
+    file.width = 6;
+    file.height = 5;
+    file.global_colours = gif_fixtures::plain_colours(8);
+    Picture a = gif_fixtures::picture(6, 5, [](int x, int y) { return (x * y) % 8; });
+    a.interlace = true;
+    a.transparent_index = 3;
+    a.local_colours = gif_fixtures::plain_colours(4);
+    file.pictures.push_back(a);
+    Picture b = gif_fixtures::picture(4, 2, [](int x, int) { return x; });
+    b.left = 1;
+    b.top = 2;
+    file.pictures.push_back(b);
+    return gif_fixtures::encode(file);
+}
+
+// A 4 x 2 picture over 8 colours using every index, with `key_at` (or none) holding the key colour.
+std::vector<uint8_t> keyed_gif(int key_at, Rgb key = {255, 0, 255}) {
+    std::vector<Rgb> colours = gif_fixtures::plain_colours(8);
+    if (key_at >= 0) colours[static_cast<size_t>(key_at)] = key;
+    return gif_fixtures::single(4, 2, colours, [](int x, int y) { return x + 4 * y; });
+}
+
+TEST_F(GifTest, EveryTruncationFailsWithoutWritingOutside) {
+    const auto gif = assorted_gif();
+    ASSERT_FALSE(gif.empty());
+    for (size_t n = 0; n < gif.size(); ++n) {
+        SCOPED_TRACE(testing::Message() << n << " of " << gif.size() << " bytes");
+        const std::vector<uint8_t> part(gif.begin(), gif.begin() + static_cast<long>(n));
+        for (uint8_t mode : {uint8_t{0}, uint8_t{1}}) {
+            Dest dest(6, 10, 1 + mode);
+            const Dest untouched = dest;
+            uint16_t palette[256] = {};
+            const int result = dest.decode(part, palette, mode);
+            EXPECT_NE(result, GIF_DECODE_OK);
+            if (result == GIF_DECODE_NOT_OPENED) {
+                EXPECT_EQ(dest.bytes, untouched.bytes);
+            }
+            EXPECT_TRUE(dest.guards_intact());
+        }
+    }
+    Dest dest(6, 10, 1);
+    uint16_t palette[256] = {};
+    EXPECT_EQ(dest.decode(gif, palette, 0), GIF_DECODE_OK);
+}
+
+TEST_F(GifTest, GarbageIsNotOpened) {
+    std::vector<uint8_t> garbage(300);
+    uint32_t state = 12345;
+    for (uint8_t& b : garbage) b = static_cast<uint8_t>((state = state * 1103515245u + 12345u) >> 24);
+    std::vector<uint8_t> signed_garbage = garbage;
+    std::memcpy(signed_garbage.data(), "GIF89a", 6);
+    for (const auto* data : {&garbage, &signed_garbage}) {
+        Dest dest(16, 16, 2);
+        const Dest untouched = dest;
+        const int result = dest.decode(*data, nullptr, 1);
+        EXPECT_NE(result, GIF_DECODE_OK);
+        if (data == &garbage) {
+            EXPECT_EQ(dest.bytes, untouched.bytes);
+        }
+        EXPECT_TRUE(dest.guards_intact());
+    }
+    Dest dest(4, 4, 1);
+    uint16_t palette[256] = {};
+    EXPECT_EQ(gif_decode(nullptr, 0, dest.data(), palette, 0, 4, 4), GIF_DECODE_NOT_OPENED);
+    EXPECT_EQ(gif_decode(garbage.data(), 0, dest.data(), palette, 0, 4, 4), GIF_DECODE_NOT_OPENED);
+}
+
+TEST_F(GifTest, ReadMemoryNeverRunsPastTheEnd) {
+    const uint8_t data[5] = {1, 2, 3, 4, 5};
+    GifSource source{data, sizeof data, 0};
+    GifFileType handle{};
+    handle.UserData = &source;
+    uint8_t out[8] = {};
+    EXPECT_EQ(gif_read_memory(&handle, out, 3), 3);
+    EXPECT_EQ(gif_read_memory(&handle, out + 3, 4), 2);  // short read at the end
+    EXPECT_EQ(gif_read_memory(&handle, out + 5, 1), 0);
+    EXPECT_EQ(gif_read_memory(&handle, out, -1), 0);
+    EXPECT_EQ(source.position, 5u);
+    EXPECT_EQ(std::vector<uint8_t>(out, out + 6), (std::vector<uint8_t>{1, 2, 3, 4, 5, 0}));
+}
+
+// Every fixture decodes; with GIF_SEED_CORPUS_DIR set, they are also written
+// there as the fuzz target's seed corpus.
+TEST_F(GifTest, FixturesDecodeAndSeedTheFuzzCorpus) {
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>> fixtures = {
+        {"assorted.gif", assorted_gif()},
+        {"keyed.gif", keyed_gif(5)},
+        {"plain.gif", keyed_gif(-1)},
+        {"wide_clipped.gif",
+         with_screen(gif_fixtures::single(40, 3, gif_fixtures::plain_colours(4), [](int x, int) { return x & 3; }),
+                     16, 3)},
+    };
+    const char* dir = std::getenv("GIF_SEED_CORPUS_DIR");
+    for (const auto& [name, gif] : fixtures) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(gif.empty());
+        Dest dest(gif[6] | gif[7] << 8, gif[8] | gif[9] << 8, 2);
+        EXPECT_EQ(dest.decode(gif, nullptr, 1), GIF_DECODE_OK);
+        if (dir != nullptr) {
+            std::ofstream out(std::string(dir) + "/" + name, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(gif.data()), static_cast<std::streamsize>(gif.size()));
+        }
+    }
+}
+
+}  // namespace
