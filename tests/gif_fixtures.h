@@ -71,6 +71,9 @@ inline std::vector<uint8_t> encode(const File& file) {
             std::vector<uint8_t> line = row;
             ok = EGifPutLine(gif, line.data(), p.width) == GIF_OK;
         }
+        // The encoder forgets an image's local table when the next image has none; drop it here.
+        GifFreeMapObject(gif->Image.ColorMap);
+        gif->Image.ColorMap = nullptr;
     }
     if (EGifCloseFile(gif, &error) != GIF_OK) ok = false;
     return ok ? out : std::vector<uint8_t>{};

@@ -51,7 +51,7 @@ struct Dest {
     int decode(const std::vector<uint8_t>& gif, uint16_t* palette, uint8_t rgb565) {
         // The data sits in a block of exactly its size.
         auto* copy = static_cast<uint8_t*>(std::malloc(std::max<size_t>(gif.size(), 1)));
-        std::memcpy(copy, gif.data(), gif.size());
+        if (!gif.empty()) std::memcpy(copy, gif.data(), gif.size());
         const int result = gif_decode(copy, static_cast<uint32_t>(gif.size()), data(), palette, rgb565,
                                       static_cast<int16_t>(stride), static_cast<uint32_t>(rows));
         std::free(copy);
@@ -98,7 +98,7 @@ protected:
     }
     static Image* load_image(const std::vector<uint8_t>& gif) {
         auto* copy = static_cast<uint8_t*>(std::malloc(std::max<size_t>(gif.size(), 1)));
-        std::memcpy(copy, gif.data(), gif.size());
+        if (!gif.empty()) std::memcpy(copy, gif.data(), gif.size());
         Image* image = image_from_gif(copy, static_cast<uint32_t>(gif.size()));
         std::free(copy);
         return image;
@@ -364,6 +364,91 @@ TEST_F(GifTest, ReadMemoryNeverRunsPastTheEnd) {
     EXPECT_EQ(gif_read_memory(&handle, out, -1), 0);
     EXPECT_EQ(source.position, 5u);
     EXPECT_EQ(std::vector<uint8_t>(out, out + 6), (std::vector<uint8_t>{1, 2, 3, 4, 5, 0}));
+}
+
+// ---------------------------------------------------------------------------
+// The loaders
+// ---------------------------------------------------------------------------
+
+TEST_F(GifTest, ImageMovesTheLowestKeyToIndexZero) {
+    struct Case {
+        const char* name;
+        int key_at;
+        Rgb key;
+    };
+    const std::vector<Case> cases = {
+        {"key at 5", 5, {255, 0, 255}},
+        {"key at 0", 0, {255, 0, 255}},
+        {"a colour that reduces to the key", 5, {255, 3, 250}},
+    };
+    const std::vector<Rgb> plain = gif_fixtures::plain_colours(8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image* image = keep(load_image(keyed_gif(c.key_at, c.key)));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->format, IMAGE_INDEXED);
+        EXPECT_EQ(image->opaque, 0);
+        EXPECT_NE(image->spans, nullptr);
+        EXPECT_EQ(image->width, 4u);
+        EXPECT_EQ(image->height, 2u);
+        const auto* pixels = static_cast<const uint8_t*>(image->pixels);
+        EXPECT_EQ(image->palette[0], COLOUR_KEY);
+        for (int i = 0; i < 8; ++i) {
+            // Pixel i held index i in the file; k and 0 trade places.
+            const int expected = i == c.key_at ? 0 : (i == 0 ? c.key_at : i);
+            EXPECT_EQ(pixels[i], expected) << "pixel " << i;
+            // The picture looks the same.
+            const uint16_t shown = image->palette[pixels[i]];
+            EXPECT_EQ(shown, i == c.key_at ? COLOUR_KEY : rgb565(plain[static_cast<size_t>(i)])) << "pixel " << i;
+        }
+        if (c.key_at != 0) {
+            EXPECT_EQ(image->palette[c.key_at], rgb565(plain[0]));
+        }
+    }
+}
+
+TEST_F(GifTest, ImageWithoutKeyIsOpaqueAndTransparencyIndexIsIgnored) {
+    File file;
+    file.width = 4;
+    file.height = 2;
+    file.global_colours = gif_fixtures::plain_colours(8);
+    Picture p = gif_fixtures::picture(4, 2, [](int x, int y) { return x + 4 * y; });
+    p.transparent_index = 0;
+    file.pictures.push_back(p);
+    Image* image = keep(load_image(gif_fixtures::encode(file)));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->opaque, 1);
+    EXPECT_EQ(image->spans, nullptr);
+    EXPECT_EQ(image->row_offsets, nullptr);
+    EXPECT_EQ(static_cast<const uint8_t*>(image->pixels)[0], 0);
+    // Entries past the file's table start zeroed.
+    for (int i = 8; i < 256; ++i) EXPECT_EQ(image->palette[i], 0) << i;
+}
+
+TEST_F(GifTest, ImageFrameCountMakesAStripAndResets) {
+    File file;
+    file.width = 50;
+    file.height = 150;
+    file.global_colours = gif_fixtures::plain_colours(8);
+    for (int i = 0; i < 4; ++i)
+        file.pictures.push_back(gif_fixtures::picture(50, 150, [i](int, int y) { return (y == 0) ? 4 + i : 1; }));
+    const auto gif = gif_fixtures::encode(file);
+    gif_frame_count = 4;
+    Image* strip = keep(load_image(gif));
+    EXPECT_EQ(gif_frame_count, 1);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->width, 50u);
+    EXPECT_EQ(strip->height, 600u);
+    const auto* pixels = static_cast<const uint8_t*>(strip->pixels);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(pixels[i * 150 * 50], 4 + i) << "frame " << i;
+
+    Image* single = keep(load_image(gif));  // one frame again: the other images are dropped
+    ASSERT_NE(single, nullptr);
+    EXPECT_EQ(single->height, 150u);
+
+    gif_frame_count = 3;
+    EXPECT_EQ(load_image({'G', 'I', 'F'}), nullptr);
+    EXPECT_EQ(gif_frame_count, 1);  // reset after a failed load too
 }
 
 // Every fixture decodes; with GIF_SEED_CORPUS_DIR set, they are also written
