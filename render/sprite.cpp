@@ -30,6 +30,7 @@ void copy_image(Sprite& s, const Image& image) {
     s.row_offsets = image.row_offsets;
     s.spans = image.spans;
     s.alpha_plane = image.alpha_plane;
+    s.pixel_count = image.width * image.height;
 }
 
 // The plain blit of the current frame: by format, then flips, then opaque, then span lists.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -173,6 +174,26 @@ TEST_F(HitTest, PixelTestReadsTheCurrentFrameAndNothingPastThePicture) {
         s->frame = frame;
         EXPECT_EQ(sprite_hit_pixel(1), 0) << "frame " << frame;
     }
+}
+
+TEST_F(HitTest, PixelTestOnACreatedSpriteStopsAtTheLastFrame) {
+    // A strip of three 4 x 4 frames whose pixels hold their frame number + 1.
+    auto* pixels = static_cast<uint8_t*>(std::malloc(4 * 4 * 3));
+    auto* palette = static_cast<uint16_t*>(std::calloc(256, sizeof(uint16_t)));
+    for (int i = 0; i < 48; ++i) pixels[i] = static_cast<uint8_t>(1 + i / 16);
+    Image* image = image_make_indexed(pixels, palette, 4, 12, 1);
+    ASSERT_NE(image, nullptr);
+    Sprite* s = sprite_create(9, image, 4, 4, 40, 40);
+    ASSERT_NE(s, nullptr);
+    point(40, 40);
+    for (int16_t frame = 0; frame < 3; ++frame) {
+        s->frame = frame;
+        EXPECT_EQ(sprite_hit_pixel(9), frame + 1);
+    }
+    s->frame = 3;
+    EXPECT_EQ(sprite_hit_pixel(9), 0);
+    sprite_free_all();  // this test places no records of its own
+    image_free(image);
 }
 
 TEST_F(HitTest, DragGrabsOnePixelPastTheBoxAndFollowsTheStylus) {
