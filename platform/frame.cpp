@@ -1,12 +1,22 @@
-// frame.cpp: start-up and the frame loop.
-// (Placeholder bodies until the frame loop lands.)
+// frame.cpp: engine start-up, the frame loop, its statistics and timers,
+// and the transitions built on it.
 #include "platform/frame.h"
 
-#include <cstdlib>
+#include <SDL/SDL.h>
 
-uint16_t ScreenBuffer[SCREEN_WIDTH * SCREEN_HEIGHT_MAX];
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/events.h"
+#include "platform/input.h"
+#include "platform/window.h"
+#include "render/layer.h"
+#include "render/sprite.h"
+#include "text/console.h"
+
+alignas(16) uint16_t ScreenBuffer[SCREEN_WIDTH * SCREEN_HEIGHT_MAX];
 uint16_t screen_height = 320;
-uint8_t window_doubled;
+uint8_t window_doubled = 1;
 int16_t border_width, border_height;
 uint8_t auto_compose = 1;
 uint8_t show_fps = 1;
@@ -16,18 +26,214 @@ uint32_t measured_fps = 40;
 uint32_t next_deadline;
 uint32_t fps_samples[FPS_SAMPLE_COUNT];
 FrameTimer frame_timers[FRAME_TIMER_COUNT];
-FrameSeams frame_seams;
 
-int video_start() { return 0; }
-void engine_start() {}
+namespace {
+
+[[noreturn]] void default_exit(int status) { std::exit(status); }
+
+constexpr FrameSeams DEFAULT_SEAMS = {SDL_GetTicks, SDL_Delay, SDL_PollEvent, default_exit, window_drain_messages};
+
+constexpr uint32_t FIRST_FRAME_WAIT = 32;  // the first frame is shown 32 ms after it starts
+constexpr uint32_t FIXED_TIMER_STEP = 25;  // TIMER_FIXED advances as if at 40 frames per second
+constexpr int TRANSITION_TIMER = 15;
+constexpr int SMALL_WIDTH_MAX = 359;       // a resize to this width or less gives the small window
+
+bool started;
+uint32_t previous_tick;
+uint8_t ring_index;
+bool first_average;
+
+uint32_t ticks() { return (frame_seams.get_ticks ? frame_seams.get_ticks : DEFAULT_SEAMS.get_ticks)(); }
+void wait(uint32_t ms) { (frame_seams.delay ? frame_seams.delay : DEFAULT_SEAMS.delay)(ms); }
+int drain() { return (frame_seams.drain_messages ? frame_seams.drain_messages : DEFAULT_SEAMS.drain_messages)(); }
+
+// Resize the window to a client area of w x h, keeping its top-left corner.
+void window_snap(int32_t w, int32_t h) {
+    const WindowRect r = window_get_rect();
+    window_move(r.left, r.top, border_width + w, border_height + h);
+}
+
+void statistics_update(uint32_t dt) {
+    fps_samples[ring_index] = frame_fps_sample(dt);
+    ++ring_index;
+    if (ring_index % 32 == 0) {
+        uint32_t sum = 0;
+        for (uint32_t sample : fps_samples) sum += sample;
+        ring_index %= FPS_SAMPLE_COUNT;
+        // The first average covers only 32 filled slots: doubled.
+        measured_fps = first_average ? (sum >> 9) * 2 : sum >> 9;
+        first_average = false;
+    }
+}
+
+void timers_update(uint32_t dt) {
+    // Real-time timers take the frame time's low 16 bits as a signed value.
+    const auto real_step = static_cast<uint32_t>(static_cast<int32_t>(static_cast<int16_t>(dt & 0xFFFF)));
+    for (FrameTimer& timer : frame_timers) {
+        if (timer.mode == TIMER_STOPPED) continue;
+        timer.elapsed += timer.mode == TIMER_FIXED ? FIXED_TIMER_STEP : real_step;
+    }
+}
+
+}  // namespace
+
+FrameSeams frame_seams = DEFAULT_SEAMS;
+
+void frame_seams_reset() { frame_seams = DEFAULT_SEAMS; }
+
+void frame_exit_process(int status) {
+    (frame_seams.exit_process ? frame_seams.exit_process : DEFAULT_SEAMS.exit_process)(status);
+    std::exit(status);  // an exit seam that returns still ends the process
+}
+
+void frame_state_reset() {
+    started = false;
+    previous_tick = 0;
+    ring_index = 0;
+    first_average = false;
+    for (uint32_t& sample : fps_samples) sample = 0;
+    for (FrameTimer& timer : frame_timers) timer = {};
+    measured_fps = 40;
+    next_deadline = 0;
+    frame_rate = 40;
+    frame_period = 25;
+    auto_compose = 1;
+    show_fps = 1;
+    border_width = 0;
+    border_height = 0;
+}
+
+uint32_t frame_fps_sample(uint32_t dt) {
+    // A frame of 0 ms (only after a quit request skipped the wait) counts as
+    // one frame period, so it neither divides by zero nor skews the average.
+    if (dt == 0) dt = frame_period ? frame_period : 1;
+    return 8000 / dt + 4;
+}
+
+void engine_start() {
+    if (video_start() != 0) frame_exit_process(1);  // nothing can be shown without the video surface
+    input_reset();
+    sprite_free_all();
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    fade_set_rect(0, 0, SCREEN_WIDTH - 1, static_cast<uint16_t>(screen_height - 1));
+    fade_level = 32;
+    fade_colour = 0;
+    fade_depth = 0;
+    clip_set(0, 0, 0, SCREEN_WIDTH - 1, static_cast<int16_t>(screen_height - 1));
+    viewport_set(0, 0, SCREEN_WIDTH - 1, static_cast<int16_t>(screen_height - 1));
+    clear_background = 1;
+    auto_compose = 1;
+}
+
 void frame_sync() { frame_sync_range(0, 1023); }
-void frame_sync_range(uint16_t, uint16_t) {}
-void screen_present() {}
-void frame_set_rate(uint16_t fps) { frame_rate = fps; frame_period = 1000 / fps; }
-void window_close() {}
-void window_close_and_exit() { std::exit(0); }
-void timed_transition(uint16_t, void (*step)(uint8_t)) { step(32); }
-void fade_to_colour(uint8_t) {}
-void fade_from_colour(uint8_t) {}
-void frame_seams_reset() {}
-void frame_state_reset() {}
+
+void frame_sync_range(uint16_t first_depth, uint16_t last_depth) {
+    if (!started) {
+        // The window opened doubled; measure its decorations and shrink it.
+        started = true;
+        next_deadline = ticks() + FIRST_FRAME_WAIT;
+        auto_compose = 1;
+        first_average = true;
+        const WindowRect r = window_get_rect();
+        border_height = static_cast<int16_t>(r.bottom - r.top - 640);
+        border_width = static_cast<int16_t>(r.right - r.left - 480);
+        window_move(r.left, r.top, border_width + 240, border_height + 320);
+        window_doubled = 0;
+    }
+
+    if (auto_compose) compose_frame(first_depth, last_depth);
+
+    // A release seen in the same pump as its press is applied one frame later.
+    if (raw_input.release_pending == 2) raw_input.raw_stylus_down = 0;
+    raw_input.release_pending = 0;
+
+    uint32_t now = ticks();
+    const int resize_width = events_pump();
+    const bool resized = resize_width >= 0;
+    if (resized) {
+        // Snap to one of the two sizes, whatever size the window was dragged to.
+        if (resize_width > SMALL_WIDTH_MAX) {
+            window_snap(480, 640);
+            window_doubled = 1;
+        } else {
+            window_snap(240, 320);
+            window_doubled = 0;
+        }
+    }
+
+    // Wait for the deadline, sleeping all but the last millisecond and keeping
+    // the window responsive; a waiting quit request ends the wait unshown.
+    for (;;) {
+        if (drain()) break;
+        now = ticks();
+        if (now >= next_deadline) {
+            next_deadline = now + frame_period;  // counted from now: no catch-up after a late frame
+            if (show_fps) console_print(0, 0, "%d  ", static_cast<int>(measured_fps));
+            if (auto_compose || resized) screen_present();
+            break;
+        }
+        if (next_deadline - now > 1) wait(next_deadline - now - 1);
+    }
+
+    const uint32_t dt = now - previous_tick;
+    previous_tick = now;
+    statistics_update(dt);
+    timers_update(dt);
+    input_update();
+}
+
+void frame_set_rate(uint16_t fps) {
+    if (fps < 1) fps = 1;
+    if (fps > 1000) fps = 1000;
+    frame_rate = fps;
+    frame_period = 1000 / fps;
+}
+
+void window_close() { window_post_close(); }
+
+void window_close_and_exit() {
+    window_close();
+    frame_exit_process(0);
+}
+
+void timed_transition(uint16_t duration, void (*step)(uint8_t progress)) {
+    FrameTimer& timer = frame_timers[TRANSITION_TIMER];
+    timer.mode = TIMER_FIXED;
+    timer.elapsed = 0;
+    if (duration != 0) {
+        uint32_t t = 0;
+        do {
+            step(static_cast<uint8_t>(t * 32 / duration));
+            t = timer.elapsed;
+        } while (t < duration);
+    }
+    step(32);
+}
+
+namespace {
+uint8_t fade_step_clamped(uint8_t step) { return step < 1 ? 1 : (step > 32 ? 32 : step); }
+}  // namespace
+
+void fade_to_colour(uint8_t step) {
+    step = fade_step_clamped(step);
+    int level = 32;
+    do {
+        fade_level = static_cast<uint8_t>(level);
+        frame_sync();
+        level -= step;
+    } while (level >= 0);
+    fade_level = 0;
+    frame_sync();
+}
+
+void fade_from_colour(uint8_t step) {
+    step = fade_step_clamped(step);
+    int level = 0;
+    do {
+        fade_level = static_cast<uint8_t>(level);
+        frame_sync();
+        level += step;
+    } while (level <= 32);
+    fade_level = 32;
+    frame_sync();
+}

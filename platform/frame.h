@@ -30,12 +30,22 @@ struct FrameTimer {
 
 // Where the frame loop gets time and events, and how it ends the process.
 // Tests replace these with a virtual clock and a scripted event source so a
-// thousand frames run in milliseconds; frame_seams_reset restores SDL's.
+// thousand frames run in milliseconds (tests/virtual_clock.h does it all);
+// frame_seams_reset restores the defaults. A member left null means its
+// default, so a test may replace only the members it cares about.
+//   get_ticks       milliseconds since start (SDL_GetTicks)
+//   delay           wait this many milliseconds (SDL_Delay)
+//   poll_event      take one pending event, 0 when none (SDL_PollEvent)
+//   exit_process    end the process with a status (std::exit; never returns)
+//   drain_messages  handle the window system's pending messages while the
+//                   frame waits; non-zero when a quit request is waiting, which
+//                   ends the wait without showing the frame (window_drain_messages)
 struct FrameSeams {
     uint32_t (*get_ticks)();
     void (*delay)(uint32_t ms);
     int (*poll_event)(SDL_Event* event);
     [[noreturn]] void (*exit_process)(int status);
+    int (*drain_messages)();
 };
 
 // ---------------------------------------------------------------------------
@@ -83,5 +93,10 @@ void fade_to_colour(uint8_t step);
 void fade_from_colour(uint8_t step);
 // Restore SDL's clock, event source and process exit.
 void frame_seams_reset();
-// Forget all frame-loop state (first-frame flag, statistics, timers), for tests.
+// End the process with this status through frame_seams.exit_process.
+[[noreturn]] void frame_exit_process(int status);
+// Forget all frame-loop state (first-frame flag, statistics, timers, rate,
+// auto_compose, show_fps), for tests.
 void frame_state_reset();
+// The per-frame sample of the statistics for a frame that took dt milliseconds.
+uint32_t frame_fps_sample(uint32_t dt);

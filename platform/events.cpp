@@ -1,0 +1,67 @@
+// events.cpp: the event pump that turns SDL events into RawInput.
+#include "platform/events.h"
+
+#include <SDL/SDL.h>
+
+#include "platform/frame.h"
+#include "platform/input.h"
+
+int events_key_slot(int sym) {
+    switch (sym) {
+        case SDLK_UP: return BUTTON_UP;
+        case SDLK_DOWN: return BUTTON_DOWN;
+        case SDLK_RIGHT: return BUTTON_RIGHT;
+        case SDLK_LEFT: return BUTTON_LEFT;
+        case SDLK_RETURN: return BUTTON_RETURN;
+        case SDLK_RSHIFT: return BUTTON_RSHIFT;
+        default: return -1;
+    }
+}
+
+int events_pump() {
+    int (*poll)(SDL_Event*) = frame_seams.poll_event ? frame_seams.poll_event : SDL_PollEvent;
+    int resize_width = -1;
+    SDL_Event event;
+    while (poll(&event)) {
+        switch (event.type) {
+            case SDL_KEYDOWN: {
+                if (event.key.keysym.sym == SDLK_ESCAPE) frame_exit_process(0);
+                const int slot = events_key_slot(event.key.keysym.sym);
+                if (slot >= 0) raw_input.raw_key[slot] = 1;
+                break;
+            }
+            case SDL_KEYUP: {
+                const int slot = events_key_slot(event.key.keysym.sym);
+                if (slot >= 0) raw_input.raw_key[slot] = 0;
+                break;
+            }
+            case SDL_MOUSEMOTION:
+                // Window pixels to ScreenBuffer pixels: halved in the doubled window.
+                raw_input.raw_x = static_cast<int16_t>(event.motion.x >> window_doubled);
+                raw_input.raw_y = static_cast<int16_t>(event.motion.y >> window_doubled);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button != SDL_BUTTON_LEFT) break;
+                raw_input.raw_stylus_down = 1;
+                raw_input.release_pending = 1;
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (event.button.button != SDL_BUTTON_LEFT) break;
+                // A release in the pump that saw the press waits one frame, so
+                // the press is seen by at least one input_update.
+                if (raw_input.release_pending == 0)
+                    raw_input.raw_stylus_down = 0;
+                else
+                    raw_input.release_pending = 2;
+                break;
+            case SDL_QUIT:
+                frame_exit_process(0);
+            case SDL_VIDEORESIZE:
+                resize_width = event.resize.w;
+                break;
+            default:
+                break;
+        }
+    }
+    return resize_width;
+}

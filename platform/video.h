@@ -1,0 +1,26 @@
+// video.h: the SDL video surface behind the window (platform internal).
+//
+// The ScreenBuffer is copied into this surface by screen_present. Its size
+// follows the window's client area: 480 x 640 while the window is doubled,
+// 240 x 320 otherwise; the mode is re-set at the new size when the window
+// snaps, so rows are always addressed by the surface's own pitch.
+#pragma once
+
+#include <cstdint>
+
+struct SDL_Surface;
+
+// ---------------------------------------------------------------------------
+// Constants and globals
+// ---------------------------------------------------------------------------
+constexpr uint32_t VIDEO_FLAGS = 0x40000011;  // SDL_HWSURFACE | SDL_RESIZABLE | SDL_DOUBLEBUF
+constexpr int VIDEO_BITS = 16;
+
+extern SDL_Surface* video_surface;  // null until video_start succeeds
+
+// ---------------------------------------------------------------------------
+// Functions
+// ---------------------------------------------------------------------------
+
+// Re-set the video mode at w x h unless the surface has that size already; false on failure.
+bool video_set_size(int w, int h);

@@ -1,0 +1,193 @@
+// window.cpp: the window-system layer, on X11 through the window SDL reports.
+#include "platform/window.h"
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_syswm.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/video.h"
+
+uintptr_t window_handle;
+
+namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+struct NativeWindow {
+    Display* display = nullptr;
+    Window window = 0;  // the managed top-level window SDL draws into
+    void (*lock)() = nullptr;
+    void (*unlock)() = nullptr;
+};
+NativeWindow native;
+
+// SDL may run its own X11 calls elsewhere; hold its lock around ours.
+struct DisplayLock {
+    DisplayLock() {
+        if (native.lock) native.lock();
+    }
+    ~DisplayLock() {
+        if (native.unlock) native.unlock();
+    }
+};
+
+// The window's outermost ancestor below the root: the decoration frame when a
+// window manager has reparented it, otherwise the window itself.
+Window outermost(Window w) {
+    for (;;) {
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (!XQueryTree(native.display, w, &root, &parent, &children, &count)) return w;
+        if (children) XFree(children);
+        if (parent == 0 || parent == root) return w;
+        w = parent;
+    }
+}
+
+// Client size of the native window.
+bool client_size(int* w, int* h) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(native.display, native.window, &attributes)) return false;
+    *w = attributes.width;
+    *h = attributes.height;
+    return true;
+}
+#endif
+
+// Client size of the window without a native window: the video surface.
+void surface_size(int* w, int* h) {
+    *w = video_surface ? video_surface->w : 0;
+    *h = video_surface ? video_surface->h : 0;
+}
+
+}  // namespace
+
+void window_attach() {
+    window_handle = 0;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    native = NativeWindow{};
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) > 0 && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display != nullptr) {
+        native.display = info.info.x11.display;
+        native.window = info.info.x11.wmwindow ? info.info.x11.wmwindow : info.info.x11.window;
+        native.lock = info.info.x11.lock_func;
+        native.unlock = info.info.x11.unlock_func;
+        window_handle = native.window;
+    }
+#endif
+}
+
+WindowRect window_get_rect() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (window_handle != 0) {
+        DisplayLock lock;
+        XWindowAttributes attributes;
+        const Window frame = outermost(native.window);
+        if (XGetWindowAttributes(native.display, frame, &attributes)) {
+            const int border = 2 * attributes.border_width;
+            return {attributes.x, attributes.y, attributes.x + attributes.width + border,
+                    attributes.y + attributes.height + border};
+        }
+    }
+#endif
+    int w = 0, h = 0;
+    surface_size(&w, &h);
+    return {0, 0, w, h};
+}
+
+void window_move(int32_t left, int32_t top, int32_t width, int32_t height) {
+    const WindowRect outer = window_get_rect();
+    int client_w = 0, client_h = 0;
+    surface_size(&client_w, &client_h);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (window_handle != 0) {
+        DisplayLock lock;
+        client_size(&client_w, &client_h);
+    }
+#endif
+    // The decorations keep their size: the client area takes the rest.
+    const int32_t w = width - ((outer.right - outer.left) - client_w);
+    const int32_t h = height - ((outer.bottom - outer.top) - client_h);
+    if (w <= 0 || h <= 0) return;
+    video_set_size(w, h);
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (window_handle != 0) {
+        {
+            DisplayLock lock;
+            XSync(native.display, False);
+        }
+        const WindowRect now = window_get_rect();
+        if (now.left != left || now.top != top) {
+            DisplayLock lock;
+            XMoveWindow(native.display, native.window, left, top);
+            XFlush(native.display);
+        }
+    }
+#else
+    (void)left;
+    (void)top;
+#endif
+}
+
+void window_post_close() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (window_handle != 0) {
+        // The same request the close box sends: WM_DELETE_WINDOW, which SDL
+        // turns into SDL_QUIT when it reads it.
+        DisplayLock lock;
+        XEvent event;
+        std::memset(&event, 0, sizeof event);
+        event.xclient.type = ClientMessage;
+        event.xclient.window = native.window;
+        event.xclient.message_type = XInternAtom(native.display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(native.display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(native.display, native.window, False, NoEventMask, &event);
+        XFlush(native.display);
+        return;
+    }
+#endif
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+int window_drain_messages() {
+    // SDL reads the window system's queue into its own; a close request then
+    // waits there as SDL_QUIT until the next event pump takes it.
+    SDL_PumpEvents();
+    SDL_Event event;
+    return SDL_PeepEvents(&event, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;
+}
+
+bool window_executable_path(char* buf, size_t size) {
+    if (size == 0) return false;
+    const ssize_t n = readlink("/proc/self/exe", buf, size - 1);
+    if (n <= 0) {
+        buf[0] = '\0';
+        return false;
+    }
+    buf[n] = '\0';
+    return true;
+}
+
+void window_caption_from_path(const char* path, char* caption, size_t size) {
+    if (size == 0) return;
+    const char* name = std::strrchr(path, '/');
+    name = name ? name + 1 : path;
+    size_t length = std::strlen(name);
+    // Cut at the last '.', searching down to the name's second character.
+    for (size_t i = length; i > 1; --i) {
+        if (name[i - 1] == '.') {
+            length = i - 1;
+            break;
+        }
+    }
+    if (length >= size) length = size - 1;
+    std::memcpy(caption, name, length);
+    caption[length] = '\0';
+}
