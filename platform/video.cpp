@@ -59,6 +59,8 @@ void present_single(uint8_t* surface, int pitch, int rows) {
 int video_start() {
     screen_height = 320;
     window_doubled = 1;
+    video_surface = nullptr;
+    window_handle = 0;
     std::puts("Loading...");
     std::fflush(stdout);
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {

@@ -1,0 +1,135 @@
+// virtual_clock.h: drive the frame loop in tests without real time or a user.
+//
+// install() points frame_seams at a virtual clock, a scripted event queue, a
+// process exit that throws ProcessExit, and a window-message drain that
+// reports a waiting quit request only when a test asks for it. A thousand
+// frames then run in milliseconds:
+//
+//   virtual_clock::install();
+//   virtual_clock::key_down(SDLK_RETURN);      // taken by the next frame's pump
+//   frame_sync();
+//   EXPECT_EQ(exit_status_of([] { virtual_clock::key_down(SDLK_ESCAPE); frame_sync(); }), 0);
+//
+// The clock counts microseconds and shows milliseconds through get_ticks.
+// Like a real machine, every clock read costs a little time (READ_COST_US)
+// and every delay sleeps a little longer than asked (DELAY_OVERSHOOT_US), so
+// the frame loop's polling of its last millisecond ends as it does for real.
+// Call frame_seams_reset() (or install() again) when done.
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include <cstdint>
+#include <cstring>
+#include <deque>
+
+#include "platform/frame.h"
+
+// What the test exit seam throws: the process would have ended with `status`.
+struct ProcessExit {
+    int status;
+};
+
+namespace virtual_clock {
+
+inline constexpr uint32_t READ_COST_US = 5;
+inline constexpr uint32_t DELAY_OVERSHOOT_US = 100;
+
+inline uint64_t now_us = 0;
+inline std::deque<SDL_Event> events;  // taken in order by the frame loop's pump
+inline int quit_waiting = 0;          // non-zero: the window system holds a quit request
+inline uint32_t delay_calls = 0;      // delays asked for since install()
+inline uint32_t delayed_ms = 0;       // their total length
+
+inline uint32_t get_ticks() {
+    now_us += READ_COST_US;
+    return static_cast<uint32_t>(now_us / 1000);
+}
+inline void delay(uint32_t ms) {
+    ++delay_calls;
+    delayed_ms += ms;
+    now_us += static_cast<uint64_t>(ms) * 1000 + DELAY_OVERSHOOT_US;
+}
+inline int poll_event(SDL_Event* event) {
+    if (events.empty()) return 0;
+    *event = events.front();
+    events.pop_front();
+    return 1;
+}
+[[noreturn]] inline void exit_process(int status) { throw ProcessExit{status}; }
+inline int drain_messages() { return quit_waiting; }
+
+// Replace the frame loop's seams; the clock starts at start_ms, no events queued.
+inline void install(uint32_t start_ms = 0) {
+    now_us = static_cast<uint64_t>(start_ms) * 1000;
+    events.clear();
+    quit_waiting = 0;
+    delay_calls = 0;
+    delayed_ms = 0;
+    frame_seams = {get_ticks, delay, poll_event, exit_process, drain_messages};
+}
+
+// Let time pass outside the frame loop (game work between frames).
+inline void advance(uint32_t ms) { now_us += static_cast<uint64_t>(ms) * 1000; }
+// The clock in milliseconds, without the cost of a read.
+inline uint32_t now_ms() { return static_cast<uint32_t>(now_us / 1000); }
+
+// Scripted events, queued for the next pump.
+inline void push(const SDL_Event& event) { events.push_back(event); }
+inline void key(uint8_t type, SDLKey sym) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = type;
+    e.key.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.sym = sym;
+    push(e);
+}
+inline void key_down(SDLKey sym) { key(SDL_KEYDOWN, sym); }
+inline void key_up(SDLKey sym) { key(SDL_KEYUP, sym); }
+inline void mouse_motion(uint16_t x, uint16_t y) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    push(e);
+}
+inline void mouse_button(bool down, uint8_t button = SDL_BUTTON_LEFT) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.type = e.type;
+    e.button.button = button;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    push(e);
+}
+inline void quit() {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_QUIT;
+    push(e);
+}
+inline void resize(int w, int h) {
+    SDL_Event e;
+    std::memset(&e, 0, sizeof e);
+    e.type = SDL_VIDEORESIZE;
+    e.resize.type = SDL_VIDEORESIZE;
+    e.resize.w = w;
+    e.resize.h = h;
+    push(e);
+}
+
+}  // namespace virtual_clock
+
+// Run f; the status the process would have ended with, or -1 when f returned.
+template <typename F>
+int exit_status_of(F&& f) {
+    try {
+        f();
+    } catch (const ProcessExit& e) {
+        return e.status;
+    }
+    return -1;
+}
