@@ -1,0 +1,258 @@
+// artgen: draws every picture the game shows and writes them as the files
+// committed under assets/, plus a contact sheet under docs/.
+//
+//   artgen <assets dir> <contact sheet path>
+//
+// The output depends only on this source and assets/close_button.txt: no
+// clock, no outside random seed, so two runs give identical bytes.
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "canvas.h"
+#include "encode.h"
+#include "pictures.h"
+
+using namespace art;
+
+namespace {
+
+// What the game will show: every colour truncated to the 5-6-5 screen.
+Picture as_shown(Picture p) {
+    for (size_t i = 0; i < p.rgb.size(); i++) {
+        int k = i % 3;
+        int bits = k == 1 ? 6 : 5;
+        int v = p.rgb[i] >> (8 - bits);
+        p.rgb[i] = static_cast<uint8_t>(v << (8 - bits) | v >> (2 * bits - 8));
+    }
+    return p;
+}
+
+struct Sheet {
+    Picture pic;
+    Sheet(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+        pic.width = w;
+        pic.height = h;
+        pic.rgb.resize(w * h * 3);
+        pic.visible.assign(w * h, 1);
+        for (int i = 0; i < w * h; i++) pic.rgb[i * 3] = r, pic.rgb[i * 3 + 1] = g, pic.rgb[i * 3 + 2] = b;
+    }
+    // Draw the visible pixels of a picture region scaled by k.
+    void put(const Picture& p, int x, int y, int k, int sx = 0, int sy = 0, int sw = -1, int sh = -1) {
+        if (sw < 0) sw = p.width;
+        if (sh < 0) sh = p.height;
+        for (int j = 0; j < sh * k; j++)
+            for (int i = 0; i < sw * k; i++) {
+                int px = sx + i / k, py = sy + j / k;
+                if (!p.visible[py * p.width + px]) continue;
+                int X = x + i, Y = y + j;
+                if (X < 0 || Y < 0 || X >= pic.width || Y >= pic.height) continue;
+                for (int c = 0; c < 3; c++) pic.rgb[(Y * pic.width + X) * 3 + c] = p.rgb[(py * p.width + px) * 3 + c];
+            }
+    }
+    void rect(int x, int y, int w, int h, uint8_t r, uint8_t g, uint8_t b) {
+        for (int j = y; j < y + h; j++)
+            for (int i = x; i < x + w; i++) {
+                if (i < 0 || j < 0 || i >= pic.width || j >= pic.height) continue;
+                uint8_t* d = &pic.rgb[(j * pic.width + i) * 3];
+                d[0] = r, d[1] = g, d[2] = b;
+            }
+    }
+};
+
+// The close button's text art: 'colour C R G B' lines, then 64 rows of 16 characters.
+bool read_close_button(const std::string& path, Picture& out) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::map<char, std::array<int, 3>> legend;
+    std::vector<std::string> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        if (line.rfind("colour ", 0) == 0) {
+            std::istringstream ls(line.substr(7));
+            char ch;
+            int r, g, b;
+            ls >> ch >> r >> g >> b;
+            legend[ch] = {r, g, b};
+            continue;
+        }
+        rows.push_back(line);
+    }
+    if (rows.size() != 64) return false;
+    out.width = 16;
+    out.height = 64;
+    out.keyed = true;
+    out.rgb.assign(16 * 64 * 3, 0);
+    out.visible.assign(16 * 64, 0);
+    for (int y = 0; y < 64; y++) {
+        if (rows[y].size() != 16) return false;
+        for (int x = 0; x < 16; x++) {
+            char ch = rows[y][x];
+            if (ch == '.') continue;
+            auto it = legend.find(ch);
+            if (it == legend.end()) return false;
+            int i = y * 16 + x;
+            out.visible[i] = 1;
+            for (int c = 0; c < 3; c++) out.rgb[i * 3 + c] = static_cast<uint8_t>(it->second[c]);
+        }
+    }
+    return true;
+}
+
+// A small deterministic generator for the mock board.
+struct Lcg {
+    uint32_t s;
+    int next(int n) {
+        s = s * 1103515245u + 12345u;
+        return static_cast<int>((s >> 16) % n);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: artgen <assets dir> <contact sheet png>\n");
+        return 2;
+    }
+    std::string dir = argv[1];
+    bool ok = true;
+    std::map<std::string, Picture> shown;
+
+    auto gif = [&](const std::string& name, const Canvas& c, bool keyed, bool dither = false) {
+        Picture p = finish(c, keyed, dither);
+        Picture s;
+        std::vector<uint8_t> bytes = encode_gif(p, &s);
+        ok = write_file(dir + "/" + name, bytes) && ok;
+        shown[name] = as_shown(s);
+    };
+    auto jpeg = [&](const std::string& name, const Canvas& c) {
+        Picture p = finish(c, false, true);
+        std::vector<uint8_t> bytes = encode_jpeg(p, 92);
+        ok = write_file(dir + "/" + name, bytes) && ok;
+        shown[name] = as_shown(decode_jpeg(bytes));
+    };
+
+    for (int b = 0; b < COLOURS; b++) gif("button_" + std::to_string(b) + ".gif", draw_button(b), true);
+    gif("cells.gif", draw_cells(), true);
+    gif("pupils.gif", draw_pupils(), true);
+    gif("creatures.gif", draw_creatures(), true);
+    gif("digits.gif", draw_digits(), true);
+    gif("moves_left.gif", draw_moves_left(), true);
+    gif("play_again.gif", draw_play_again(), true);
+    gif("continue.gif", draw_continue(), true);
+    gif("won.gif", draw_won(), false, true);
+    gif("game_over.gif", draw_game_over(), false, true);
+    jpeg("top_background.jpg", draw_top_background());
+    jpeg("bottom_background.jpg", draw_bottom_background());
+    Picture close;
+    if (!read_close_button(dir + "/close_button.txt", close)) {
+        std::fprintf(stderr, "artgen: cannot read %s/close_button.txt\n", dir.c_str());
+        return 1;
+    }
+    shown["close"] = as_shown(close);
+
+    // Contact sheet: every picture at 2x on grey, then mock screens at 2x.
+    const int K = 2;
+    Sheet sheet(1500, 1400, 128, 128, 132);
+    int x = 16, y = 16;
+    for (int b = 0; b < COLOURS; b++, x += 50 * K + 12) sheet.put(shown["button_" + std::to_string(b) + ".gif"], x, y, K);
+    sheet.put(shown["creatures.gif"], x, y, K);
+    x += 24 * K + 16;
+    sheet.put(shown["cells.gif"], x, y, K);
+    x += 16 * K + 16;
+    sheet.put(shown["pupils.gif"], x, y, K);
+    x += 9 * K + 16;
+    sheet.put(shown["digits.gif"], x, y, K);
+    x += 10 * K + 16;
+    sheet.put(shown["close"], x, y, K);
+    y = 16 + 168 * K + 16;
+    x = 16;
+    sheet.put(shown["moves_left.gif"], x, y, K);
+    sheet.put(shown["play_again.gif"], x + 118 * K + 16, y, K);
+    sheet.put(shown["continue.gif"], x + 118 * K + 16 + 116 * K + 16, y, K);
+    // Digits inside the window, as the game puts them: panel at (173, 240), digits at (210, 241), (221, 241).
+    {
+        int px = x + 118 * K + 16 + 116 * K + 16 + 112 * K + 16, py = y;
+        sheet.put(shown["moves_left.gif"], px, py, K);
+        sheet.put(shown["digits.gif"], px + (205 - 114) * K, py + (233 - 224) * K, K, 0, 16 * 2, 10, 16);
+        sheet.put(shown["digits.gif"], px + (216 - 114) * K, py + (233 - 224) * K, K, 0, 16 * 9, 10, 16);
+    }
+    y += 32 * K + 16;
+    sheet.put(shown["won.gif"], 16, y, K);
+    sheet.put(shown["game_over.gif"], 16 + 240 * K + 16, y, K);
+    y += 160 * K + 16;
+    sheet.put(shown["top_background.jpg"], 16, y, K);
+    sheet.put(shown["bottom_background.jpg"], 16 + 240 * K + 16, y, K);
+
+    // Mock play screen at the right: backgrounds, board, buttons, panel, digits.
+    {
+        Sheet screen(240, 320, 0, 0, 0);
+        screen.put(shown["bottom_background.jpg"], 0, 160, 1);
+        auto sprite = [&](const std::string& name, int cx, int cy, int w, int h, int frame) {
+            screen.put(shown[name], cx - (w >> 1), cy - (h >> 1), 1, 0, frame * h, w, h);
+        };
+        sprite("moves_left.gif", 173, 240, 118, 32, 0);
+        screen.put(shown["top_background.jpg"], 0, 0, 1);
+        Lcg rng{12345};
+        int colour[352];
+        for (int i = 0; i < 352; i++) colour[i] = rng.next(7);
+        for (int i = 0; i < 352; i++) {
+            int c = i / 16, r = i % 16;
+            // A region grown from the bottom-left corner shows awake cells.
+            bool awake = c + (15 - r) < 9 && (c + r) % 3 != 0;
+            if (awake) colour[i] = 5;
+            sprite("cells.gif", 15 + 10 * c, 7 + 10 * r + 5 * (c & 1), 16, 11, awake ? 8 + colour[i] : 1 + colour[i]);
+            if (awake) sprite("pupils.gif", 14 + 10 * c, 8 + 10 * r + 5 * (c & 1), 9, 4, (c + r) % 9);
+        }
+        for (int b = 0; b < COLOURS; b++)
+            sprite("button_" + std::to_string(b) + ".gif", 21 + 33 * b, b & 1 ? 296 : 276, 50, 50, b == 3 ? 2 : 0);
+        sprite("creatures.gif", 60, 200, 24, 24, 2);
+        sprite("digits.gif", 210, 241, 10, 16, 2);
+        sprite("digits.gif", 221, 241, 10, 16, 7);
+        sprite("close", 232, 8, 16, 16, 0);
+        sheet.put(screen.pic, 1000, 16, K);
+    }
+    // Mock rules screen: buttons at rest, CONTINUE, no board.
+    {
+        Sheet screen(240, 320, 0, 0, 0);
+        screen.put(shown["bottom_background.jpg"], 0, 160, 1);
+        screen.put(shown["top_background.jpg"], 0, 0, 1);
+        auto sprite = [&](const std::string& name, int cx, int cy, int w, int h, int frame) {
+            screen.put(shown[name], cx - (w >> 1), cy - (h >> 1), 1, 0, frame * h, w, h);
+        };
+        for (int b = 0; b < COLOURS; b++)
+            sprite("button_" + std::to_string(b) + ".gif", 21 + 33 * b, b & 1 ? 266 : 246, 50, 50, 0);
+        sprite("continue.gif", 123, 299, 112, 27, 0);
+        sprite("close", 232, 8, 16, 16, 0);
+        sheet.put(screen.pic, 1000 - 240 * K - 16, 16 + 0, K);
+        (void)screen;
+    }
+    // Mock won screen: result picture with the buttons on their ellipse.
+    {
+        Sheet screen(240, 320, 0, 0, 0);
+        screen.put(shown["bottom_background.jpg"], 0, 160, 1);
+        auto sprite = [&](const std::string& name, int cx, int cy, int w, int h, int frame) {
+            screen.put(shown[name], cx - (w >> 1), cy - (h >> 1), 1, 0, frame * h, w, h);
+        };
+        screen.put(shown["won.gif"], 0, 0, 1);
+        for (int b = 0; b < COLOURS; b++) {
+            double k = (40 + b * 512 / 7) % 512 * 2 * 3.14159265358979 / 512;
+            sprite("button_" + std::to_string(b) + ".gif", static_cast<int>(std::cos(k) * 102.4 + 120),
+                   static_cast<int>(std::sin(k) * 64 + 74), 50, 50, 0);
+        }
+        sprite("continue.gif", 123, 299, 112, 27, 0);
+        sheet.put(screen.pic, 1000, 16 + 320 * K + 16, K);
+    }
+    ok = write_file(argv[2], encode_png(sheet.pic)) && ok;
+    if (!ok) {
+        std::fprintf(stderr, "artgen: could not write every file\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,414 @@
+// pictures.cpp: the game's pictures. One style throughout: plump rounded
+// shapes, a dark plum outline, light from the upper left, soft greens behind.
+#include "pictures.h"
+
+#include <string>
+
+#include "lettering.h"
+
+namespace art {
+
+const Colour OUTLINE = rgb(40, 24, 48);
+
+namespace {
+
+const Colour WHITE = rgb(255, 255, 255);
+const Colour CREAM = rgb(252, 248, 228);
+const Colour PUPIL = rgb(24, 16, 30);
+const Colour BUTTON_GREEN = rgb(64, 176, 72);
+const Colour BUTTON_GREEN_LIGHT = rgb(150, 228, 120);
+const Colour BUTTON_GREEN_DARK = rgb(28, 112, 48);
+const Colour GOLD = rgb(255, 206, 54);
+const Colour GOLD_DARK = rgb(214, 140, 20);
+
+// Vertical three-stop gradient between light (top), base and dark (bottom).
+Shader shade(const Hue& h, float top, float bottom, float mid = 0.45f) {
+    return [=](float, float y) {
+        float t = clamp01((y - top) / (bottom - top));
+        if (t < mid) return mix(h.light, h.base, t / mid);
+        return mix(h.base, h.dark, (t - mid) / (1 - mid));
+    };
+}
+
+// ---------------------------------------------------------------------------
+// Creatures: a round virus with knobs, big eyes and a smile
+// ---------------------------------------------------------------------------
+enum class Eyes { OPEN, CLOSED };
+
+void draw_creature(Canvas& c, float cx, float cy, float size, const Hue& h, Eyes eyes, int oy = 0) {
+    // size is the body radius; everything else follows from it.
+    float r = size;
+    float line = std::max(1.0f, r * 0.1f);
+    cy += oy;
+    Box box{static_cast<int>(cx - r * 1.6f) - 2, oy + static_cast<int>(cy - oy - r * 1.6f) - 2,
+            static_cast<int>(cx + r * 1.6f) + 3, static_cast<int>(cy + r * 1.6f) + 3};
+    (void)box;
+    const int knobs = 8;
+    float knob_r = r * 0.25f, knob_d = r * 1.18f;
+    Hue knob_hue{h.light, h.base, h.dark};
+    for (int k = 0; k < knobs; k++) {
+        float a = (22.5f + 45.0f * k) * 3.14159265f / 180.0f;
+        float kx = cx + std::cos(a) * knob_d, ky = cy - std::sin(a) * knob_d * 0.96f;
+        Sdf stalk = capsule(cx, cy, kx, ky, r * 0.11f);
+        fill(c, grow(stalk, line), OUTLINE);
+        fill(c, stalk, h.dark);
+        Sdf knob = circle(kx, ky, knob_r);
+        fill(c, grow(knob, line), OUTLINE);
+        fill(c, knob, shade(knob_hue, ky - knob_r, ky + knob_r, 0.5f));
+        fill(c, circle(kx - knob_r * 0.3f, ky - knob_r * 0.35f, knob_r * 0.35f), WHITE, 0.6f);
+    }
+    Sdf body = ellipse(cx, cy, r * 1.03f, r * 0.97f);
+    fill(c, grow(body, line * 1.2f), OUTLINE);
+    fill(c, body, shade(h, cy - r, cy + r, 0.5f));
+    // Rim light low on the right, a soft gloss at the upper left.
+    fill(c, subtract(body, ellipse(cx - r * 0.12f, cy - r * 0.12f, r * 0.98f, r * 0.94f)), h.dark, 0.5f, 1.5f);
+    fill(c, ellipse(cx - r * 0.45f, cy - r * 0.55f, r * 0.32f, r * 0.2f), WHITE, 0.55f, std::max(1.0f, r * 0.12f));
+    // Cheeks.
+    fill(c, ellipse(cx - r * 0.62f, cy + r * 0.28f, r * 0.2f, r * 0.13f), rgb(255, 110, 150), 0.45f, 1.2f);
+    fill(c, ellipse(cx + r * 0.62f, cy + r * 0.28f, r * 0.2f, r * 0.13f), rgb(255, 110, 150), 0.45f, 1.2f);
+    float ex = r * 0.36f, ey = cy - r * 0.14f;
+    float erx = r * 0.26f, ery = r * 0.32f;
+    for (int side = -1; side <= 1; side += 2) {
+        float x = cx + side * ex;
+        if (eyes == Eyes::OPEN) {
+            Sdf eye = ellipse(x, ey, erx, ery);
+            fill(c, grow(eye, line * 0.8f), OUTLINE);
+            fill(c, eye, WHITE);
+            float px = x + side * -erx * 0.12f, py = ey + ery * 0.18f;
+            fill(c, ellipse(px, py, erx * 0.62f, ery * 0.62f), PUPIL);
+            fill(c, circle(px - erx * 0.25f, py - ery * 0.28f, std::max(0.7f, erx * 0.24f)), WHITE);
+        } else {
+            // Closed: a happy downward curve.
+            fill(c, stroke(arc(x, ey - ery * 0.1f, erx * 0.95f, ery * 0.55f, 200, 340, 10), line * 0.75f), OUTLINE);
+        }
+    }
+    // Smile.
+    fill(c, stroke(arc(cx, cy + r * 0.28f, r * 0.24f, r * 0.2f, 200, 340, 12), line * 0.7f), OUTLINE);
+}
+
+// ---------------------------------------------------------------------------
+// Cells: six-sided tiles on the board lattice (10 across, 10 down, odd columns
+// half a cell lower), so neighbouring outlines fall on the same pixels.
+// ---------------------------------------------------------------------------
+constexpr float CELL_CX = 7.5f, CELL_CY = 5.5f;
+
+Sdf hexagon(float cx, float cy, float inset) {
+    // Lattice edges: points at +-6.67, flat top and bottom at +-5.
+    float p = 20.0f / 3.0f, t = 10.0f / 3.0f, h = 5.0f;
+    Sdf hex = polygon({{cx - p, cy}, {cx - t, cy - h}, {cx + t, cy - h}, {cx + p, cy}, {cx + t, cy + h}, {cx - t, cy + h}});
+    return grow(hex, -inset);
+}
+
+void draw_cell(Canvas& c, int oy, const Hue& h, bool awake) {
+    float cx = CELL_CX, cy = CELL_CY + oy;
+    Box box{0, oy, 16, oy + 11};
+    fill(c, hexagon(cx, cy, -0.5f), OUTLINE, 1, 1, box);
+    Sdf inner = hexagon(cx, cy, 0.5f);
+    fill(c, inner, shade(h, cy - 4.5f, cy + 4.5f, 0.45f), 1, 1, box);
+    // Glossy spot at the upper left.
+    fill(c, ellipse(cx - 3.2f, cy - 2.6f, 1.6f, 0.9f), WHITE, awake ? 0.85f : 0.6f, 1, box);
+    float ey = cy + 0.5f;  // eye rows 4..7 of the frame
+    if (awake) {
+        for (float ex : {5.0f, 10.0f}) {
+            fill(c, round_box(ex, ey + oy * 0.0f, 2.0f, 2.0f, 0.9f), WHITE, 1, 1, box);
+        }
+    } else {
+        for (float ex : {5.0f, 10.0f}) {
+            fill(c, stroke(arc(ex, ey - 0.3f, 1.6f, 1.1f, 200, 340, 8), 0.5f), mix(h.dark, OUTLINE, 0.45f), 1, 1, box);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Green buttons and panels
+// ---------------------------------------------------------------------------
+const Hue GREEN_HUE{BUTTON_GREEN_LIGHT, BUTTON_GREEN, BUTTON_GREEN_DARK};
+const Hue GOLD_HUE{rgb(255, 240, 150), GOLD, GOLD_DARK};
+
+void draw_pill(Canvas& c, float x0, float y0, float x1, float y1) {
+    float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, hw = (x1 - x0) / 2, hh = (y1 - y0) / 2;
+    Sdf outer = round_box(cx, cy, hw, hh, hh);
+    fill(c, outer, OUTLINE);
+    Sdf body = grow(outer, -1.5f);
+    fill(c, body, shade(GREEN_HUE, y0 + 1, y1 - 1, 0.5f));
+    // Glossy band across the upper half.
+    Sdf gloss = round_box(cx, y0 + hh * 0.55f, hw - hh * 0.5f, hh * 0.32f, hh * 0.32f);
+    fill(c, gloss, WHITE, 0.3f, 1.5f);
+}
+
+LetterStyle label_style(float unit) {
+    LetterStyle s;
+    s.unit = unit;
+    s.weight = 1.0f;
+    s.spacing = 1.3f;
+    s.outline = 1.0f;
+    return s;
+}
+
+Shader flat(Colour c) {
+    return [c](float, float) { return c; };
+}
+
+void draw_icon_disc(Canvas& c, float cx, float cy, float r) {
+    Sdf disc = circle(cx, cy, r);
+    fill(c, grow(disc, 1.4f), OUTLINE);
+    fill(c, disc, shade(GOLD_HUE, cy - r, cy + r, 0.5f));
+    fill(c, ellipse(cx - r * 0.35f, cy - r * 0.45f, r * 0.4f, r * 0.22f), WHITE, 0.6f, 1.2f);
+}
+
+// ---------------------------------------------------------------------------
+// Backgrounds
+// ---------------------------------------------------------------------------
+const Colour DEEP_GREEN = rgb(14, 62, 34);
+const Colour STREAK_GREEN = rgb(34, 104, 52);
+const Colour PANEL_LIGHT = rgb(214, 242, 186);
+const Colour PANEL_SHADE = rgb(186, 226, 160);
+const Colour PANEL_RIM = rgb(40, 124, 58);
+
+// The wavy outline of the board's light panel, in screen coordinates.
+Sdf board_panel() {
+    return [](float x, float y) {
+        float left = 3.5f + 1.3f * std::sin(y * 0.21f);
+        float right = 236.5f - 1.3f * std::sin(y * 0.21f + 1.7f);
+        float top = 3.0f + 1.2f * std::sin(x * 0.19f + 0.6f);
+        float bottom = 172.0f + 1.6f * std::sin(x * 0.17f + 0.3f);
+        float d = std::max({left - x, x - right, top - y, y - bottom});
+        // Round the corners a little.
+        float cr = 6;
+        float qx = std::max({left + cr - x, x - (right - cr), 0.0f});
+        float qy = std::max({top + cr - y, y - (bottom - cr), 0.0f});
+        if (qx > 0 && qy > 0) return std::hypot(qx, qy) - cr;
+        return d;
+    };
+}
+
+void draw_streaks(Canvas& c, float y_offset) {
+    fill(c, [](float, float) { return -1.0f; }, [y_offset](float x, float y) {
+        float sy = y + y_offset;
+        float v = std::sin((x * 0.55f + sy) * 0.16f) * 0.5f + 0.5f;
+        float n = value_noise(x + sy * 0.6f, sy - x * 0.6f, 14, 7);
+        float t = smoothstep(0.55f, 0.95f, v * 0.7f + n * 0.45f);
+        return mix(DEEP_GREEN, STREAK_GREEN, t);
+    });
+}
+
+void draw_panel(Canvas& c, float y_offset) {
+    Sdf panel = shift(board_panel(), 0, -y_offset);
+    fill(c, grow(panel, 1.5f), PANEL_RIM);
+    fill(c, panel, [y_offset](float x, float y) {
+        float sy = y + y_offset;
+        float n = value_noise(x, sy, 22, 3) * 0.6f + value_noise(x, sy, 9, 4) * 0.4f;
+        return mix(PANEL_LIGHT, PANEL_SHADE, clamp01(n * 0.8f + sy / 400.0f));
+    });
+    // Inner shadow along the rim gives the panel a slight recess.
+    fill(c, subtract(panel, shift(grow(panel, -2.5f), 0.8f, 1.2f)), PANEL_SHADE, 0.8f, 2.0f);
+}
+
+void draw_bubbles(Canvas& c, int seed, int count, float y_min, float y_max, float max_alpha) {
+    for (int i = 0; i < count; i++) {
+        float x = hash_noise(i, 1, seed) * 260 - 10;
+        float y = y_min + hash_noise(i, 2, seed) * (y_max - y_min);
+        float r = 4 + hash_noise(i, 3, seed) * 16;
+        float a = max_alpha * (0.35f + 0.65f * hash_noise(i, 4, seed));
+        float blur = 2 + r * 0.5f;
+        Colour col = mix(rgb(80, 170, 90), rgb(170, 230, 150), hash_noise(i, 5, seed));
+        fill(c, circle(x, y, r), col, a, blur);
+        // A soft crescent of light on each bubble.
+        fill(c, subtract(circle(x, y, r), circle(x + r * 0.25f, y + r * 0.25f, r * 0.9f)), rgb(220, 255, 210),
+             a * 0.8f, blur * 0.6f);
+    }
+}
+
+// The blurred green backdrop of the end screens.
+void draw_result_backdrop(Canvas& c) {
+    fill(c, [](float, float) { return -1.0f; }, [](float x, float y) {
+        float t = clamp01(y / 160.0f);
+        float glow = std::exp(-((x - 120) * (x - 120) / 9000.0f + (y - 74) * (y - 74) / 4000.0f));
+        return mix(mix(rgb(36, 120, 58), rgb(16, 70, 38), t), rgb(90, 190, 100), glow * 0.6f);
+    });
+    draw_bubbles(c, 11, 26, -10, 170, 0.45f);
+}
+
+}  // namespace
+
+const Hue& hue(int colour) {
+    static const Hue table[COLOURS] = {
+        {rgb(255, 246, 160), rgb(255, 220, 48), rgb(222, 160, 16)},   // yellow
+        {rgb(255, 192, 110), rgb(255, 134, 26), rgb(206, 84, 10)},    // orange
+        {rgb(255, 110, 104), rgb(224, 38, 44), rgb(150, 14, 30)},     // red
+        {rgb(255, 214, 236), rgb(252, 154, 206), rgb(214, 96, 164)},  // pink
+        {rgb(168, 112, 220), rgb(106, 48, 164), rgb(64, 24, 112)},    // purple
+        {rgb(130, 196, 255), rgb(44, 124, 236), rgb(20, 70, 170)},    // blue
+        {rgb(160, 236, 130), rgb(70, 192, 64), rgb(30, 128, 40)},     // green
+    };
+    return table[colour];
+}
+
+const PupilPos PUPIL_PATH[9] = {{0, 0}, {1, 0}, {2, 0}, {1, 1}, {0, 1}, {1, 0}, {2, 1}, {1, 2}, {0, 2}};
+
+Canvas draw_button(int colour) {
+    Canvas c(50, 150);
+    draw_creature(c, 25, 25, 14.5f, hue(colour), Eyes::OPEN, 0);
+    draw_creature(c, 25, 25, 14.5f, hue(colour), Eyes::OPEN, 50);
+    draw_creature(c, 25, 25, 14.5f, hue(colour), Eyes::CLOSED, 100);
+    return c;
+}
+
+Canvas draw_creatures() {
+    Canvas c(24, 168);
+    for (int k = 0; k < COLOURS; k++) draw_creature(c, 12, 12, 7.2f, hue(k), Eyes::OPEN, 24 * k);
+    return c;
+}
+
+Canvas draw_cells() {
+    Canvas c(16, 165);
+    for (int k = 0; k < COLOURS; k++) {
+        draw_cell(c, 11 * (1 + k), hue(k), false);
+        draw_cell(c, 11 * (8 + k), hue(k), true);
+    }
+    return c;
+}
+
+Canvas draw_pupils() {
+    Canvas c(9, 36);
+    for (int f = 0; f < 9; f++) {
+        int oy = 4 * f;
+        for (int eye = 0; eye < 2; eye++) {
+            int x0 = eye * 5 + PUPIL_PATH[f].dx, y0 = oy + PUPIL_PATH[f].dy;
+            for (int y = y0; y < y0 + 2; y++)
+                for (int x = x0; x < x0 + 2; x++) c.over(x, y, PUPIL, 1);
+        }
+    }
+    return c;
+}
+
+Canvas draw_digits() {
+    // The digits always sit on the panel's cream window, so their edges are
+    // blended towards it and only the faintest fringe is left transparent.
+    Canvas ink(10, 160);
+    LetterStyle s;
+    s.unit = 1.75f;
+    s.weight = 1.35f;
+    s.outline = 0;
+    for (int d = 0; d < 10; d++) {
+        std::string t(1, static_cast<char>('0' + d));
+        draw_text(ink, t, s, 5.0f, 16 * d + 8.0f, flat(WHITE));
+    }
+    Canvas c(10, 160);
+    for (int y = 0; y < 160; y++)
+        for (int x = 0; x < 10; x++) {
+            float k = ink.coverage(x, y);
+            if (k >= 0.25f) c.over(x, y, mix(CREAM, OUTLINE, std::min(1.0f, k * 1.15f)), 1);
+        }
+    return c;
+}
+
+Canvas draw_moves_left() {
+    Canvas c(118, 32);
+    draw_pill(c, 1, 5, 104, 28);
+    // The round window for the two digits.
+    float wx = 101.5f, wy = 17.0f;
+    fill(c, circle(wx, wy, 15.3f), OUTLINE);
+    fill(c, circle(wx, wy, 13.9f), shade(GOLD_HUE, wy - 14, wy + 14, 0.5f));
+    fill(c, circle(wx, wy, 12.6f), OUTLINE);
+    fill(c, circle(wx, wy, 11.9f), CREAM);
+    fill(c, subtract(circle(wx, wy, 11.9f), circle(wx + 0.8f, wy + 1.4f, 11.6f)), rgb(200, 190, 160), 0.8f, 1.5f);
+    draw_text(c, "MOVES LEFT", label_style(1.3f), 46, 16.5f, flat(WHITE));
+    return c;
+}
+
+Canvas draw_play_again() {
+    Canvas c(116, 27);
+    draw_pill(c, 1, 1, 115, 26);
+    draw_icon_disc(c, 13.5f, 13.5f, 9.2f);
+    // Circular "again" arrow.
+    fill(c, stroke(arc(13.5f, 13.5f, 5.2f, 5.2f, 120, -170, 16), 1.3f), OUTLINE);
+    fill(c, polygon({{6.0f, 9.0f}, {12.5f, 9.2f}, {8.6f, 14.6f}}), OUTLINE);
+    draw_text(c, "PLAY AGAIN", label_style(1.35f), 70, 13.5f, flat(WHITE));
+    return c;
+}
+
+Canvas draw_continue() {
+    Canvas c(112, 27);
+    draw_pill(c, 1, 1, 111, 26);
+    draw_icon_disc(c, 13.5f, 13.5f, 9.2f);
+    fill(c, grow(polygon({{10.8f, 8.6f}, {18.2f, 13.5f}, {10.8f, 18.4f}}), 0.9f), OUTLINE);
+    LetterStyle s = label_style(1.5f);
+    draw_text(c, "CONTINUE", s, 67, 13.5f, flat(WHITE));
+    return c;
+}
+
+namespace {
+LetterStyle title_style(float unit, float weight) {
+    LetterStyle s;
+    s.unit = unit;
+    s.weight = weight;
+    s.spacing = weight * 0.9f;
+    s.outline = std::max(1.5f, weight * 0.75f);
+    s.shadow = weight * 0.9f;
+    s.shadow_colour = rgb(8, 36, 20);
+    return s;
+}
+}  // namespace
+
+Canvas draw_won() {
+    Canvas c(240, 160);
+    draw_result_backdrop(c);
+    LetterStyle big = title_style(4.2f, 3.2f);
+    draw_text(c, "YOU WON!", big, 120, 58, [](float, float y) {
+        return mix(rgb(255, 248, 150), rgb(255, 150, 30), clamp01((y - 38) / 36.0f));
+    });
+    LetterStyle small = label_style(1.25f);
+    small.spacing = 1.15f;
+    small.weight = 0.95f;
+    small.shadow = 1.2f;
+    draw_text(c, "PLAY ON WITH EVEN LESS MOVES", small, 120, 96, flat(WHITE));
+    return c;
+}
+
+Canvas draw_game_over() {
+    Canvas c(240, 160);
+    draw_result_backdrop(c);
+    LetterStyle big = title_style(4.2f, 3.2f);
+    auto red = [](float, float y) {
+        float t = std::fmod(y + 200, 40.0f) / 40.0f;
+        (void)t;
+        return mix(rgb(255, 170, 160), rgb(220, 30, 50), clamp01((std::fmod(y - 22, 40.0f)) / 34.0f));
+    };
+    draw_text(c, "GAME", big, 120, 50, red);
+    draw_text(c, "OVER", big, 120, 92, red);
+    return c;
+}
+
+Canvas draw_top_background() {
+    Canvas c(240, 160);
+    draw_streaks(c, 0);
+    draw_panel(c, 0);
+    return c;
+}
+
+Canvas draw_bottom_background() {
+    Canvas c(240, 160);
+    fill(c, [](float, float) { return -1.0f; }, [](float, float y) {
+        return mix(rgb(26, 92, 48), rgb(10, 48, 28), clamp01(y / 160.0f));
+    });
+    draw_bubbles(c, 5, 22, 0, 170, 0.22f);
+    draw_panel(c, 160);
+    LetterStyle s = title_style(3.4f, 2.6f);
+    const std::string title = "VIRUS FLOOD";
+    std::vector<float> xs = letter_positions(title, s, 120);
+    Sdf letters = text_shape(title, s, xs[0], 34 - (6 * s.unit + 2 * s.weight) / 2);
+    draw_text(c, title, s, 120, 34, [xs](float x, float) {
+        int k = 0;
+        for (size_t i = 0; i < xs.size(); i++)
+            if (x >= xs[i] - 1) k = static_cast<int>(i);
+        static const int colour_of_letter[] = {0, 1, 2, 3, 4, 0, 5, 6, 0, 1, 2};
+        return hue(colour_of_letter[k]).base;
+    });
+    // A band of light across the top of every letter.
+    paint(c, intersect(letters, [](float, float y) { return y - 28.0f; }), WHITE, 0.35f, 2);
+    (void)letters;
+    return c;
+}
+
+}  // namespace art
