@@ -157,98 +157,92 @@ int main(int argc, char** argv) {
     }
     shown["close"] = as_shown(close);
 
-    // Contact sheet: every picture at 2x on grey, then mock screens at 2x.
-    const int K = 2;
-    Sheet sheet(1500, 1400, 128, 128, 132);
-    int x = 16, y = 16;
-    for (int b = 0; b < COLOURS; b++, x += 50 * K + 12) sheet.put(shown["button_" + std::to_string(b) + ".gif"], x, y, K);
-    sheet.put(shown["creatures.gif"], x, y, K);
-    x += 24 * K + 16;
-    sheet.put(shown["cells.gif"], x, y, K);
-    x += 16 * K + 16;
-    sheet.put(shown["pupils.gif"], x, y, K);
-    x += 9 * K + 16;
-    sheet.put(shown["digits.gif"], x, y, K);
-    x += 10 * K + 16;
-    sheet.put(shown["close"], x, y, K);
-    y = 16 + 168 * K + 16;
-    x = 16;
-    sheet.put(shown["moves_left.gif"], x, y, K);
-    sheet.put(shown["play_again.gif"], x + 118 * K + 16, y, K);
-    sheet.put(shown["continue.gif"], x + 118 * K + 16 + 116 * K + 16, y, K);
-    // Digits inside the window, as the game puts them: panel at (173, 240), digits at (210, 241), (221, 241).
+    // Contact sheet at 2x on grey: three mock screens across the top (play,
+    // rules, won), then every picture and frame.
+    const int K = 2, GAP = 16;
+    Sheet sheet(3 * 240 * K + 4 * GAP, 320 * K + 2 * GAP + 150 * K + 32 * K + 2 * 160 * K + 5 * GAP, 128, 128, 132);
+    auto sprite_on = [&](Sheet& screen, const std::string& name, int cx, int cy, int w, int h, int frame) {
+        screen.put(shown[name], cx - (w >> 1), cy - (h >> 1), 1, 0, frame * h, w, h);
+    };
+    auto button = [](int b) { return "button_" + std::to_string(b) + ".gif"; };
     {
-        int px = x + 118 * K + 16 + 116 * K + 16 + 112 * K + 16, py = y;
-        sheet.put(shown["moves_left.gif"], px, py, K);
-        sheet.put(shown["digits.gif"], px + (205 - 114) * K, py + (233 - 224) * K, K, 0, 16 * 2, 10, 16);
-        sheet.put(shown["digits.gif"], px + (216 - 114) * K, py + (233 - 224) * K, K, 0, 16 * 9, 10, 16);
-    }
-    y += 32 * K + 16;
-    sheet.put(shown["won.gif"], 16, y, K);
-    sheet.put(shown["game_over.gif"], 16 + 240 * K + 16, y, K);
-    y += 160 * K + 16;
-    sheet.put(shown["top_background.jpg"], 16, y, K);
-    sheet.put(shown["bottom_background.jpg"], 16 + 240 * K + 16, y, K);
-
-    // Mock play screen at the right: backgrounds, board, buttons, panel, digits.
-    {
+        // Play: depth order bottom background and panel, top background and cells,
+        // buttons, the flying creature, then pupils, digits and the close button.
         Sheet screen(240, 320, 0, 0, 0);
         screen.put(shown["bottom_background.jpg"], 0, 160, 1);
-        auto sprite = [&](const std::string& name, int cx, int cy, int w, int h, int frame) {
-            screen.put(shown[name], cx - (w >> 1), cy - (h >> 1), 1, 0, frame * h, w, h);
-        };
-        sprite("moves_left.gif", 173, 240, 118, 32, 0);
+        sprite_on(screen, "moves_left.gif", 173, 240, 118, 32, 0);
         screen.put(shown["top_background.jpg"], 0, 0, 1);
         Lcg rng{12345};
         int colour[352];
+        bool awake[352];
         for (int i = 0; i < 352; i++) colour[i] = rng.next(7);
         for (int i = 0; i < 352; i++) {
             int c = i / 16, r = i % 16;
-            // A region grown from the bottom-left corner shows awake cells.
-            bool awake = c + (15 - r) < 9 && (c + r) % 3 != 0;
-            if (awake) colour[i] = 5;
-            sprite("cells.gif", 15 + 10 * c, 7 + 10 * r + 5 * (c & 1), 16, 11, awake ? 8 + colour[i] : 1 + colour[i]);
-            if (awake) sprite("pupils.gif", 14 + 10 * c, 8 + 10 * r + 5 * (c & 1), 9, 4, (c + r) % 9);
+            // A blue region grown from the bottom-left corner is awake.
+            awake[i] = c + (15 - r) < 9 && (c * 7 + r * 3) % 5 != 0;
+            if (awake[i]) colour[i] = 5;
+            sprite_on(screen, "cells.gif", 15 + 10 * c, 7 + 10 * r + 5 * (c & 1), 16, 11,
+                      awake[i] ? 8 + colour[i] : 1 + colour[i]);
         }
-        for (int b = 0; b < COLOURS; b++)
-            sprite("button_" + std::to_string(b) + ".gif", 21 + 33 * b, b & 1 ? 296 : 276, 50, 50, b == 3 ? 2 : 0);
-        sprite("creatures.gif", 60, 200, 24, 24, 2);
-        sprite("digits.gif", 210, 241, 10, 16, 2);
-        sprite("digits.gif", 221, 241, 10, 16, 7);
-        sprite("close", 232, 8, 16, 16, 0);
-        sheet.put(screen.pic, 1000, 16, K);
+        for (int b = 0; b < COLOURS; b++) sprite_on(screen, button(b), 21 + 33 * b, b & 1 ? 296 : 276, 50, 50, b == 3 ? 2 : 0);
+        sprite_on(screen, "creatures.gif", 70, 205, 24, 24, 3);
+        for (int i = 0; i < 352; i++) {
+            int c = i / 16, r = i % 16;
+            if (awake[i]) sprite_on(screen, "pupils.gif", 14 + 10 * c, 8 + 10 * r + 5 * (c & 1), 9, 4, (c + 2 * r) % 9);
+        }
+        sprite_on(screen, "digits.gif", 210, 241, 10, 16, 2);
+        sprite_on(screen, "digits.gif", 221, 241, 10, 16, 7);
+        sprite_on(screen, "close", 232, 8, 16, 16, 0);
+        sheet.put(screen.pic, GAP, GAP, K);
     }
-    // Mock rules screen: buttons at rest, CONTINUE, no board.
     {
+        // Rules: buttons at rest, CONTINUE, no board (the rules text goes on the panel).
         Sheet screen(240, 320, 0, 0, 0);
         screen.put(shown["bottom_background.jpg"], 0, 160, 1);
         screen.put(shown["top_background.jpg"], 0, 0, 1);
-        auto sprite = [&](const std::string& name, int cx, int cy, int w, int h, int frame) {
-            screen.put(shown[name], cx - (w >> 1), cy - (h >> 1), 1, 0, frame * h, w, h);
-        };
-        for (int b = 0; b < COLOURS; b++)
-            sprite("button_" + std::to_string(b) + ".gif", 21 + 33 * b, b & 1 ? 266 : 246, 50, 50, 0);
-        sprite("continue.gif", 123, 299, 112, 27, 0);
-        sprite("close", 232, 8, 16, 16, 0);
-        sheet.put(screen.pic, 1000 - 240 * K - 16, 16 + 0, K);
-        (void)screen;
+        for (int b = 0; b < COLOURS; b++) sprite_on(screen, button(b), 21 + 33 * b, b & 1 ? 266 : 246, 50, 50, 0);
+        sprite_on(screen, "continue.gif", 123, 299, 112, 27, 0);
+        sprite_on(screen, "close", 232, 8, 16, 16, 0);
+        sheet.put(screen.pic, 2 * GAP + 240 * K, GAP, K);
     }
-    // Mock won screen: result picture with the buttons on their ellipse.
     {
+        // Won: the result picture over the top half, the buttons on their ellipse.
         Sheet screen(240, 320, 0, 0, 0);
         screen.put(shown["bottom_background.jpg"], 0, 160, 1);
-        auto sprite = [&](const std::string& name, int cx, int cy, int w, int h, int frame) {
-            screen.put(shown[name], cx - (w >> 1), cy - (h >> 1), 1, 0, frame * h, w, h);
-        };
         screen.put(shown["won.gif"], 0, 0, 1);
         for (int b = 0; b < COLOURS; b++) {
             double k = (40 + b * 512 / 7) % 512 * 2 * 3.14159265358979 / 512;
-            sprite("button_" + std::to_string(b) + ".gif", static_cast<int>(std::cos(k) * 102.4 + 120),
-                   static_cast<int>(std::sin(k) * 64 + 74), 50, 50, 0);
+            sprite_on(screen, button(b), static_cast<int>(std::cos(k) * 102.4 + 120), static_cast<int>(std::sin(k) * 64 + 74),
+                      50, 50, b == 2 ? 2 : 0);
         }
-        sprite("continue.gif", 123, 299, 112, 27, 0);
-        sheet.put(screen.pic, 1000, 16 + 320 * K + 16, K);
+        sprite_on(screen, "continue.gif", 123, 299, 112, 27, 0);
+        sprite_on(screen, "close", 232, 8, 16, 16, 0);
+        sheet.put(screen.pic, 3 * GAP + 2 * 240 * K, GAP, K);
     }
+    int x = GAP, y = 2 * GAP + 320 * K;
+    for (int b = 0; b < COLOURS; b++, x += 50 * K + 8) sheet.put(shown[button(b)], x, y, K);
+    x += 8;
+    for (const char* name : {"creatures.gif", "cells.gif", "pupils.gif", "digits.gif", "close"}) {
+        sheet.put(shown[name], x, y, K);
+        x += shown[name].width * K + GAP;
+    }
+    y += 168 * K + GAP;
+    x = GAP;
+    for (const char* name : {"moves_left.gif", "play_again.gif", "continue.gif"}) {
+        sheet.put(shown[name], x, y, K);
+        x += shown[name].width * K + GAP;
+    }
+    // The digits inside the window, as the game places them: panel centred at
+    // (173, 240), digits at (210, 241) and (221, 241).
+    sheet.put(shown["moves_left.gif"], x, y, K);
+    sheet.put(shown["digits.gif"], x + (205 - 114) * K, y + (233 - 224) * K, K, 0, 16 * 2, 10, 16);
+    sheet.put(shown["digits.gif"], x + (216 - 114) * K, y + (233 - 224) * K, K, 0, 16 * 9, 10, 16);
+    y += 32 * K + GAP;
+    sheet.put(shown["won.gif"], GAP, y, K);
+    sheet.put(shown["game_over.gif"], 2 * GAP + 240 * K, y, K);
+    sheet.put(shown["top_background.jpg"], 3 * GAP + 2 * 240 * K, y, K);
+    y += 160 * K + GAP;
+    sheet.put(shown["bottom_background.jpg"], 3 * GAP + 2 * 240 * K, y, K);
     ok = write_file(argv[2], encode_png(sheet.pic)) && ok;
     if (!ok) {
         std::fprintf(stderr, "artgen: could not write every file\n");
