@@ -1,11 +1,175 @@
-// font.cpp: font slots.
-// (Placeholder bodies until the text subsystem lands.)
+// font.cpp: font slots, built-in font expansion and font sheet cutting.
 #include "text/font.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "image/image.h"
 
 Font* fonts[FONT_COUNT];
 uint8_t font_has_alpha[FONT_COUNT];
 
-void font_expand_builtin(uint8_t) {}
-Font* font_from_sheet_keyed(uint8_t, const uint16_t*, uint32_t, uint32_t) { return nullptr; }
-Font* font_from_sheet_alpha(uint8_t, const uint16_t*, const uint8_t*, uint32_t, uint32_t) { return nullptr; }
-void font_free_all() {}
+namespace {
+
+// Largest cell side whose glyph widths still fit the signed 8-bit width table.
+constexpr uint32_t MAX_SHEET_CELL = 127;
+
+// Whether the slot owns its offset and width tables (sheet fonts do).
+bool owns_tables[FONT_COUNT];
+
+void release_slot(int slot) {
+    Font* f = fonts[slot];
+    if (!f) return;
+    std::free(f->glyphs);
+    if (owns_tables[slot]) {
+        std::free(const_cast<uint32_t*>(f->offsets));
+        std::free(const_cast<int8_t*>(f->widths));
+    }
+    std::free(f);
+    fonts[slot] = nullptr;
+    owns_tables[slot] = false;
+    font_has_alpha[slot] = 0;
+}
+
+// The sheet seen through its inked test and its second-plane value, so that
+// the keyed and the alpha builders share one cutting routine.
+struct SheetKeyed {
+    const uint16_t* pixels;
+    bool inked(uint32_t i) const { return pixels[i] != COLOUR_KEY; }
+    uint16_t second(uint32_t i) const { return pixels[i] == COLOUR_KEY ? 0 : 0xFFFF; }
+};
+
+struct SheetAlpha {
+    const uint16_t* pixels;
+    const uint8_t* alpha;
+    bool inked(uint32_t i) const { return alpha[i] != 0; }
+    uint16_t second(uint32_t i) const { return alpha[i]; }
+};
+
+template <typename Sheet>
+Font* cut_sheet(uint8_t slot, const Sheet& sheet, uint32_t width, uint32_t height, uint8_t has_alpha) {
+    if (slot < BUILTIN_FONT_COUNT || slot >= FONT_COUNT || !sheet.pixels) return nullptr;
+    const uint32_t s = width / FONT_SHEET_COLUMNS;
+    if (s > MAX_SHEET_CELL) return nullptr;
+
+    // Pixels below the sheet's last row (a sheet shorter than 8 cell rows)
+    // count as empty.
+    auto inked_at = [&](uint32_t x, uint32_t y) { return y < height && sheet.inked(y * width + x); };
+
+    // Glyph height: the lowest cell row (never row 0) that holds ink in any cell.
+    uint32_t glyph_height = 0;
+    if (s >= 2) {
+        for (uint32_t r = s - 1; r >= 1 && glyph_height == 0; --r)
+            for (uint32_t c = 0; c < FONT_SHEET_ROWS && glyph_height == 0; ++c)
+                for (uint32_t x = 0; x < width; ++x)
+                    if (inked_at(x, c * s + r)) {
+                        glyph_height = r + 1;
+                        break;
+                    }
+    }
+
+    // Widths: one past the rightmost inked column of each cell.
+    auto* widths = static_cast<int8_t*>(std::calloc(256, sizeof(int8_t)));
+    auto* offsets = static_cast<uint32_t*>(std::calloc(256, sizeof(uint32_t)));
+    auto* font = static_cast<Font*>(std::calloc(1, sizeof(Font)));
+    if (!widths || !offsets || !font) {
+        std::free(widths);
+        std::free(offsets);
+        std::free(font);
+        return nullptr;
+    }
+    for (uint32_t k = 0; k < 256; ++k) {
+        const uint32_t left = (k % FONT_SHEET_COLUMNS) * s, top = (k / FONT_SHEET_COLUMNS) * s;
+        int w = 0;
+        for (uint32_t j = 0; j < s; ++j)
+            for (uint32_t r = 0; r < s; ++r)
+                if (inked_at(left + j, top + r)) {
+                    w = static_cast<int>(j) + 1;
+                    break;
+                }
+        widths[k] = static_cast<int8_t>(w);
+    }
+    for (int k = 0; k < 32; ++k) widths[k] = 0;
+    widths[32] = widths[33];  // the space takes the width of '!'
+
+    size_t words = 0;
+    for (int k = 0; k < 256; ++k) words += 2u * static_cast<size_t>(widths[k]) * glyph_height;
+    auto* glyphs = static_cast<uint16_t*>(std::malloc(words ? words * sizeof(uint16_t) : 1));
+    if (!glyphs) {
+        std::free(widths);
+        std::free(offsets);
+        std::free(font);
+        return nullptr;
+    }
+
+    uint32_t f = 0;
+    for (uint32_t k = 0; k < 256; ++k) {
+        offsets[k] = f;
+        const uint32_t w = static_cast<uint32_t>(widths[k]);
+        const uint32_t plane = w * glyph_height;
+        const uint32_t left = (k % FONT_SHEET_COLUMNS) * s, top = (k / FONT_SHEET_COLUMNS) * s;
+        for (uint32_t l = 0; l < glyph_height; ++l)
+            for (uint32_t m = 0; m < w; ++m) {
+                const uint32_t x = left + m, y = top + l;
+                if (y < height) {
+                    const uint32_t i = y * width + x;
+                    glyphs[f] = sheet.pixels[i];
+                    glyphs[f + plane] = sheet.second(i);
+                } else {
+                    glyphs[f] = COLOUR_KEY;
+                    glyphs[f + plane] = 0;
+                }
+                ++f;
+            }
+        f += plane;
+    }
+
+    release_slot(slot);
+    font->glyphs = glyphs;
+    font->offsets = offsets;
+    font->widths = widths;
+    font->height = static_cast<uint8_t>(glyph_height);
+    fonts[slot] = font;
+    owns_tables[slot] = true;
+    font_has_alpha[slot] = has_alpha;
+    return font;
+}
+
+}  // namespace
+
+void font_expand_builtin(uint8_t font) {
+    if (font >= BUILTIN_FONT_COUNT || fonts[font]) return;
+    const PackedFont& packed = packed_fonts[font];
+    const uint32_t bytes = packed_font_sizes[font];
+    auto* record = static_cast<Font*>(std::malloc(sizeof(Font)));
+    auto* glyphs = static_cast<uint16_t*>(std::malloc(bytes * 8u * sizeof(uint16_t)));
+    if (!record || !glyphs) {
+        std::free(record);
+        std::free(glyphs);
+        return;
+    }
+    for (uint32_t i = 0; i < bytes; ++i) {
+        const uint8_t b = packed.bits[i];
+        for (int j = 0; j < 8; ++j) glyphs[8 * i + j] = (b >> j & 1) ? 0xFFFF : 0x0000;
+    }
+    record->glyphs = glyphs;
+    record->offsets = packed.offsets;
+    record->widths = packed.widths;
+    record->height = packed.height;
+    fonts[font] = record;
+    owns_tables[font] = false;
+}
+
+Font* font_from_sheet_keyed(uint8_t slot, const uint16_t* pixels, uint32_t width, uint32_t height) {
+    return cut_sheet(slot, SheetKeyed{pixels}, width, height, 0);
+}
+
+Font* font_from_sheet_alpha(uint8_t slot, const uint16_t* pixels, const uint8_t* alpha, uint32_t width,
+                            uint32_t height) {
+    if (!alpha) return nullptr;
+    return cut_sheet(slot, SheetAlpha{pixels, alpha}, width, height, 1);
+}
+
+void font_free_all() {
+    for (int slot = 0; slot < FONT_COUNT; ++slot) release_slot(slot);
+}

@@ -1,11 +1,91 @@
-// text.h: bitmap fonts and text layers.
+// text.h: text layers of word-wrapped text items.
 //
-// (Only what the compositor calls, until the text subsystem lands.)
+// A text layer is a Layer of kind LAYER_TEXT that owns 256 TextItems. An item
+// is one block of text, laid out once by text_put (word-wrapped into a box and
+// aligned) and stored as a list of placed glyphs; text_layer_render only walks
+// the stored positions and draws each glyph through the glyph blitters.
+// Text is single-byte Latin-1; codes a font does not cover have width 0.
 #pragma once
 
 #include <cstdint>
 
+#include "render/layer.h"
+
+// ---------------------------------------------------------------------------
+// Types and constants
+// ---------------------------------------------------------------------------
+constexpr int TEXT_ITEMS_PER_LAYER = 256;
+constexpr int TEXT_LAYOUT_CAPACITY = 2050;
+
+constexpr uint8_t ALIGN_LEFT = 0;
+constexpr uint8_t ALIGN_RIGHT = 1;
+constexpr uint8_t ALIGN_CENTRE = 2;
+constexpr uint8_t ALIGN_JUSTIFY = 3;  // any other value behaves as ALIGN_LEFT
+
+// One glyph of laid-out text: its code and the screen position of its top-left pixel.
+struct PlacedGlyph {
+    uint8_t code;
+    int16_t x;
+    int16_t y;
+};
+
+struct TextItem {
+    int32_t glyph_count;     // glyphs shown; 0 = empty, not drawn
+    uint8_t font;            // font slot
+    uint16_t colour;         // RGB565 ink (built-in fonts only)
+    uint8_t clip;            // ClipRect the glyphs are drawn through
+    uint8_t alpha;           // 0..32
+    int16_t box_x0, box_y0, box_x1, box_y1;
+    uint16_t capacity;       // PlacedGlyph slots in `placed`
+    int8_t letter_spacing;   // extra pixels after every glyph
+    int8_t line_spacing;     // extra pixels between lines
+    uint8_t align;           // ALIGN_LEFT, ALIGN_RIGHT, ALIGN_CENTRE or ALIGN_JUSTIFY
+    PlacedGlyph* placed;     // owned, or null
+};
+
+// The engine's one scratch layout buffer: text_layout fills it, text_put
+// copies the visible part into the item.
+struct TextLayout {
+    int32_t count;
+    PlacedGlyph glyphs[TEXT_LAYOUT_CAPACITY];
+};
+
+// The current text settings callers pass into text_put.
+struct TextStyle {
+    int8_t line_spacing;    // initially 0
+    int8_t letter_spacing;  // initially 1
+    uint8_t align;          // initially ALIGN_LEFT
+    uint8_t alpha;          // initially 32
+    uint8_t layer;          // current text layer, set by text_layer_create
+    uint8_t clip;           // clip index, reset to 0 by text_layer_create
+};
+
+// ---------------------------------------------------------------------------
+// Globals
+// ---------------------------------------------------------------------------
+extern TextItem* text_items[LAYER_COUNT];  // per layer number: 256 items, allocated on first use
+extern TextLayout text_layout_buffer;
+extern TextStyle text_style;
+
+// ---------------------------------------------------------------------------
+// Functions
+// ---------------------------------------------------------------------------
+
+// Make `layer` a text layer (its item table is kept across re-creations); returns its number.
+uint8_t text_layer_create(uint8_t layer);
+// Empty every item of a text layer and release their glyph arrays (called by layer_free).
+void text_layer_clear(uint8_t layer);
+// Lay text out into the box and show its first max_glyphs glyphs in the item;
+// returns the number shown (below max_glyphs: the whole text is shown).
+int16_t text_put(uint8_t layer, uint8_t item, int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text,
+                 uint16_t colour, uint8_t font, uint8_t alpha, int8_t letter_spacing, int8_t line_spacing,
+                 int8_t align, uint8_t clip, int32_t max_glyphs);
+// Word-wrap text into the box, filling text_layout_buffer; returns the glyph count.
+int32_t text_layout(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text, uint8_t font,
+                    int8_t letter_spacing, int8_t line_spacing, uint8_t align, int32_t max_glyphs);
+// Align the layout entries from `first` to the end as one finished line ending at x_end.
+void text_align_line(int32_t first, int16_t x_end, int16_t x1, bool justify, uint8_t align);
+// Hide an item of the current text layer, keeping its glyph array.
+void text_item_remove(uint8_t item);
 // Draw the items of a text layer (called by layer_render).
 void text_layer_render(uint8_t layer);
-// Empty every item of a text layer (called by layer_free).
-void text_layer_clear(uint8_t layer);

@@ -1,0 +1,123 @@
+// font_specimen: draws a specimen of the five built-in fonts into a PNG.
+//
+//   font_specimen <out.png> [scale]
+//
+// Each font shows a pangram in both cases, the digits and punctuation and
+// its accented letters, laid out by the engine's own text layout and drawn
+// from the expanded glyph masks.
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "text/font.h"
+#include "text/text.h"
+
+namespace {
+
+constexpr int WIDTH = 400;
+constexpr uint32_t PAPER = 0xF4F1E8, INK = 0x1C1C28, LABEL = 0x8A6A4A, RULE = 0xD8D2C4;
+
+struct Canvas {
+    int width, height;
+    std::vector<uint32_t> rgb;
+    Canvas(int w, int h) : width(w), height(h), rgb(static_cast<size_t>(w) * h, PAPER) {}
+    void set(int x, int y, uint32_t c) {
+        if (x >= 0 && y >= 0 && x < width && y < height) rgb[static_cast<size_t>(y) * width + x] = c;
+    }
+};
+
+// Lay text out with the engine and draw every glyph; returns the y below it.
+int draw(Canvas& canvas, uint8_t font, int x0, int y0, const std::string& text, uint32_t colour) {
+    font_expand_builtin(font);
+    const Font& f = *fonts[font];
+    const int32_t n = text_layout(static_cast<int16_t>(x0), static_cast<int16_t>(y0),
+                                  static_cast<int16_t>(WIDTH - 8), 32000, text.c_str(), font, 1, 2, ALIGN_LEFT,
+                                  100000);
+    int bottom = y0;
+    for (int32_t k = 0; k < n; ++k) {
+        const PlacedGlyph& g = text_layout_buffer.glyphs[k];
+        const int w = f.widths[g.code];
+        const uint16_t* mask = f.glyphs + f.offsets[g.code] / 2;
+        for (int y = 0; y < f.height; ++y)
+            for (int x = 0; x < w; ++x)
+                if (mask[y * w + x]) canvas.set(g.x + x, g.y + y, colour);
+        bottom = std::max(bottom, g.y + f.height);
+    }
+    return bottom;
+}
+
+bool write_png(const char* path, const Canvas& canvas, int scale) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, canvas.width * scale, canvas.height * scale, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(canvas.width) * scale * 3);
+    for (int y = 0; y < canvas.height; ++y) {
+        for (int x = 0; x < canvas.width; ++x) {
+            const uint32_t c = canvas.rgb[static_cast<size_t>(y) * canvas.width + x];
+            for (int s = 0; s < scale; ++s) {
+                png_byte* p = &row[(static_cast<size_t>(x) * scale + s) * 3];
+                p[0] = c >> 16 & 0xFF;
+                p[1] = c >> 8 & 0xFF;
+                p[2] = c & 0xFF;
+            }
+        }
+        for (int s = 0; s < scale; ++s) png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: font_specimen <out.png> [scale]\n");
+        return 2;
+    }
+    const int scale = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
+    const std::string lines[] = {
+        "The quick brown fox jumps over the lazy dog.",
+        "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG!",
+        "0123456789 !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~",
+        "\xE0\xE1\xE2\xE3\xE4\xE5 \xE6 \xE7 \xE8\xE9\xEA\xEB \xEC\xED\xEE\xEF \xF1 \xF2\xF3\xF4\xF5 \xF9\xFA\xFB\xFC "
+        "\xFD  gjpqy  fa\xE7" "ade, na\xEFve, se\xF1or, d\xE9j\xE0 vu",
+    };
+    const std::string extra = "\xC7 \xF6  \xC7" "a va, b\xF6rse";
+
+    // Lay out once to measure, then draw into a canvas of that height.
+    for (int pass = 0; pass < 2; ++pass) {
+        static int total = 0;
+        Canvas canvas(WIDTH, pass ? total : 1);
+        int y = 6;
+        for (uint8_t f = 0; f < BUILTIN_FONT_COUNT; ++f) {
+            char label[64];
+            std::snprintf(label, sizeof label, "font %d: height %d, %u bytes", f, packed_fonts[f].height,
+                          packed_font_sizes[f]);
+            y = draw(canvas, 1, 8, y, label, LABEL) + 4;
+            for (const std::string& line : lines) y = draw(canvas, f, 8, y, line, INK) + 3;
+            if (f == 4) y = draw(canvas, f, 8, y, extra, INK) + 3;
+            y += 5;
+            for (int x = 4; x < WIDTH - 4; ++x) canvas.set(x, y - 4, RULE);
+        }
+        total = y + 2;
+        if (pass == 1 && !write_png(argv[1], canvas, scale)) {
+            std::perror(argv[1]);
+            return 1;
+        }
+    }
+    return 0;
+}
