@@ -44,10 +44,10 @@ void draw_creature(Canvas& c, float cx, float cy, float size, const Hue& h, Eyes
             static_cast<int>(cx + r * 1.6f) + 3, static_cast<int>(cy + r * 1.6f) + 3};
     (void)box;
     const int knobs = 8;
-    float knob_r = r * 0.25f, knob_d = r * 1.18f;
+    float knob_r = r * 0.25f, knob_d = r * (r < 10 ? 1.12f : 1.18f);
     Hue knob_hue{h.light, h.base, h.dark};
     for (int k = 0; k < knobs; k++) {
-        float a = (22.5f + 45.0f * k) * 3.14159265f / 180.0f;
+        float a = (180.0f / knobs + 360.0f / knobs * k) * 3.14159265f / 180.0f;
         float kx = cx + std::cos(a) * knob_d, ky = cy - std::sin(a) * knob_d * 0.96f;
         Sdf stalk = capsule(cx, cy, kx, ky, r * 0.11f);
         fill(c, grow(stalk, line), OUTLINE);
@@ -66,17 +66,19 @@ void draw_creature(Canvas& c, float cx, float cy, float size, const Hue& h, Eyes
     // Cheeks.
     fill(c, ellipse(cx - r * 0.62f, cy + r * 0.28f, r * 0.2f, r * 0.13f), rgb(255, 110, 150), 0.45f, 1.2f);
     fill(c, ellipse(cx + r * 0.62f, cy + r * 0.28f, r * 0.2f, r * 0.13f), rgb(255, 110, 150), 0.45f, 1.2f);
-    float ex = r * 0.36f, ey = cy - r * 0.14f;
-    float erx = r * 0.26f, ery = r * 0.32f;
+    // Small creatures get larger eyes so the face still reads.
+    bool small = r < 10;
+    float ex = r * (small ? 0.40f : 0.37f), ey = cy - r * 0.12f;
+    float erx = r * (small ? 0.30f : 0.28f), ery = r * (small ? 0.36f : 0.34f);
     for (int side = -1; side <= 1; side += 2) {
         float x = cx + side * ex;
         if (eyes == Eyes::OPEN) {
             Sdf eye = ellipse(x, ey, erx, ery);
-            fill(c, grow(eye, line * 0.8f), OUTLINE);
+            fill(c, grow(eye, small ? 0.45f : line * 0.8f), OUTLINE);
             fill(c, eye, WHITE);
             float px = x + side * -erx * 0.12f, py = ey + ery * 0.18f;
-            fill(c, ellipse(px, py, erx * 0.62f, ery * 0.62f), PUPIL);
-            fill(c, circle(px - erx * 0.25f, py - ery * 0.28f, std::max(0.7f, erx * 0.24f)), WHITE);
+            fill(c, ellipse(px, py, erx * (small ? 0.42f : 0.6f), ery * (small ? 0.42f : 0.6f)), PUPIL);
+            if (!small) fill(c, circle(px - erx * 0.25f, py - ery * 0.28f, std::max(0.7f, erx * 0.24f)), WHITE);
         } else {
             // Closed: a happy downward curve.
             fill(c, stroke(arc(x, ey - ery * 0.1f, erx * 0.95f, ery * 0.55f, 200, 340, 10), line * 0.75f), OUTLINE);
@@ -171,7 +173,7 @@ Sdf board_panel() {
         float left = 3.5f + 1.3f * std::sin(y * 0.21f);
         float right = 236.5f - 1.3f * std::sin(y * 0.21f + 1.7f);
         float top = 3.0f + 1.2f * std::sin(x * 0.19f + 0.6f);
-        float bottom = 172.0f + 1.6f * std::sin(x * 0.17f + 0.3f);
+        float bottom = 155.5f + 1.4f * std::sin(x * 0.17f + 0.3f);
         float d = std::max({left - x, x - right, top - y, y - bottom});
         // Round the corners a little.
         float cr = 6;
@@ -256,7 +258,7 @@ Canvas draw_button(int colour) {
 
 Canvas draw_creatures() {
     Canvas c(24, 168);
-    for (int k = 0; k < COLOURS; k++) draw_creature(c, 12, 12, 7.2f, hue(k), Eyes::OPEN, 24 * k);
+    for (int k = 0; k < COLOURS; k++) draw_creature(c, 12, 12, 7.6f, hue(k), Eyes::OPEN, 24 * k);
     return c;
 }
 
@@ -305,7 +307,7 @@ Canvas draw_digits() {
 
 Canvas draw_moves_left() {
     Canvas c(118, 32);
-    draw_pill(c, 1, 5, 104, 28);
+    draw_pill(c, 0.5f, 5, 104, 28);
     // The round window for the two digits.
     float wx = 101.5f, wy = 17.0f;
     fill(c, circle(wx, wy, 15.3f), OUTLINE);
@@ -313,7 +315,10 @@ Canvas draw_moves_left() {
     fill(c, circle(wx, wy, 12.6f), OUTLINE);
     fill(c, circle(wx, wy, 11.9f), CREAM);
     fill(c, subtract(circle(wx, wy, 11.9f), circle(wx + 0.8f, wy + 1.4f, 11.6f)), rgb(200, 190, 160), 0.8f, 1.5f);
-    draw_text(c, "MOVES LEFT", label_style(1.3f), 46, 16.5f, flat(WHITE));
+    LetterStyle s = label_style(1.25f);
+    s.weight = 0.95f;
+    s.spacing = 1.1f;
+    draw_text(c, "MOVES LEFT", s, 44, 16.5f, flat(WHITE));
     return c;
 }
 
@@ -321,9 +326,18 @@ Canvas draw_play_again() {
     Canvas c(116, 27);
     draw_pill(c, 1, 1, 115, 26);
     draw_icon_disc(c, 13.5f, 13.5f, 9.2f);
-    // Circular "again" arrow.
-    fill(c, stroke(arc(13.5f, 13.5f, 5.2f, 5.2f, 120, -170, 16), 1.3f), OUTLINE);
-    fill(c, polygon({{6.0f, 9.0f}, {12.5f, 9.2f}, {8.6f, 14.6f}}), OUTLINE);
+    // Circular "again" arrow: a clockwise arc with its head at the end.
+    {
+        const float cx = 13.5f, cy = 13.5f, r = 4.8f, from = 80, to = -200;
+        fill(c, stroke(arc(cx, cy, r, r, from, to - 10, 20), 1.35f), OUTLINE);
+        float a = to * 3.14159265f / 180.0f;
+        float ex = cx + r * std::cos(a), ey = cy - r * std::sin(a);
+        float dx = std::sin(a), dy = std::cos(a);            // direction of travel
+        float nx = std::cos(a), ny = -std::sin(a);           // outwards
+        fill(c, polygon({{ex + dx * 3.2f, ey + dy * 3.2f}, {ex + nx * 3.0f - dx * 0.4f, ey + ny * 3.0f - dy * 0.4f},
+                         {ex - nx * 3.0f - dx * 0.4f, ey - ny * 3.0f - dy * 0.4f}}),
+             OUTLINE);
+    }
     draw_text(c, "PLAY AGAIN", label_style(1.35f), 70, 13.5f, flat(WHITE));
     return c;
 }
@@ -351,9 +365,22 @@ LetterStyle title_style(float unit, float weight) {
 }
 }  // namespace
 
+namespace {
+// A four-pointed twinkle with a soft glow.
+void draw_sparkle(Canvas& c, float x, float y, float size) {
+    fill(c, circle(x, y, size * 0.5f), rgb(255, 250, 200), 0.35f, size * 0.8f);
+    Sdf star = unite(polygon({{x - size, y}, {x, y - size * 0.22f}, {x + size, y}, {x, y + size * 0.22f}}),
+                     polygon({{x, y - size}, {x + size * 0.22f, y}, {x, y + size}, {x - size * 0.22f, y}}));
+    fill(c, star, rgb(255, 252, 220));
+}
+}  // namespace
+
 Canvas draw_won() {
     Canvas c(240, 160);
     draw_result_backdrop(c);
+    const float sparkles[][3] = {{22, 30, 6}, {212, 24, 7}, {34, 84, 4}, {204, 80, 5}, {120, 16, 4.5f},
+                                 {70, 122, 4}, {176, 124, 5}, {12, 132, 3.5f}, {228, 140, 3.5f}};
+    for (const auto& s : sparkles) draw_sparkle(c, s[0], s[1], s[2]);
     LetterStyle big = title_style(4.2f, 3.2f);
     draw_text(c, "YOU WON!", big, 120, 58, [](float, float y) {
         return mix(rgb(255, 248, 150), rgb(255, 150, 30), clamp01((y - 38) / 36.0f));
@@ -370,13 +397,12 @@ Canvas draw_game_over() {
     Canvas c(240, 160);
     draw_result_backdrop(c);
     LetterStyle big = title_style(4.2f, 3.2f);
-    auto red = [](float, float y) {
-        float t = std::fmod(y + 200, 40.0f) / 40.0f;
-        (void)t;
-        return mix(rgb(255, 170, 160), rgb(220, 30, 50), clamp01((std::fmod(y - 22, 40.0f)) / 34.0f));
+    auto red_from = [](float top) {
+        return [top](float, float y) { return mix(rgb(255, 176, 168), rgb(214, 26, 48), clamp01((y - top) / 30.0f)); };
     };
-    draw_text(c, "GAME", big, 120, 50, red);
-    draw_text(c, "OVER", big, 120, 92, red);
+    float h = 6 * big.unit + 2 * big.weight;
+    draw_text(c, "GAME", big, 120, 50, red_from(50 - h / 2));
+    draw_text(c, "OVER", big, 120, 92, red_from(92 - h / 2));
     return c;
 }
 
@@ -392,8 +418,12 @@ Canvas draw_bottom_background() {
     fill(c, [](float, float) { return -1.0f; }, [](float, float y) {
         return mix(rgb(26, 92, 48), rgb(10, 48, 28), clamp01(y / 160.0f));
     });
-    draw_bubbles(c, 5, 22, 0, 170, 0.22f);
-    draw_panel(c, 160);
+    // The top rows continue the dark streaks around the board above.
+    Canvas streaks(240, 160);
+    draw_streaks(streaks, 160);
+    for (int y = 0; y < 24; y++)
+        for (int x = 0; x < 240; x++) c.over(x, y, streaks.get(x, y), 1 - smoothstep(4, 24, y + 0.5f));
+    draw_bubbles(c, 5, 22, 10, 170, 0.22f);
     LetterStyle s = title_style(3.4f, 2.6f);
     const std::string title = "VIRUS FLOOD";
     std::vector<float> xs = letter_positions(title, s, 120);
