@@ -1,0 +1,51 @@
+// gif_bench.cpp: decoding a 240 x 160 picture of 256 colours from memory,
+// into an indexed Image (sprites) and into an RGB565 layer.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "image/gif.h"
+#include "image/image.h"
+#include "render/layer.h"
+#include "tests/gif_fixtures.h"
+
+namespace {
+
+const std::vector<uint8_t>& photo() {
+    static const std::vector<uint8_t> gif = gif_fixtures::photo_240x160();
+    return gif;
+}
+
+void BM_GifToImage(benchmark::State& state) {
+    const auto& gif = photo();
+    for (auto _ : state) {
+        Image* image = image_from_gif(gif.data(), static_cast<uint32_t>(gif.size()));
+        if (image == nullptr) {
+            state.SkipWithError("image_from_gif failed");
+            break;
+        }
+        benchmark::DoNotOptimize(image->pixels);
+        image_free(image);
+    }
+    state.SetItemsProcessed(state.iterations() * 240 * 160);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(gif.size()));
+}
+BENCHMARK(BM_GifToImage);
+
+void BM_GifToLayer(benchmark::State& state) {
+    const auto& gif = photo();
+    for (auto _ : state) {
+        layer_load_gif_rgb565(0, gif.data(), static_cast<uint32_t>(gif.size()));
+        if (!layers[0].active) {
+            state.SkipWithError("layer_load_gif_rgb565 failed");
+            break;
+        }
+        benchmark::DoNotOptimize(layers[0].pixels);
+    }
+    layer_free(0);
+    state.SetItemsProcessed(state.iterations() * 240 * 160);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(gif.size()));
+}
+BENCHMARK(BM_GifToLayer);
+
+}  // namespace
