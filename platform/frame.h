@@ -44,7 +44,7 @@ struct FrameSeams {
     uint32_t (*get_ticks)();
     void (*delay)(uint32_t ms);
     int (*poll_event)(SDL_Event* event);
-    [[noreturn]] void (*exit_process)(int status);
+    void (*exit_process)(int status);  // must not return (the attribute cannot be put on a pointer)
     int (*drain_messages)();
 };
 

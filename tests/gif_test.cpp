@@ -451,6 +451,72 @@ TEST_F(GifTest, ImageFrameCountMakesAStripAndResets) {
     EXPECT_EQ(gif_frame_count, 1);  // reset after a failed load too
 }
 
+TEST_F(GifTest, IndexedLayerKeepsFileIndices) {
+    const auto keyed = keyed_gif(7);
+    layer_load_gif_indexed(2, keyed.data(), static_cast<uint32_t>(keyed.size()));
+    const Layer& l = layers[2];
+    ASSERT_EQ(l.active, 1);
+    EXPECT_EQ(l.format, IMAGE_INDEXED);
+    EXPECT_EQ(l.kind, LAYER_OWNED_BITMAP);
+    EXPECT_EQ(l.width, 4);
+    EXPECT_EQ(l.height, 2);
+    EXPECT_EQ(l.opaque, 0);
+    const auto* pixels = static_cast<const uint8_t*>(l.pixels);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(pixels[i], i);  // no remap
+    EXPECT_EQ(l.palette[7], COLOUR_KEY);
+    for (int i = 8; i < 256; ++i) EXPECT_EQ(l.palette[i], 0) << i;
+
+    const auto plain = keyed_gif(-1);
+    layer_load_gif_indexed(2, plain.data(), static_cast<uint32_t>(plain.size()));
+    ASSERT_EQ(layers[2].active, 1);
+    EXPECT_EQ(layers[2].opaque, 1);
+}
+
+TEST_F(GifTest, Rgb565LayerHoldsColours) {
+    const std::vector<Rgb> plain = gif_fixtures::plain_colours(8);
+    for (int key_at : {-1, 3}) {
+        SCOPED_TRACE(testing::Message() << "key at " << key_at);
+        const auto gif = keyed_gif(key_at);
+        layer_load_gif_rgb565(4, gif.data(), static_cast<uint32_t>(gif.size()));
+        const Layer& l = layers[4];
+        ASSERT_EQ(l.active, 1);
+        EXPECT_EQ(l.format, IMAGE_RGB565);
+        EXPECT_EQ(l.width, 4);
+        EXPECT_EQ(l.height, 2);
+        EXPECT_EQ(l.opaque, key_at < 0 ? 1 : 0);
+        const auto* pixels = static_cast<const uint16_t*>(l.pixels);
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(pixels[i], i == key_at ? COLOUR_KEY : rgb565(plain[static_cast<size_t>(i)])) << i;
+    }
+}
+
+TEST_F(GifTest, LoadersRefuseWhatCannotBeOpened) {
+    const auto good = keyed_gif(5);
+    const std::vector<std::vector<uint8_t>> bad = {
+        {},
+        {'G', 'I', 'F', '8', '9', 'a', 4, 0, 2, 0},        // screen descriptor cut short
+        std::vector<uint8_t>(good.begin(), good.end() - 1),  // no trailer
+        with_screen(good, 0, 2),                           // empty screen
+        with_screen(good, 0xFFFF, 0xFFFF),                 // larger than any loader holds
+    };
+    for (size_t i = 0; i < bad.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "case " << i);
+        const uint8_t* data = bad[i].empty() ? nullptr : bad[i].data();
+        const auto size = static_cast<uint32_t>(bad[i].size());
+        EXPECT_EQ(load_image(bad[i]), nullptr);
+        layer_load_gif_indexed(3, good.data(), static_cast<uint32_t>(good.size()));
+        ASSERT_EQ(layers[3].active, 1);
+        layer_load_gif_indexed(3, data, size);  // a failed load leaves the slot inactive
+        EXPECT_EQ(layers[3].active, 0);
+        layer_load_gif_rgb565(3, good.data(), static_cast<uint32_t>(good.size()));
+        ASSERT_EQ(layers[3].active, 1);
+        layer_load_gif_rgb565(3, data, size);
+        EXPECT_EQ(layers[3].active, 0);
+        EXPECT_EQ(font_load_gif(8, data, size), nullptr);
+    }
+    layer_load_gif_indexed(LAYER_COUNT, good.data(), static_cast<uint32_t>(good.size()));  // no such layer
+}
+
 // Every fixture decodes; with GIF_SEED_CORPUS_DIR set, they are also written
 // there as the fuzz target's seed corpus.
 TEST_F(GifTest, FixturesDecodeAndSeedTheFuzzCorpus) {

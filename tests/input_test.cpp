@@ -1,15 +1,21 @@
 // input_test.cpp: the per-frame input state derived from raw input.
 //
-// These tests write RawInput the way the event pump does and call
-// input_update once per simulated frame.
+// InputTest writes RawInput directly and calls input_update once per
+// simulated frame; InputPumpTest feeds scripted window events through
+// frame_sync on the virtual clock, as the game sees them.
 #include <gtest/gtest.h>
 
+#include <SDL/SDL.h>
+
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/frame.h"
 #include "platform/hit.h"
 #include "platform/input.h"
+#include "render/layer.h"
+#include "virtual_clock.h"
 
 namespace {
 
@@ -263,6 +269,179 @@ TEST_F(InputTest, AnyKeySummarisesEverySlot) {
     input_update();
     EXPECT_EQ(input.key_down[BUTTON_ANY], 0);
     EXPECT_EQ(input.key_pressed[BUTTON_ANY], 0);
+}
+
+// ---------------------------------------------------------------------------
+// Through the event pump
+// ---------------------------------------------------------------------------
+
+class InputPumpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        virtual_clock::install();
+        frame_state_reset();
+        layer_free_all();
+        input_clear();
+        engine_start();
+        show_fps = 0;
+        frame_sync();  // the window shrinks to 240 x 320 on the first frame
+        ASSERT_EQ(window_doubled, 0);
+    }
+    void TearDown() override { frame_seams_reset(); }
+
+    static void pen(bool down) { virtual_clock::mouse_button(down); }
+    static void move(uint16_t x, uint16_t y) { virtual_clock::mouse_motion(x, y); }
+    static void frames(int n) {
+        for (int i = 0; i < n; ++i) frame_sync();
+    }
+};
+
+TEST_F(InputPumpTest, PressAndReleaseInOnePumpLastsOneFrame) {
+    move(50, 60);
+    pen(true);
+    pen(false);
+    frame_sync();
+    EXPECT_EQ(input.stylus_pressed, 1);
+    EXPECT_EQ(input.stylus_down, 1);
+    EXPECT_EQ(input.stylus_released, 0);
+    EXPECT_EQ(input.stylus_x, 50);
+    EXPECT_EQ(input.stylus_y, 60);
+    frame_sync();
+    EXPECT_EQ(input.stylus_released, 1);
+    EXPECT_EQ(input.stylus_down, 0);
+    frame_sync();
+    EXPECT_EQ(input.stylus_released, 0);
+}
+
+TEST_F(InputPumpTest, DownUpDownInOnePumpStaysDown) {
+    pen(true);
+    pen(false);
+    pen(true);
+    frame_sync();
+    EXPECT_EQ(input.stylus_pressed, 1);
+    for (int i = 0; i < 3; ++i) {
+        frame_sync();
+        EXPECT_EQ(input.stylus_down, 1) << "frame " << i;
+        EXPECT_EQ(input.stylus_released, 0) << "frame " << i;
+    }
+    pen(false);
+    frame_sync();
+    EXPECT_EQ(input.stylus_released, 1);
+}
+
+TEST_F(InputPumpTest, ReturnTappedWithinOnePumpLeavesNoTrace) {
+    virtual_clock::key_down(SDLK_RETURN);
+    virtual_clock::key_up(SDLK_RETURN);
+    for (int i = 0; i < 2; ++i) {
+        frame_sync();
+        EXPECT_EQ(input.key_pressed[BUTTON_RETURN], 0);
+        EXPECT_EQ(input.key_down[BUTTON_RETURN], 0);
+        EXPECT_EQ(input.key_released[BUTTON_RETURN], 0);
+        EXPECT_EQ(input.key_pressed[BUTTON_ANY], 0);
+    }
+}
+
+TEST_F(InputPumpTest, HeldKeysGiveOneFrameEdges) {
+    struct Case {
+        SDLKey key;
+        int slot;
+        std::vector<uint8_t> down, pressed, released;  // per frame; the key goes up before frame 5
+    };
+    const std::vector<Case> cases = {
+        {SDLK_RIGHT, BUTTON_RIGHT, {1, 1, 1, 1, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1, 0}},
+        {SDLK_UP, BUTTON_UP, {1, 1, 1, 1, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1, 0}},
+        // A pulse key held for many frames shows one frame of pressed and down.
+        {SDLK_RETURN, BUTTON_RETURN, {1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0}},
+        {SDLK_RSHIFT, BUTTON_RSHIFT, {1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key);
+        virtual_clock::key_down(c.key);
+        for (size_t f = 0; f < c.down.size(); ++f) {
+            if (f == 5) virtual_clock::key_up(c.key);
+            frame_sync();
+            EXPECT_EQ(input.key_down[c.slot], c.down[f]) << "frame " << f;
+            EXPECT_EQ(input.key_pressed[c.slot], c.pressed[f]) << "frame " << f;
+            EXPECT_EQ(input.key_released[c.slot], c.released[f]) << "frame " << f;
+            EXPECT_EQ(input.key_pressed[BUTTON_ANY], c.pressed[f]) << "frame " << f;
+        }
+    }
+}
+
+TEST_F(InputPumpTest, StillRadiusAroundTheLowRows) {
+    struct Case {
+        uint8_t doubled;
+        std::vector<std::pair<uint16_t, uint16_t>> moves;  // screen positions after the press at (100, 300)
+        std::vector<uint8_t> still;
+    };
+    const std::vector<Case> cases = {
+        {0, {{102, 302}, {103, 300}}, {1, 1}},
+        {0, {{102, 303}, {100, 300}}, {0, 0}},
+        {1, {{102, 302}, {103, 300}, {102, 303}, {100, 300}}, {1, 1, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "doubled " << int{c.doubled});
+        if (c.doubled) {
+            virtual_clock::resize(480, 640);
+            frame_sync();
+            ASSERT_EQ(window_doubled, 1);
+        }
+        const int scale = 1 << c.doubled;
+        auto window = [scale](uint16_t v) { return static_cast<uint16_t>(v * scale + scale - 1); };
+        move(window(100), window(300));
+        pen(true);
+        frame_sync();
+        EXPECT_EQ(input.press_x, 100);
+        EXPECT_EQ(input.press_y, 300);
+        EXPECT_EQ(input.stylus_still, 1);
+        for (size_t i = 0; i < c.moves.size(); ++i) {
+            move(window(c.moves[i].first), window(c.moves[i].second));
+            frame_sync();
+            EXPECT_EQ(input.stylus_y, c.moves[i].second);
+            EXPECT_EQ(input.stylus_still, c.still[i]) << "move " << i;
+        }
+        pen(false);
+        frames(2);
+    }
+}
+
+TEST_F(InputPumpTest, DoubleTapWithinFortyFiveFrames) {
+    for (int gap : {30, 35}) {
+        SCOPED_TRACE(testing::Message() << "gap " << gap);
+        frames(60);
+        pen(true);
+        frame_sync();
+        frames(9);
+        pen(false);  // released in the eleventh frame: held for 10
+        frames(gap);
+        EXPECT_EQ(input.held_frames, 10);
+        EXPECT_EQ(input.up_frames, gap);
+        pen(true);
+        frame_sync();
+        EXPECT_EQ(input.stylus_pressed, 1);
+        EXPECT_EQ(input.stylus_double_tap, gap == 30 ? 1 : 0);
+        pen(false);
+        frames(2);
+    }
+}
+
+TEST_F(InputPumpTest, StylusKeepsItsLastPositionAfterTheLift) {
+    move(30, 40);
+    pen(true);
+    frame_sync();
+    move(33, 44);
+    frame_sync();
+    pen(false);
+    move(200, 10);  // the pointer moves on while the stylus is up
+    frames(3);
+    EXPECT_EQ(input.stylus_x, 33);
+    EXPECT_EQ(input.stylus_y, 44);
+    EXPECT_EQ(raw_input.raw_x, 200);
+    pen(true);
+    frame_sync();
+    EXPECT_EQ(input.stylus_x, 200);
+    EXPECT_EQ(input.stylus_y, 10);
 }
 
 }  // namespace
