@@ -15,7 +15,9 @@
 #include <jpeglib.h>
 
 #include "assets/assets.h"
+#include "image/gif.h"
 #include "image/image.h"
+#include "render/layer.h"
 
 namespace {
 
@@ -140,6 +142,41 @@ TEST_P(EmbeddedGif, LayoutAndKeyColour) {
                 EXPECT_GT(border_key, 0) << c.name << " frame " << f;
             }
         }
+    }
+}
+
+// The engine's own loaders take the embedded bytes as the game does: sprite
+// pictures become transparent indexed Images whose index 0 is exactly where
+// the file holds the key; the end-screen pictures load as opaque layers.
+TEST_P(EmbeddedGif, LoadsThroughTheEngine) {
+    const GifCase& c = GetParam();
+    Gif g = decode_gif(*c.asset);
+    ASSERT_EQ(g.pixels.size(), size_t(c.width * c.frame_height * c.frames));
+    if (c.transparent) {
+        Image* im = image_from_gif(c.asset->data, c.asset->size);
+        ASSERT_NE(im, nullptr);
+        EXPECT_EQ(im->format, IMAGE_INDEXED);
+        EXPECT_EQ(im->opaque, 0);
+        EXPECT_EQ(im->width, uint32_t(c.width));
+        EXPECT_EQ(im->height, uint32_t(c.frame_height * c.frames));
+        ASSERT_NE(im->palette, nullptr);
+        EXPECT_EQ(im->palette[0], COLOUR_KEY);
+        const auto* px = static_cast<const uint8_t*>(im->pixels);
+        int mismatched = 0;
+        for (size_t i = 0; i < g.pixels.size(); i++) {
+            bool key = g.colour565(g.pixels[i]) == COLOUR_KEY;
+            mismatched += key != (px[i] == 0);
+        }
+        EXPECT_EQ(mismatched, 0);
+        image_free(im);
+    } else {
+        layer_free_all();
+        layer_load_gif_indexed(2, c.asset->data, c.asset->size);
+        EXPECT_EQ(layers[2].active, 1);
+        EXPECT_EQ(layers[2].width, c.width);
+        EXPECT_EQ(layers[2].height, c.frame_height);
+        EXPECT_EQ(layers[2].opaque, 1) << "the result picture covers the board completely";
+        layer_free_all();
     }
 }
 

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
         shown[name] = as_shown(s);
     };
     auto jpeg = [&](const std::string& name, const Canvas& c) {
-        Picture p = finish(c, false, true);
+        Picture p = finish(c, false);
         std::vector<uint8_t> bytes = encode_jpeg(p, 92);
         ok = write_file(dir + "/" + name, bytes) && ok;
         shown[name] = as_shown(decode_jpeg(bytes));

@@ -202,6 +202,25 @@ void draw_panel(Canvas& c, float y_offset) {
         float n = value_noise(x, sy, 22, 3) * 0.6f + value_noise(x, sy, 9, 4) * 0.4f;
         return mix(PANEL_LIGHT, PANEL_SHADE, clamp01(n * 0.8f + sy / 400.0f));
     });
+    // A faint honeycomb of the board's own lattice, so the empty panel still
+    // reads as the board's bed.
+    paint(c, intersect(panel, [y_offset](float x, float y) {
+        float sy = y + y_offset;
+        float best = 1e9f;
+        int col = static_cast<int>(std::floor((x - 7.0f) / 10.0f));
+        for (int cc = col - 1; cc <= col + 1; cc++) {
+            float cx = 7.0f + 10.0f * cc + 5.0f;
+            float cy0 = (cc & 1) ? 5.5f + 5.0f : 5.5f;
+            float cy = cy0 + 10.0f * std::round((sy - cy0) / 10.0f);
+            for (float oy : {-10.0f, 0.0f, 10.0f}) {
+                float dx = std::fabs(x - cx), dy = std::fabs(sy - (cy + oy));
+                // Distance to the hexagon's edge (points at 6.67, flat sides at 5).
+                float edge = std::max(dy - 5.0f, (dx * 0.75f + dy * 0.5f) - 5.0f);
+                best = std::min(best, std::fabs(edge));
+            }
+        }
+        return best - 0.35f;
+    }), PANEL_SHADE, 0.55f);
     // Inner shadow along the rim gives the panel a slight recess.
     fill(c, subtract(panel, shift(grow(panel, -2.5f), 0.8f, 1.2f)), PANEL_SHADE, 0.8f, 2.0f);
 }
