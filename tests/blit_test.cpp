@@ -88,6 +88,24 @@ TEST_F(BlitTest, Blend565) {
     }
 }
 
+// Every pair of channel values at every weight, through blend565 and through
+// the run blend of the blitters' blend path.
+TEST_F(BlitTest, BlendIsExactForEveryChannelPair) {
+    auto grey = [](int v) { return static_cast<uint16_t>((v & 31) << 11 | v << 5 | (v & 31)); };
+    std::vector<uint16_t> row(64);
+    for (int v = 0; v < 64; ++v) row[v] = grey(v);
+    for (int a = 0; a <= 32; ++a) {
+        for (int dv = 0; dv < 64; ++dv) {
+            for (int sv = 0; sv < 64; ++sv)
+                ASSERT_EQ(blend565(grey(dv), grey(sv), a), ref_blend(grey(dv), grey(sv), a)) << dv << " " << sv;
+            if (a == 0 || a == 32) continue;
+            std::fill(ScreenBuffer, ScreenBuffer + 64, grey(dv));
+            blit_rgb565(row.data(), 64, 1, 0, 0, a);
+            for (int sv = 0; sv < 64; ++sv) ASSERT_EQ(at(sv, 0), ref_blend(grey(dv), grey(sv), a)) << dv << " " << sv;
+        }
+    }
+}
+
 TEST_F(BlitTest, PicturesStraddlingTheScreenEdges) {
     const auto pic = ramp16();
     blit_rgb565(pic.data(), 16, 1, -5, 10, 32);
