@@ -659,3 +659,55 @@ TEST_F(BlitTest, EveryMemberMatchesItsPerPixelReference) {
         }
     }
 }
+
+// compose_frame draws one bitmap layer of each format through the blitters.
+TEST_F(BlitTest, ComposeFrameDrawsBitmapLayersOfEveryFormat) {
+    layer_free_all();
+    clip_rects[0] = {0, 0, SW - 1, SH - 1};
+    viewport = {0, 0, SW - 1, SH - 1};
+    clear_background = 1;
+    background_colour = 0x0000;
+    fade_level = 32;
+    layer_render_hook = nullptr;
+
+    // RGB565, keyed: pixel 1 is the key.
+    uint16_t rgb[4] = {0xF800, COLOUR_KEY, 0x07E0, 0x001F};
+    // 8-bit, keyed: index 0 is transparent.
+    uint8_t idx[4] = {1, 0, 2, 3};
+    uint16_t pal[256] = {};
+    pal[0] = 0xFFFF, pal[1] = 0x0841, pal[2] = 0x1082, pal[3] = 0x2104;
+    // RGB565 with alpha bytes 32, 0, 16, 1 behind the pixels.
+    uint16_t alpha_block[4 + 2] = {0xFFFF, 0xFFFF, 0xFFFF, 0xFFFF};
+    const uint8_t alpha_bytes[4] = {32, 0, 16, 1};
+    std::memcpy(alpha_block + 4, alpha_bytes, 4);
+
+    const LayerDesc d_rgb{LAYER_BITMAP, IMAGE_RGB565, 4, 1, 0, 0};
+    const LayerDesc d_idx{LAYER_BITMAP, IMAGE_INDEXED, 4, 1, 0, 0};
+    const LayerDesc d_alpha{LAYER_BITMAP, IMAGE_RGB565_ALPHA, 4, 1, 0, 0};
+    const LayerDesc d_opaque_idx{LAYER_BITMAP, IMAGE_INDEXED, 4, 1, 1, 0};
+    layer_create_from_desc(0, &d_rgb, rgb, nullptr, nullptr);
+    layer_create_from_desc(1, &d_idx, idx, nullptr, pal);
+    layer_create_from_desc(2, &d_alpha, alpha_block, nullptr, nullptr);
+    layer_create_from_desc(3, &d_opaque_idx, idx, nullptr, pal);
+    layer_set_position(0, 10, 5);
+    layer_set_position(1, 20, 5);
+    layer_set_position(2, 30, 5);
+    layer_set_position(3, 40, 5);
+
+    compose_frame(0, 1023);
+    const uint16_t want[4][4] = {
+        {0xF800, 0x0000, 0x07E0, 0x001F},
+        {0x0841, 0x0000, 0x1082, 0x2104},
+        {0xFFFF, 0x0000, 0x7BEF, ref_blend(0, 0xFFFF, 1)},
+        {0x0841, 0xFFFF, 0x1082, 0x2104},  // opaque: index 0 drawn through the palette
+    };
+    for (int l = 0; l < 4; ++l)
+        for (int c = 0; c < 4; ++c) EXPECT_EQ(at(10 * (l + 1) + c, 5), want[l][c]) << "layer " << l << " c=" << c;
+
+    // The layer's alpha blends the whole bitmap.
+    layers[0].alpha = 16;
+    compose_frame(0, 1023);
+    EXPECT_EQ(at(10, 5), ref_blend(0, 0xF800, 16));
+    EXPECT_EQ(at(11, 5), 0x0000);
+    layer_free_all();
+}
