@@ -490,6 +490,37 @@ TEST_F(GifTest, Rgb565LayerHoldsColours) {
     }
 }
 
+TEST_F(GifTest, FontSheetMatchesTheSheetBuilder) {
+    // A 32 x 8 grid of 4 x 6 cells: glyph c is c % 4 + 1 pixels wide, the rest key colour.
+    const int cell_w = 4, cell_h = 6;
+    const int w = 32 * cell_w, h = 8 * cell_h;
+    const std::vector<Rgb> colours = {{255, 0, 255}, {255, 255, 255}};
+    auto index = [&](int x, int y) {
+        const int c = (y / cell_h) * 32 + x / cell_w;
+        return (x % cell_w) < (c % 4 + 1) && (y % cell_h) < cell_h - 1 ? 1 : 0;
+    };
+    const auto gif = gif_fixtures::single(w, h, colours, index);
+    std::vector<uint16_t> sheet(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) sheet[static_cast<size_t>(y * w + x)] = index(x, y) ? 0xFFFF : COLOUR_KEY;
+
+    Font* expected = font_from_sheet_keyed(6, sheet.data(), w, h);
+    ASSERT_NE(expected, nullptr);
+    Font* font = font_load_gif(7, gif.data(), static_cast<uint32_t>(gif.size()));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->height, expected->height);
+    for (int c = 0; c < 256; ++c) {
+        ASSERT_EQ(font->widths[c], expected->widths[c]) << "glyph " << c;
+        // Colours then the key plane, width x height words each.
+        const size_t words = 2 * static_cast<size_t>(std::max<int>(font->widths[c], 0)) * font->height;
+        const uint16_t* got = font->glyphs + font->offsets[c];
+        const uint16_t* want = expected->glyphs + expected->offsets[c];
+        EXPECT_TRUE(std::equal(got, got + words, want)) << "glyph " << c;
+    }
+    EXPECT_EQ(fonts[7], font);
+    font_free_all();
+}
+
 TEST_F(GifTest, LoadersRefuseWhatCannotBeOpened) {
     const auto good = keyed_gif(5);
     const std::vector<std::vector<uint8_t>> bad = {
