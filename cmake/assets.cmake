@@ -61,3 +61,9 @@ add_custom_command(
 list(APPEND ENGINE_GENERATED_SOURCES
   "${CMAKE_BINARY_DIR}/generated/embedded_assets.cpp"
   "${CMAKE_BINARY_DIR}/generated/close_button_image.cpp")
+
+# tests/assets_determinism.sh compiles the generator before running it twice;
+# on a fresh machine that takes longer than a plain script test is given.
+if(ENGINE_TESTS AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.19)
+  cmake_language(DEFER CALL set_tests_properties assets_determinism PROPERTIES TIMEOUT 600)
+endif()

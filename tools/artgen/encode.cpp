@@ -258,11 +258,11 @@ std::vector<uint8_t> encode_jpeg(const Picture& p, int quality) {
         pos += 2 + len;
     }
     if (app0.size() != 18 || sof0.empty()) throw std::runtime_error("JPEG without JFIF APP0 or SOF0");
-    std::vector<uint8_t> out = soi;
-    out.insert(out.end(), app0.begin(), app0.end());
-    out.insert(out.end(), sof0.begin(), sof0.end());
-    out.insert(out.end(), rest.begin(), rest.end());
-    out.insert(out.end(), raw.begin() + pos, raw.end());
+    std::vector<uint8_t> out;
+    out.reserve(raw.size());
+    for (const std::vector<uint8_t>* part : {&soi, &app0, &sof0, &rest})
+        for (uint8_t byte : *part) out.push_back(byte);
+    for (size_t i = pos; i < raw.size(); i++) out.push_back(raw[i]);
     return out;
 }
 
