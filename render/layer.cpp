@@ -3,8 +3,10 @@
 #include "render/layer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 #include "image/image.h"
 #include "platform/frame.h"
@@ -34,9 +36,26 @@ uint8_t layer_heads[DEPTH_COUNT];
 uint8_t layer_next[LAYER_COUNT];
 int16_t sprite_heads[DEPTH_COUNT];
 int16_t sprite_next[SPRITE_COUNT];
+// One bit per depth that holds something this frame (or the fade). A depth's
+// heads are emptied when its bit is first set, so the frame touches only the
+// depths in use and the draw loop skips the empty ones a word at a time.
+constexpr int DEPTH_WORDS = DEPTH_COUNT / 64;
+uint64_t depth_used[DEPTH_WORDS];
 
-// 32-bit view of 16-bit pixel memory for the two-pixels-per-store fills.
-using word32 = uint32_t __attribute__((may_alias));
+void depth_claim(int d) {
+    uint64_t& word = depth_used[d >> 6];
+    const uint64_t bit = uint64_t{1} << (d & 63);
+    if (word & bit) return;
+    word |= bit;
+    layer_heads[d] = NO_LAYER;
+    sprite_heads[d] = NO_SPRITE;
+}
+
+void depth_draw(int d) {
+    for (uint8_t i = layer_heads[d]; i != NO_LAYER; i = layer_next[i]) layer_render(i);
+    for (int16_t s = sprite_heads[d]; s != NO_SPRITE; s = sprite_next[s]) sprite_render(s);
+    if (d == fade_depth && fade_level != 32) fade_render();
+}
 
 // Start a slot over: release what it owned, then zero the whole record so no
 // field of the previous layer survives into the new one.
@@ -60,11 +79,13 @@ void clear_viewport() {
     if (x0 > x1 || y0 > y1) return;
     const uint16_t colour = background_colour;
     if (x0 == 0 && x1 == SCREEN_WIDTH - 1) {
-        // Whole rows: 32-bit stores of the colour doubled.
+        // Whole rows: one run of 32-bit words holding the colour twice. The C
+        // library's wide-character fill stores 32-bit units (wchar_t is 32 bits
+        // here) and does it as fast as memset does bytes.
+        static_assert(sizeof(wchar_t) == sizeof(uint32_t));
         const uint32_t pair = colour | static_cast<uint32_t>(colour) << 16;
-        word32* out = reinterpret_cast<word32*>(ScreenBuffer + y0 * SCREEN_WIDTH);
-        const int words = (y1 - y0 + 1) * SCREEN_WIDTH / 2;
-        for (int i = 0; i < words; ++i) out[i] = pair;
+        const size_t words = static_cast<size_t>(y1 - y0 + 1) * SCREEN_WIDTH / 2;
+        std::wmemset(reinterpret_cast<wchar_t*>(ScreenBuffer + y0 * SCREEN_WIDTH), static_cast<wchar_t>(pair), words);
         return;
     }
     for (int y = y0; y <= y1; ++y) {
@@ -229,8 +250,7 @@ void compose_frame(uint16_t first_depth, uint16_t last_depth) {
 
     if (last_depth >= DEPTH_COUNT) last_depth = DEPTH_COUNT - 1;
     if (first_depth >= DEPTH_COUNT) return;
-    std::fill(layer_heads + first_depth, layer_heads + DEPTH_COUNT, NO_LAYER);
-    std::fill(sprite_heads + first_depth, sprite_heads + DEPTH_COUNT, NO_SPRITE);
+    std::memset(depth_used, 0, sizeof depth_used);
 
     // Visiting indices upwards and pushing at the head leaves each list
     // highest index first, so the lowest index is drawn last, on top. Things
@@ -242,6 +262,7 @@ void compose_frame(uint16_t first_depth, uint16_t last_depth) {
         if (sprite == nullptr || !sprite->active || sprite->alpha <= 0 || sprite->scale == 0) continue;
         const int d = sprite->depth;
         if (d < first_depth || d >= DEPTH_COUNT) continue;
+        depth_claim(d);
         sprite_next[s] = sprite_heads[d];
         sprite_heads[d] = static_cast<int16_t>(s);
     }
@@ -250,14 +271,23 @@ void compose_frame(uint16_t first_depth, uint16_t last_depth) {
         if (!layer.active || layer.alpha <= 0) continue;
         const int d = layer.depth;
         if (d < first_depth || d >= DEPTH_COUNT) continue;
+        depth_claim(d);
         layer_next[i] = layer_heads[d];
         layer_heads[d] = static_cast<uint8_t>(i);
     }
 
-    for (int d = last_depth; d >= first_depth; --d) {
-        for (uint8_t i = layer_heads[d]; i != NO_LAYER; i = layer_next[i]) layer_render(i);
-        for (int16_t s = sprite_heads[d]; s != NO_SPRITE; s = sprite_next[s]) sprite_render(s);
-        if (d == fade_depth && fade_level != 32) fade_render();
+    if (fade_level != 32 && fade_depth >= first_depth && fade_depth < DEPTH_COUNT) depth_claim(fade_depth);
+
+    // From last_depth down to first_depth, visiting only the depths in use.
+    for (int w = last_depth >> 6; w >= first_depth >> 6; --w) {
+        uint64_t bits = depth_used[w];
+        if (w == last_depth >> 6) bits &= ~uint64_t{0} >> (63 - (last_depth & 63));
+        if (w == first_depth >> 6) bits &= ~uint64_t{0} << (first_depth & 63);
+        while (bits) {
+            const int bit = 63 - std::countl_zero(bits);
+            bits &= ~(uint64_t{1} << bit);
+            depth_draw(w * 64 + bit);
+        }
     }
 }
 

@@ -132,6 +132,20 @@ TEST_F(ComposeTest, DepthRangeLimitsWhatIsDrawn) {
         compose_frame(c.first, c.last);
         EXPECT_EQ(drawn, c.order) << c.first << ".." << c.last;
     }
+
+    // Depths on both sides of every 64-depth boundary.
+    layer_free_all();
+    const uint16_t depths[] = {0, 63, 64, 127, 128, 511, 512, 1022, 1023};
+    for (int i = 0; i < 9; ++i) vector_layer(i, depths[i]);
+    const Case wide[] = {
+        {0, 1023, {8, 7, 6, 5, 4, 3, 2, 1, 0}}, {64, 127, {3, 2}}, {63, 128, {4, 3, 2, 1}},
+        {65, 126, {}},                          {1, 62, {}},       {128, 1022, {7, 6, 5, 4}},
+    };
+    for (const Case& c : wide) {
+        drawn.clear();
+        compose_frame(c.first, c.last);
+        EXPECT_EQ(drawn, c.order) << c.first << ".." << c.last;
+    }
 }
 
 TEST_F(ComposeTest, HookRunsAfterEveryDrawnLayerOfEveryKind) {
