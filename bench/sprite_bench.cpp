@@ -3,8 +3,8 @@
 //
 // The board: 352 cells of 16 x 11 (8-bit, transparent corners, span lists)
 // on the staggered 22 x 16 grid, then 352 pupil pairs of 9 x 4 over them,
-// drawn back to front as the compositor orders them (cells at depth 3, then
-// pupils at depth 0; within a depth the higher slot first). SDL draws the
+// composed by compose_frame back to front (cells at depth 3, then pupils at
+// depth 0; within a depth the higher slot first). SDL draws the
 // same frames as 16-bit colour-keyed RLE surfaces onto a 16-bit surface in
 // the same order.
 #include <benchmark/benchmark.h>
@@ -129,15 +129,20 @@ void create_board_sprites() {
                                   Board::pupil_y(i));
         p->frame = b.pupil_frame[i];
     }
-    clip_effective[0] = {0, 0, SCREEN_WIDTH - 1, 319};
 }
 
 void BM_ComposeBoardSprites(benchmark::State& state) {
     create_board_sprites();
     std::memset(ScreenBuffer, 0, sizeof ScreenBuffer);
+    // The whole compositor pass over the sprite table, without the background
+    // clear (SDL's side draws onto its surface without one either).
+    layer_free_all();
+    clip_set(0, 0, 0, SCREEN_WIDTH - 1, 319);
+    viewport_set(0, 0, SCREEN_WIDTH - 1, 319);
+    clear_background = 0;
+    fade_level = 32;
     for (auto _ : state) {
-        for (int i = CELLS - 1; i >= 0; --i) sprite_render(CELL_BASE + i);
-        for (int i = CELLS - 1; i >= 0; --i) sprite_render(PUPIL_BASE + i);
+        compose_frame(0, 1023);
         benchmark::DoNotOptimize(ScreenBuffer);
         benchmark::ClobberMemory();
     }

@@ -54,6 +54,7 @@ void render_plain(const Sprite& s, int32_t frame_offset, int32_t left, int32_t t
         break;
     }
     case IMAGE_RGB565_ALPHA: {
+        if (s.alpha_plane == nullptr) break;
         const uint16_t* px = static_cast<const uint16_t*>(s.pixels) + frame_offset;
         blit_alpha_plane = s.alpha_plane + frame_offset;
         if (flipped) blit_rgb565_alpha_flip(px, w, h, left, top, alpha, s.flip_x, s.flip_y);
@@ -72,7 +73,10 @@ void render_transformed(const Sprite& s, int32_t frame_offset, int32_t left, int
         px = static_cast<const uint8_t*>(s.pixels) + frame_offset;
     } else {
         px = static_cast<const uint16_t*>(s.pixels) + frame_offset;
-        if (s.format == IMAGE_RGB565_ALPHA) blit_alpha_plane = s.alpha_plane + frame_offset;
+        if (s.format == IMAGE_RGB565_ALPHA) {
+            if (s.alpha_plane == nullptr) return;
+            blit_alpha_plane = s.alpha_plane + frame_offset;
+        }
     }
     const int entry = 4 * (s.format - 1) + (s.alpha == 32 ? 0 : 2) + (s.opaque ? 1 : 0);
     TRANSFORM_TABLE[entry](px, s.palette, s.width, s.height, left, top, s.alpha, s.angle, s.scale);
@@ -202,13 +206,20 @@ void sprite_render(int index) {
     current_clip = s->clip;
     if (s->format < IMAGE_INDEXED || s->format > IMAGE_RGB565_ALPHA) return;
 
-    const int32_t frame_offset = s->frame_width * s->frame_height * s->frame;
+    // A frame that lies (even partly) past the picture's last pixel is not drawn.
+    const int64_t offset = int64_t{s->frame_width} * s->frame_height * s->frame;
+    if (s->width <= 0 || s->height <= 0 || offset < 0 ||
+        offset + int64_t{s->width} * s->height > int64_t{s->pixel_count})
+        return;
+    const auto frame_offset = static_cast<int32_t>(offset);
     if (s->scale == SCALE_ONE && (s->angle & (SINE_TABLE_SIZE - 1)) == 0) render_plain(*s, frame_offset, left, top);
     else render_transformed(*s, frame_offset, left, top);
 }
 
 uint16_t sprite_get_pixel(int index, uint16_t x, uint16_t y) {
-    const Sprite& s = *sprites[index];
+    const Sprite* record_at = record(index);
+    if (record_at == nullptr) return 0;
+    const Sprite& s = *record_at;
     const int32_t at = s.height * s.frame * s.width + y * s.width + x;
     if (s.format == IMAGE_INDEXED) return s.palette[static_cast<const uint8_t*>(s.pixels)[at]];
     return static_cast<const uint16_t*>(s.pixels)[at];

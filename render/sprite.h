@@ -73,7 +73,7 @@ void sprite_animate(int index);
 void sprite_set_image(int index, const Image* image);
 // Draw the sprite (called by compose_frame).
 void sprite_render(int index);
-// RGB565 colour of a pixel of the current frame.
+// RGB565 colour of pixel (x, y) of the current frame (x, y not checked); 0 for an empty slot.
 uint16_t sprite_get_pixel(int index, uint16_t x, uint16_t y);
 // Free every sprite record.
 void sprite_free_all();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "image/image.h"
@@ -287,6 +288,37 @@ TEST_F(SpriteTable, TransformedRenderUsesFrameClipAndAlphaPlane) {
     s->clip = CLIP_COUNT;
     sprite_render(4);
     EXPECT_EQ(at(100, 100), BACKGROUND);
+    // An alpha-plane record without its plane draws nothing, plain or transformed.
+    s->clip = 0;
+    s->alpha_plane = nullptr;
+    for (int32_t scale : {1024, 2048}) {
+        s->scale = scale;
+        sprite_render(4);
+    }
+    EXPECT_EQ(at(100, 100), BACKGROUND);
+    EXPECT_EQ(sprite_get_pixel(4000, 0, 0), 0);  // an empty slot reads as 0
+}
+
+TEST_F(SpriteTable, FramesPastThePictureAreNotDrawn) {
+    Strip strip(4, 4, 3);
+    Sprite* s = sprite_create(6, &strip.image, 4, 4, 100, 100);
+    for (int32_t scale : {1024, 2048}) {
+        s->scale = scale;
+        for (int16_t frame : {int16_t{3}, int16_t{-1}, int16_t{400}}) {
+            s->frame = frame;
+            sprite_render(6);
+            EXPECT_EQ(at(100, 100), BACKGROUND) << "frame " << frame << " scale " << scale;
+        }
+        // A drawn size larger than the frame would read past the last frame.
+        s->frame = 2;
+        s->height = 5;
+        sprite_render(6);
+        EXPECT_EQ(at(100, 100), BACKGROUND) << "scale " << scale;
+        s->height = 4;
+        sprite_render(6);
+        EXPECT_EQ(at(100, 100), strip.palette[3]) << "scale " << scale;
+        for (uint16_t& p : ScreenBuffer) p = BACKGROUND;
+    }
 }
 
 namespace {
@@ -416,4 +448,96 @@ TEST_F(SpriteTable, WholeTurnsAtNaturalSizeUseThePlainBlitters) {
         if (k.plain) EXPECT_EQ(mirrored_first, BC) << k.angle << " " << k.scale;
         else EXPECT_NE(mirrored_first, BC) << k.angle << " " << k.scale;
     }
+}
+
+namespace {
+
+// compose_frame over the sprite table alone: full-screen clip and viewport,
+// no layers, background cleared to BACKGROUND, no fade.
+class SpriteCompose : public SpriteTable {
+protected:
+    void SetUp() override {
+        SpriteTable::SetUp();
+        layer_free_all();
+        clip_set(0, 0, 0, SCREEN_WIDTH - 1, 319);
+        viewport_set(0, 0, SCREEN_WIDTH - 1, 319);
+        background_colour = BACKGROUND;
+        clear_background = 1;
+        fade_level = 32;
+    }
+};
+
+}  // namespace
+
+TEST_F(SpriteCompose, DepthOrderAndLowerIndexOnTop) {
+    Strip strip(8, 8, 3);  // frame k is palette[k + 1] everywhere
+    for (int index : {10, 11, 12}) sprite_create(index, &strip.image, 8, 8, 50, 50);
+    sprites[10]->frame = 0;
+    sprites[11]->frame = 1;
+    sprites[10]->depth = sprites[11]->depth = 5;
+    sprites[12]->frame = 2;
+    sprites[12]->depth = 4;
+    sprites[12]->x = 54;  // covers the right half only
+    compose_frame(0, 1023);
+    EXPECT_EQ(at(47, 50), strip.palette[1]);  // sprite 10 over sprite 11 at the same depth
+    EXPECT_EQ(at(51, 50), strip.palette[3]);  // sprite 12 in front
+    sprites[10]->depth = 6;
+    compose_frame(0, 1023);
+    EXPECT_EQ(at(47, 50), strip.palette[2]);  // now sprite 11 is in front of 10
+}
+
+TEST_F(SpriteCompose, AnimationStepsBeforeEachDraw) {
+    Strip strip(4, 4, 6);
+    sprite_create(0, &strip.image, 4, 4, 20, 20);
+    sprite_set_animation(0, 3, 5, 40, 0, 1);
+    std::vector<uint16_t> drawn;
+    for (int i = 0; i < 4; ++i) {
+        compose_frame(0, 1023);
+        drawn.push_back(at(20, 20));
+    }
+    const std::vector<uint16_t> want = {strip.palette[5], strip.palette[6], strip.palette[4], strip.palette[4]};
+    EXPECT_EQ(drawn, want);
+}
+
+TEST_F(SpriteCompose, HiddenSpritesAreNeitherDrawnNorAnimated) {
+    struct Case {
+        const char* name;
+        uint8_t active;
+        int16_t alpha;
+        int32_t scale;
+        int16_t depth;
+    };
+    const Case cases[] = {
+        {"inactive", 0, 32, 1024, 0}, {"alpha 0", 1, 0, 1024, 0},     {"alpha below 0", 1, -4, 1024, 0},
+        {"scale 0", 1, 32, 0, 0},     {"behind the range", 1, 32, 1024, 700}, {"shown", 1, 32, 1024, 0},
+    };
+    Strip strip(4, 4, 4);
+    for (const Case& k : cases) {
+        Sprite* s = sprite_create(1, &strip.image, 4, 4, 20, 20);
+        sprite_set_animation(1, 0, 3, 40, 0, -1);
+        s->active = k.active;
+        s->alpha = k.alpha;
+        s->scale = k.scale;
+        s->depth = k.depth;
+        compose_frame(0, 600);
+        const bool shown = std::string(k.name) == "shown";
+        EXPECT_EQ(s->frame, shown ? 1 : 0) << k.name;
+        EXPECT_EQ(at(20, 20), shown ? strip.palette[2] : BACKGROUND) << k.name;
+    }
+}
+
+TEST_F(SpriteCompose, DrawingAfterFreeAllSkipsEmptySlots) {
+    Strip strip(4, 4, 1);
+    sprite_create(3, &strip.image, 4, 4, 20, 20);
+    sprite_create(4000, &strip.image, 4, 4, 30, 30);
+    sprite_free_all();
+    EXPECT_EQ(sprite_range_lo, 3);
+    EXPECT_EQ(sprite_range_hi, 4000);
+    compose_frame(0, 1023);
+    for (uint16_t p : ScreenBuffer) ASSERT_EQ(p, BACKGROUND);
+    // Slots come back one by one.
+    sprite_create(3, &strip.image, 4, 4, 20, 20);
+    compose_frame(0, 1023);
+    EXPECT_EQ(at(20, 20), strip.palette[1]);
+    EXPECT_EQ(at(30, 30), BACKGROUND);
 }
