@@ -1,0 +1,727 @@
+// jpeg_test.cpp: the engine's JPEG decoder against libjpeg's own decode of
+// files libjpeg encodes from synthetic pictures, its exact arithmetic, and
+// its handling of malformed, truncated and unsupported files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "image/image.h"
+#include "image/jpeg.h"
+#include "jpeg_fixtures.h"
+#include "render/layer.h"
+
+using namespace jpeg_fixtures;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint16_t SENTINEL = 0x1234;
+
+// Ours, into a buffer with guard pixels before and after; checks the guards.
+struct Decoded {
+    int result = 0;
+    std::vector<uint16_t> pixels;
+};
+
+constexpr size_t GUARD = 64;
+
+Decoded decode(const Bytes& file, int width, int height, size_t size_override = SIZE_MAX) {
+    // The file in a block of exactly its size, so a read past it is caught by the sanitizer.
+    const size_t size = size_override == SIZE_MAX ? file.size() : size_override;
+    std::vector<uint8_t> data(file.begin(), file.begin() + static_cast<ptrdiff_t>(size));
+    std::vector<uint16_t> buffer(static_cast<size_t>(width) * height + 2 * GUARD, SENTINEL);
+    Decoded d;
+    d.result = jpeg_decode(data.data(), static_cast<uint32_t>(data.size()), buffer.data() + GUARD, width, height);
+    for (size_t i = 0; i < GUARD; ++i) {
+        EXPECT_EQ(buffer[i], SENTINEL) << "written before the output";
+        EXPECT_EQ(buffer[buffer.size() - 1 - i], SENTINEL) << "written after the output";
+    }
+    d.pixels.assign(buffer.begin() + GUARD, buffer.end() - GUARD);
+    return d;
+}
+
+std::vector<uint16_t> to_rgb565(const Picture& p) {
+    std::vector<uint16_t> out(static_cast<size_t>(p.width) * p.height);
+    for (size_t i = 0; i < out.size(); ++i) out[i] = rgb888_to_rgb565(p.rgb[3 * i], p.rgb[3 * i + 1], p.rgb[3 * i + 2]);
+    return out;
+}
+
+// PSNR over the three channels, both sides widened from RGB565 to 8 bits by
+// bit replication, over the pixels of columns < width_limit.
+double psnr(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int width, int height, int width_limit) {
+    double sum = 0;
+    long n = 0;
+    auto widen = [](uint16_t c, int ch) {
+        if (ch == 0) return ((c >> 11) << 3) | (c >> 13);
+        if (ch == 1) return (((c >> 5) & 63) << 2) | ((c >> 9) & 3);
+        return ((c & 31) << 3) | ((c >> 2) & 7);
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width_limit; ++x) {
+            const size_t i = static_cast<size_t>(y) * width + x;
+            for (int ch = 0; ch < 3; ++ch) {
+                const double d = widen(a[i], ch) - widen(b[i], ch);
+                sum += d * d;
+                ++n;
+            }
+        }
+    }
+    if (sum == 0) return 99;
+    return 10 * std::log10(255.0 * 255.0 / (sum / n));
+}
+
+uint16_t be16(const Bytes& f, size_t at) { return static_cast<uint16_t>(f[at] << 8 | f[at + 1]); }
+
+// A small valid file for the exhaustive corruption tests.
+Bytes small_file(int restart = 0) {
+    EncodeOptions o;
+    o.restart_interval = restart;
+    o.quality = 75;
+    return encode(make_picture(Pattern::Blobs, 48, 24, 7), o);
+}
+
+// ---------------------------------------------------------------------------
+// Accuracy against libjpeg
+// ---------------------------------------------------------------------------
+struct Fixture {
+    const char* name;
+    Pattern pattern;
+    int width, height;
+    EncodeOptions options;
+};
+
+const Fixture FIXTURES[] = {
+    {"gradient_2x1", Pattern::Gradient, 240, 160, {2, 1, false, 0, 90, true}},
+    {"blobs_2x1", Pattern::Blobs, 240, 160, {2, 1, false, 0, 90, true}},
+    {"edges_2x1", Pattern::Edges, 240, 160, {2, 1, false, 0, 90, true}},
+    {"noise_2x1", Pattern::Noise, 240, 160, {2, 1, false, 0, 90, true}},
+    {"blobs_2x1_restart15", Pattern::Blobs, 240, 160, {2, 1, false, 15, 90, true}},
+    {"noise_2x1_restart15", Pattern::Noise, 240, 160, {2, 1, false, 15, 90, true}},
+    {"blobs_2x2", Pattern::Blobs, 240, 160, {2, 2, false, 0, 90, true}},
+    {"edges_2x2", Pattern::Edges, 240, 160, {2, 2, false, 0, 90, true}},
+    {"noise_2x2_restart7", Pattern::Noise, 240, 160, {2, 2, false, 7, 90, true}},
+    {"gradient_1x1", Pattern::Gradient, 240, 160, {1, 1, false, 0, 90, true}},
+    {"edges_1x1", Pattern::Edges, 240, 160, {1, 1, false, 0, 90, true}},
+    {"noise_1x1_restart15", Pattern::Noise, 240, 160, {1, 1, false, 15, 90, true}},
+    {"blobs_grey", Pattern::Blobs, 240, 160, {1, 1, true, 0, 90, true}},
+    {"edges_grey", Pattern::Edges, 240, 160, {1, 1, true, 0, 90, true}},
+    {"noise_grey_restart15", Pattern::Noise, 240, 160, {1, 1, true, 15, 90, true}},
+    // A lone component is not interleaved: one block per MCU whatever its sampling factors.
+    {"blobs_grey_sampled_2x2", Pattern::Blobs, 240, 160, {2, 2, true, 0, 90, true}},
+    // Libjpeg's own segment order (frame header after the tables).
+    {"blobs_2x1_libjpeg_order", Pattern::Blobs, 240, 160, {2, 1, false, 0, 90, false}},
+    {"blobs_2x1_quality50", Pattern::Blobs, 240, 160, {2, 1, false, 0, 50, true}},
+    {"blobs_4x1", Pattern::Blobs, 256, 160, {4, 1, false, 0, 90, true}},
+    {"edges_4x2", Pattern::Edges, 256, 160, {4, 2, false, 0, 90, true}},
+    {"blobs_1x2", Pattern::Blobs, 240, 160, {1, 2, false, 0, 90, true}},
+};
+
+class JpegAccuracy : public ::testing::TestWithParam<Fixture> {};
+
+TEST_P(JpegAccuracy, MatchesLibjpegWithin30dB) {
+    const Fixture& f = GetParam();
+    const EncodeOptions& o = f.options;
+    const Bytes file = encode(make_picture(f.pattern, f.width, f.height, 3), o);
+    if (o.sof_after_app0) {
+        // The game's layout: SOF0 at byte 20, height and width at bytes 25-28.
+        ASSERT_EQ(file[20], 0xFF);
+        ASSERT_EQ(file[21], 0xC0);
+        EXPECT_EQ(be16(file, 25), f.height);
+        EXPECT_EQ(be16(file, 27), f.width);
+    }
+    if (o.grey) {
+        // The lone component keeps the sampling factors it was given.
+        EXPECT_EQ(file[find_segment(file, 0xC0) + 11], o.h << 4 | o.v);
+    }
+    const Decoded ours = decode(file, f.width, f.height);
+    ASSERT_EQ(ours.result, 1);
+    // Against libjpeg upsampling chroma the same way (replication), and for
+    // the record against its smoothing filter too.
+    const double db = psnr(ours.pixels, to_rgb565(reference_decode(file)), f.width, f.height, f.width);
+    const double fancy_db = psnr(ours.pixels, to_rgb565(reference_decode(file, true)), f.width, f.height, f.width);
+    RecordProperty("psnr_db", std::to_string(db));
+    std::printf("[ psnr ] %-26s %6.2f dB (smoothed chroma %6.2f dB, %zu bytes)\n", f.name, db, fancy_db, file.size());
+    EXPECT_GE(db, 30.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, JpegAccuracy, ::testing::ValuesIn(FIXTURES),
+                         [](const ::testing::TestParamInfo<Fixture>& info) { return std::string(info.param.name); });
+
+TEST(Jpeg, GreyPixelsHaveEqualRedAndBlue) {
+    EncodeOptions o;
+    o.grey = true;
+    o.h = o.v = 1;
+    const Bytes file = encode(make_picture(Pattern::Blobs, 64, 32), o);
+    const Decoded d = decode(file, 64, 32);
+    ASSERT_EQ(d.result, 1);
+    for (uint16_t c : d.pixels) {
+        const int r = c >> 11, g = (c >> 5) & 63, b = c & 31;
+        ASSERT_EQ(r, b);
+        // G6 = (Y + 63) >> 1 and R5 = (Y + 63) >> 2 of the same sample.
+        ASSERT_EQ(g >> 1, r);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Exact arithmetic
+// ---------------------------------------------------------------------------
+TEST(JpegExact, DcOnlyBlockGivesEqualSamples) {
+    for (int32_t dc : {0, 1, 4095, 4096, -1, -4096, -4097, 131071, 262143, -262144, 300000}) {
+        int32_t block[64] = {};
+        block[0] = dc;
+        int8_t out[64];
+        jpeg_idct(block, out, 8);
+        const int8_t expected = static_cast<int8_t>(dc >> 12);
+        for (int i = 0; i < 64; ++i) ASSERT_EQ(out[i], expected) << "dc " << dc << " sample " << i;
+    }
+}
+
+TEST(JpegExact, IdctWritesRowsAtTheStride) {
+    int32_t block[64] = {};
+    block[0] = 20 << 12;
+    int8_t out[3 * 64];
+    std::memset(out, 0x55, sizeof out);
+    jpeg_idct(block, out + 5, 24);
+    for (int i = 0; i < 3 * 64; ++i) {
+        const int row = (i - 5) / 24, col = (i - 5) % 24;
+        const bool inside = i >= 5 && row < 8 && col < 8;
+        ASSERT_EQ(out[i], inside ? 20 : 0x55) << i;
+    }
+}
+
+// The 8-bit transform follows a floating-point inverse DCT of the same
+// coefficients to within a few half-scale steps: wrong constants or a wrong
+// butterfly show up as errors of tens.
+TEST(JpegExact, IdctFollowsTheTransform) {
+    Lcg lcg{42};
+    for (int trial = 0; trial < 200; ++trial) {
+        double coef[64] = {};
+        int32_t block[64] = {};
+        const int terms = 1 + trial % 12;
+        for (int t = 0; t < terms; ++t) {
+            const int k = static_cast<int>(lcg.next() % 64);
+            const int zz_k = ZIGZAG[k];
+            // Keep each term small enough that the picture stays in range.
+            const double value = std::floor((lcg.unit() - 0.5) * (k == 0 ? 1600 : 300 / (1 + trial % 3)));
+            coef[zz_k] = value;
+        }
+        for (int i = 0; i < 64; ++i) block[i] = static_cast<int32_t>(coef[i]) * AAN_SCALE[i];
+        int8_t out[64];
+        jpeg_idct(block, out, 8);
+        for (int yy = 0; yy < 8; ++yy) {
+            for (int xx = 0; xx < 8; ++xx) {
+                double s = 0;
+                for (int v = 0; v < 8; ++v) {
+                    for (int u = 0; u < 8; ++u) {
+                        const double cu = u == 0 ? std::sqrt(0.5) : 1, cv = v == 0 ? std::sqrt(0.5) : 1;
+                        s += cu * cv * coef[v * 8 + u] * std::cos((2 * xx + 1) * u * M_PI / 16) *
+                             std::cos((2 * yy + 1) * v * M_PI / 16);
+                    }
+                }
+                const double half = s / 4 / 2;  // the sample at half scale
+                if (half < -120 || half > 120) continue;
+                ASSERT_NEAR(out[yy * 8 + xx], half, 3.0) << "trial " << trial << " at " << xx << "," << yy;
+            }
+        }
+    }
+}
+
+uint16_t convert_one(int8_t y, int8_t cb, int8_t cr) {
+    int8_t ys[64], cbs[64], crs[64];
+    std::memset(ys, y, 64);
+    std::memset(cbs, cb, 64);
+    std::memset(crs, cr, 64);
+    uint16_t out[64];
+    jpeg_colour_convert(ys, cbs, crs, 256, 256, 256, 256, 256, 256, 8, 8, 0, out, 8,
+                        JPEG_CLAMP5.data() + JPEG_CLAMP5_ZERO, JPEG_CLAMP6.data() + JPEG_CLAMP6_ZERO);
+    for (int i = 1; i < 64; ++i) EXPECT_EQ(out[i], out[0]);
+    return out[0];
+}
+
+TEST(JpegExact, ColourConversionValues) {
+    struct Case {
+        int8_t y, cb, cr;
+        uint16_t expected;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 15 << 11 | 31 << 5 | 15},  // mid-grey
+        {63, 0, 0, 0xFFFF},                  // white
+        {-64, 0, 0, 0x0000},                 // the lowest sample
+        {127, 0, 0, 0xFFFF},                 // above white still clamps
+        {-128, 0, 0, 0x0000},
+        // Strong chroma, clamped at both ends. Y' = 63; Cb -128: G term -44, B term -227;
+        // Cr 127: R term 178, G term 90. R (241 >> 2) -> 31, G (17 >> 1) = 8, B -> 0.
+        {0, -128, 127, 31 << 11 | 8 << 5 | 0},
+        // Cb 127: G term 43, B term 225; Cr -128: R term -180, G term -92. R -> 0, G 112 >> 1, B -> 31.
+        {0, 127, -128, 0 << 11 | 56 << 5 | 31},
+        // Y' = 83, Cb = 10 (G term 3, B term 17), Cr = -20 (R term -29, G term -15).
+        {20, 10, -20, ((83 - 29) >> 2) << 11 | ((83 - 3 + 15) >> 1) << 5 | ((83 + 17) >> 2)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(convert_one(c.y, c.cb, c.cr), c.expected) << int(c.y) << " " << int(c.cb) << " " << int(c.cr);
+    }
+}
+
+// Every sampling path gives the per-pixel rule's result: a chroma sample is
+// repeated over the pixels it covers.
+TEST(JpegExact, SubsampledChromaIsRepeated) {
+    struct Case {
+        int h_y, v_y;  // Y blocks; chroma 1 x 1
+        int is_420;
+    };
+    const Case cases[] = {{2, 1, 0}, {2, 2, 1}, {2, 2, 0}, {1, 2, 0}, {4, 1, 0}, {4, 2, 0}, {1, 1, 0}};
+    for (const Case& c : cases) {
+        const int mw = c.h_y * 8, mh = c.v_y * 8;
+        int8_t ys[8 * 64], cbs[64], crs[64];
+        Lcg lcg{static_cast<uint32_t>(c.h_y * 10 + c.v_y)};
+        for (int8_t& v : ys) v = static_cast<int8_t>(lcg.next() >> 24);
+        for (int i = 0; i < 64; ++i) {
+            cbs[i] = static_cast<int8_t>(lcg.next() >> 24);
+            crs[i] = static_cast<int8_t>(lcg.next() >> 24);
+        }
+        std::vector<uint16_t> out(static_cast<size_t>(mw + 3) * mh, SENTINEL);
+        jpeg_colour_convert(ys, cbs, crs, 256, 256, 256 / c.h_y, 256 / c.v_y, 256 / c.h_y, 256 / c.v_y, mw, mh,
+                            c.is_420, out.data(), mw + 3, JPEG_CLAMP5.data() + JPEG_CLAMP5_ZERO,
+                            JPEG_CLAMP6.data() + JPEG_CLAMP6_ZERO);
+        for (int i = 0; i < mh; ++i) {
+            for (int j = 0; j < mw + 3; ++j) {
+                const uint16_t got = out[static_cast<size_t>(i) * (mw + 3) + j];
+                if (j >= mw) {
+                    ASSERT_EQ(got, SENTINEL);
+                    continue;
+                }
+                const int k = (i / c.v_y) * 8 + j / c.h_y;
+                ASSERT_EQ(got, convert_one(ys[i * mw + j], cbs[k], crs[k])) << c.h_y << "x" << c.v_y << " " << j << "," << i;
+            }
+        }
+    }
+}
+
+TEST(JpegExact, QuantisationFoldsTheScale) {
+    const Bytes file = encode(make_picture(Pattern::Blobs, 16, 8), {});
+    JpegDecoder d{};
+    JpegStream s{file.data(), static_cast<uint32_t>(file.size()), 0, 0, 0};
+    ASSERT_EQ(jpeg_parse_headers(&d, &s), 1);
+    const size_t dqt = find_segment(file, 0xDB);
+    ASSERT_NE(dqt, 0u);
+    const int id = file[dqt + 4] & 15;
+    for (int k = 0; k < 64; ++k) EXPECT_EQ(d.dequant[id][k], file[dqt + 5 + k] * AAN_SCALE[ZIGZAG[k]]);
+    EXPECT_EQ(AAN_SCALE[9], 492);
+    EXPECT_EQ(AAN_SCALE[63], 19);
+    EXPECT_EQ(ZIGZAG[2], 8);
+    EXPECT_EQ(ZIGZAG[63], 63);
+    EXPECT_EQ(d.width, 16);
+    EXPECT_EQ(d.height, 8);
+    EXPECT_EQ(d.component_count, 3);
+    EXPECT_EQ(d.scan_count, 3);
+    EXPECT_EQ(file[s.pos - 1], 0x00);  // Ah/Al, the last byte before the entropy-coded data
+}
+
+// A hand-made table: `counts` codes per length, then the symbols.
+struct HandTable {
+    uint8_t bytes[16 + 256] = {};
+    HuffTable table{};
+    HandTable(std::initializer_list<uint8_t> counts, std::initializer_list<uint8_t> symbols) {
+        size_t i = 0;
+        for (uint8_t c : counts) bytes[i++] = c;
+        i = 16;
+        for (uint8_t s : symbols) bytes[i++] = s;
+        const uint8_t* location = bytes;
+        built = jpeg_build_huffman(&table, &location);
+        moved = static_cast<size_t>(location - bytes);
+    }
+    int built;
+    size_t moved;
+};
+
+TEST(JpegExact, HuffmanTablesAreCanonical) {
+    // Lengths 2, 2, 3, 3, 3, 4 and one of 9: codes 00, 01, 100, 101, 110, 1110, 111100000.
+    HandTable t({0, 2, 3, 1, 0, 0, 0, 0, 1}, {10, 11, 12, 13, 14, 15, 16});
+    ASSERT_EQ(t.built, 1);
+    EXPECT_EQ(t.moved, 16u + 7u);
+    EXPECT_EQ(t.table.max_code[0], -1);
+    EXPECT_EQ(t.table.max_code[1], 1);
+    EXPECT_EQ(t.table.max_code[2], 6);
+    EXPECT_EQ(t.table.max_code[3], 14);
+    EXPECT_EQ(t.table.max_code[8], 480);
+    struct Look {
+        uint8_t index, length, symbol;
+    };
+    for (Look l : {Look{0x00, 2, 10}, Look{0x3F, 2, 10}, Look{0x40, 2, 11}, Look{0x80, 3, 12}, Look{0xA0, 3, 13},
+                   Look{0xDF, 3, 14}, Look{0xE0, 4, 15}, Look{0xEF, 4, 15}}) {
+        EXPECT_EQ(t.table.lookahead_length[l.index], l.length) << int(l.index);
+        EXPECT_EQ(t.table.lookahead_symbol[l.index], l.symbol) << int(l.index);
+    }
+    EXPECT_EQ(t.table.lookahead_length[0xF0], 0);  // the 9-bit code
+    EXPECT_EQ(t.table.lookahead_length[0xFF], 0);  // no code
+    // Over-subscribed counts describe no code.
+    EXPECT_EQ(HandTable({3}, {1, 2, 3}).built, 0);
+    EXPECT_EQ(HandTable({1, 2, 2}, {1, 2, 3, 4, 5}).built, 0);
+    EXPECT_EQ(HandTable({2}, {1, 2}).built, 1);
+}
+
+// Runs jpeg_decode_block over hand-made entropy-coded bytes.
+struct BlockRun {
+    int result;
+    int32_t block[64];
+    int32_t predictor;
+    JpegStream stream;
+};
+
+BlockRun run_block(const HandTable& dc, const HandTable& ac, const Bytes& data, int32_t predictor = 0) {
+    BlockRun r{};
+    r.predictor = predictor;
+    int32_t dequant[64];
+    for (int k = 0; k < 64; ++k) dequant[k] = k + 1;
+    r.stream = {data.data(), static_cast<uint32_t>(data.size()), 0, 0, 0};
+    r.result = jpeg_decode_block(&r.predictor, r.block, dequant, &dc.table, &ac.table, &r.stream, ZIGZAG);
+    return r;
+}
+
+TEST(JpegExact, StuffedZeroAfterFFIsSkipped) {
+    // DC: "0" = size 0, "1" = size 7. AC: "0" = run 0 size 1, "1" = end of block.
+    const HandTable dc({2}, {0, 7});
+    const HandTable ac({2}, {0x01, 0x00});
+    // 1 1111111 | (00 stuffed) | 0 1 1 11111: DC +127, AC[1] = +1, end of block.
+    const Bytes data = {0xFF, 0x00, 0x7F, 0xFF, 0xD9};
+    const BlockRun r = run_block(dc, ac, data, 3);
+    ASSERT_EQ(r.result, 2);
+    EXPECT_EQ(r.predictor, 130);
+    EXPECT_EQ(r.block[0], 130 * 1);
+    EXPECT_EQ(r.block[ZIGZAG[1]], 1 * 2);
+    for (int k = 2; k < 64; ++k) EXPECT_EQ(r.block[ZIGZAG[k]], 0);
+    // Negative magnitudes: 1 0000000 = -127, then 0 0 = AC -1, then end of block.
+    const BlockRun n = run_block(dc, ac, Bytes{0x80, 0x3F, 0xFF, 0xD9});
+    ASSERT_EQ(n.result, 2);
+    EXPECT_EQ(n.predictor, -127);
+    EXPECT_EQ(n.block[ZIGZAG[1]], -1 * 2);
+}
+
+TEST(JpegExact, LongCodesAndRuns) {
+    // DC: one code "0" of size 0. AC: 0x00 end of block at "0", run-length
+    // symbols 0xF0 (sixteen zeros) at "10", 0x31 at "110", and 0x05 on a 12-bit code.
+    const HandTable dc({1}, {0});
+    const HandTable ac({1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1}, {0x00, 0xF0, 0x31, 0x05});
+    // 0 | 10 | 110 1 | 111000000000 10110 | 0 + padding:
+    // DC 0, 16 zeros, run 3 then +1 at k = 20, 12-bit code then 5 bits +22 at k = 21, end of block.
+    // 0101 1011 1100 0000 0001 0110 0111 1111
+    const Bytes data = {0x5B, 0xC0, 0x16, 0x7F, 0xFF, 0xD9};
+    const BlockRun r = run_block(dc, ac, data);
+    ASSERT_EQ(r.result, 22);
+    EXPECT_EQ(r.block[ZIGZAG[20]], 1 * 21);
+    EXPECT_EQ(r.block[ZIGZAG[21]], 22 * 22);
+    int nonzero = 0;
+    for (int32_t c : r.block) nonzero += c != 0;
+    EXPECT_EQ(nonzero, 2);
+}
+
+TEST(JpegExact, CorruptBlocksFail) {
+    const HandTable dc({1}, {0});
+    // No code begins with 1: 16 ones is a code longer than 16 bits.
+    EXPECT_EQ(run_block(dc, HandTable({1}, {0x00}), Bytes{0x7F, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0x00}).result, 0);
+    // Runs of 15 then a coefficient: k = 16, 32, 48, then 64 is past the block.
+    EXPECT_EQ(run_block(dc, HandTable({1}, {0xF1}), Bytes{0x00, 0x00, 0x00}).result, 0);
+    // A DC size above 15 is no baseline category.
+    EXPECT_EQ(run_block(HandTable({1}, {16}), HandTable({1}, {0x00}), Bytes{0x00, 0x00, 0x00, 0x00}).result, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The file around the scan
+// ---------------------------------------------------------------------------
+TEST(Jpeg, PartialMcusAreNotDrawn) {
+    // 250 x 160 with 16 x 8 MCUs: 15 whole MCUs across; the last 10 columns stay as they were.
+    const Picture pic = make_picture(Pattern::Blobs, 250, 160);
+    const Bytes file = encode(pic, {});
+    const Decoded d = decode(file, 250, 160);
+    ASSERT_EQ(d.result, 1);
+    const std::vector<uint16_t> ref = to_rgb565(reference_decode(file));
+    for (int y = 0; y < 160; ++y) {
+        for (int x = 240; x < 250; ++x) ASSERT_EQ(d.pixels[static_cast<size_t>(y) * 250 + x], SENTINEL) << x << "," << y;
+    }
+    EXPECT_GE(psnr(d.pixels, ref, 250, 160, 240), 30.0);
+    // Likewise at the bottom: 240 x 164 leaves the last 4 rows.
+    const Decoded tall = decode(encode(make_picture(Pattern::Blobs, 240, 164), {}), 240, 164);
+    ASSERT_EQ(tall.result, 1);
+    for (int x = 0; x < 240; ++x) {
+        EXPECT_NE(tall.pixels[159 * 240 + x], SENTINEL);
+        for (int y = 160; y < 164; ++y) ASSERT_EQ(tall.pixels[static_cast<size_t>(y) * 240 + x], SENTINEL);
+    }
+}
+
+TEST(Jpeg, OutputSmallerThanTheFrameGetsTheWholeMcusThatFit) {
+    const Bytes file = encode(make_picture(Pattern::Gradient, 240, 160), {});
+    const Decoded full = decode(file, 240, 160);
+    const Decoded part = decode(file, 40, 20);  // into a 40 x 20 buffer: MCUs at x 0, 16 and y 0, 8
+    ASSERT_EQ(full.result, 1);
+    ASSERT_EQ(part.result, 1);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            const uint16_t got = part.pixels[static_cast<size_t>(y) * 40 + x];
+            if (x < 32 && y < 16) {
+                ASSERT_EQ(got, full.pixels[static_cast<size_t>(y) * 240 + x]);
+            } else {
+                ASSERT_EQ(got, SENTINEL);
+            }
+        }
+    }
+    EXPECT_EQ(decode(file, 0, 0).result, 1);
+}
+
+// Inserts a segment right before SOS.
+Bytes insert_before_sos(const Bytes& f, const Bytes& segment) {
+    const size_t sos = find_segment(f, 0xDA);
+    Bytes out(f.begin(), f.begin() + static_cast<ptrdiff_t>(sos));
+    out.insert(out.end(), segment.begin(), segment.end());
+    out.insert(out.end(), f.begin() + static_cast<ptrdiff_t>(sos), f.end());
+    return out;
+}
+
+TEST(Jpeg, CommentAndApplicationSegmentsAreSkippedByLength) {
+    const Bytes file = encode(make_picture(Pattern::Blobs, 64, 32), {});
+    const Decoded plain = decode(file, 64, 32);
+    ASSERT_EQ(plain.result, 1);
+    // Their contents hold marker-like bytes that must not be acted on.
+    const Bytes com = {0xFF, 0xFE, 0x00, 0x0A, 0xFF, 0xDA, 0x00, 0x08, 0xFF, 0xC2, 0xFF, 0xD9};
+    const Bytes app = {0xFF, 0xE5, 0x00, 0x08, 0xFF, 0xDB, 0x00, 0x43, 0xFF, 0xC1};
+    const Bytes empty_app = {0xFF, 0xEF, 0x00, 0x02};
+    for (const Bytes& seg : {com, app, empty_app}) {
+        const Bytes f = insert_before_sos(file, seg);
+        const Decoded d = decode(f, 64, 32);
+        ASSERT_EQ(d.result, 1);
+        EXPECT_EQ(d.pixels, plain.pixels);
+    }
+    // Also between SOI and APP0.
+    Bytes front = {0xFF, 0xD8};
+    front.insert(front.end(), com.begin(), com.end());
+    front.insert(front.end(), file.begin() + 2, file.end());
+    EXPECT_EQ(decode(front, 64, 32).pixels, plain.pixels);
+}
+
+TEST(Jpeg, OtherMarkersAreWalkedTwoBytesAtATime) {
+    const Bytes file = encode(make_picture(Pattern::Blobs, 64, 32), {});
+    // A reserved JPG0 marker whose contents, read two bytes at a time, hold a
+    // DRI segment: its interval is taken even though a length would have skipped it.
+    const Bytes jpg0 = {0xFF, 0xF0, 0x00, 0x08, 0xFF, 0xDD, 0x00, 0x04, 0x00, 0x05};
+    const Bytes f = insert_before_sos(file, jpg0);
+    JpegDecoder d{};
+    JpegStream s{f.data(), static_cast<uint32_t>(f.size()), 0, 0, 0};
+    ASSERT_EQ(jpeg_parse_headers(&d, &s), 1);
+    EXPECT_EQ(d.restart_interval, 5);
+    // Fill bytes and stray values between segments are walked the same way.
+    const Bytes fill = {0xFF, 0xFF, 0x12, 0x34, 0xFF, 0xD8, 0xFF, 0xD0};
+    const Decoded plain = decode(file, 64, 32);
+    const Decoded walked = decode(insert_before_sos(file, fill), 64, 32);
+    ASSERT_EQ(walked.result, 1);
+    EXPECT_EQ(walked.pixels, plain.pixels);
+    // The restart interval starts at 0 on every parse.
+    JpegStream s2{file.data(), static_cast<uint32_t>(file.size()), 0, 0, 0};
+    ASSERT_EQ(jpeg_parse_headers(&d, &s2), 1);
+    EXPECT_EQ(d.restart_interval, 0);
+}
+
+TEST(Jpeg, RestartIntervalResetsPredictorsAtEachRow) {
+    // 240 wide with 16 x 8 MCUs and an interval of 15: a restart after every MCU row.
+    const Picture pic = make_picture(Pattern::Blobs, 240, 160);
+    EncodeOptions o;
+    o.restart_interval = 15;
+    const Bytes with = encode(pic, o);
+    const Bytes without = encode(pic, {});
+    JpegDecoder d{};
+    JpegStream s{with.data(), static_cast<uint32_t>(with.size()), 0, 0, 0};
+    ASSERT_EQ(jpeg_parse_headers(&d, &s), 1);
+    EXPECT_EQ(d.restart_interval, 15);
+    // Same coefficients, so the same pixels either way.
+    const Decoded a = decode(with, 240, 160), b = decode(without, 240, 160);
+    ASSERT_EQ(a.result, 1);
+    ASSERT_EQ(b.result, 1);
+    EXPECT_EQ(a.pixels, b.pixels);
+    // The scan's end: 2 bytes past the last byte the reservoir used, i.e. past EOI.
+    JpegStream s3{with.data(), static_cast<uint32_t>(with.size()), 0, 0, 0};
+    JpegDecoder d3{};
+    ASSERT_EQ(jpeg_parse_headers(&d3, &s3), 1);
+    std::vector<uint16_t> out(240 * 160);
+    ASSERT_EQ(jpeg_decode_scan(&d3, &s3, out.data(), 240, 160), 1);
+    EXPECT_EQ(s3.pos, with.size());
+}
+
+TEST(Jpeg, EndOfImageAtARestartStopsEarly) {
+    const Picture pic = make_picture(Pattern::Blobs, 240, 160);
+    EncodeOptions o;
+    o.restart_interval = 15;
+    const Bytes file = encode(pic, o);
+    const Decoded full = decode(file, 240, 160);
+    ASSERT_EQ(full.result, 1);
+    // Cut the file at its fourth restart marker and end it there.
+    size_t pos = find_segment(file, 0xDA);
+    pos += 2 + be16(file, pos + 2);
+    int markers = 0;
+    for (; pos + 1 < file.size(); ++pos) {
+        if (file[pos] == 0xFF && file[pos + 1] >= 0xD0 && file[pos + 1] <= 0xD7 && ++markers == 4) break;
+    }
+    Bytes cut(file.begin(), file.begin() + static_cast<ptrdiff_t>(pos));
+    cut.push_back(0xFF);
+    cut.push_back(0xD9);
+    const Decoded d = decode(cut, 240, 160);
+    ASSERT_EQ(d.result, 1);
+    for (size_t i = 0; i < d.pixels.size(); ++i) {
+        ASSERT_EQ(d.pixels[i], i < 4 * 8 * 240 ? full.pixels[i] : SENTINEL) << i;
+    }
+}
+
+TEST(Jpeg, UnknownComponentIsDecodedAndDiscarded) {
+    // Renumber Cr as component 7: decoded, not drawn, so the picture loses its red-green axis.
+    const Bytes file = encode(make_picture(Pattern::Blobs, 64, 32), {});
+    Bytes f = file;
+    const size_t sof = find_segment(f, 0xC0), sos = find_segment(f, 0xDA);
+    ASSERT_EQ(f[sof + 10 + 6], 3);
+    f[sof + 10 + 6] = 7;
+    ASSERT_EQ(f[sos + 5 + 4], 3);
+    f[sos + 5 + 4] = 7;
+    const Decoded d = decode(f, 64, 32);
+    ASSERT_EQ(d.result, 1);
+    EXPECT_NE(d.pixels, decode(file, 64, 32).pixels);
+    // The scan may list the components in another order than the frame.
+    Bytes swapped = file;
+    std::swap(swapped[sos + 7], swapped[sos + 9]);
+    std::swap(swapped[sos + 8], swapped[sos + 10]);
+    const Decoded s = decode(swapped, 64, 32);
+    EXPECT_EQ(s.result, 1);  // decodes, with the blocks read in scan order
+}
+
+// ---------------------------------------------------------------------------
+// Bad input
+// ---------------------------------------------------------------------------
+TEST(JpegBadInput, EveryTruncationFails) {
+    for (int restart : {0, 1}) {
+        const Bytes file = small_file(restart);
+        const Decoded full = decode(file, 48, 24);
+        ASSERT_EQ(full.result, 1);
+        const size_t scan = find_segment(file, 0xDA);
+        int kept_first_mcu = 0;
+        for (size_t n = 0; n < file.size(); ++n) {
+            const Decoded d = decode(file, 48, 24, n);
+            ASSERT_EQ(d.result, 0) << "cut at " << n << " of " << file.size();
+            // Cut well inside the scan: the MCUs decoded before the cut stay drawn.
+            if (n > scan + 40 && d.pixels[0] == full.pixels[0] && d.pixels[15] == full.pixels[15]) ++kept_first_mcu;
+        }
+        EXPECT_GT(kept_first_mcu, 0);
+    }
+    EXPECT_EQ(jpeg_decode(nullptr, 0, nullptr, 0, 0), 0);
+}
+
+TEST(JpegBadInput, SingleByteCorruptionsStayInBounds) {
+    const Bytes file = small_file(2);
+    int failures = 0, successes = 0;
+    for (size_t i = 0; i < file.size(); ++i) {
+        for (int mode = 0; mode < 4; ++mode) {
+            Bytes f = file;
+            f[i] = mode == 0 ? 0x00 : mode == 1 ? 0xFF : mode == 2 ? f[i] ^ 0x01 : f[i] ^ 0x80;
+            // Decoded into an output of the file's size, and one smaller and one larger.
+            const Decoded d = decode(f, 48, 24);
+            decode(f, 17, 9);
+            decode(f, 64, 40);
+            (d.result ? successes : failures) += 1;
+        }
+    }
+    EXPECT_GT(failures, 0);
+    EXPECT_GT(successes, 0);
+}
+
+// A valid file with one edit; the table says which, and why it must fail.
+struct BadCase {
+    const char* what;
+    Bytes (*edit)(Bytes);
+};
+
+Bytes set_at(Bytes f, uint8_t marker, size_t offset, uint8_t value) {
+    f[find_segment(f, marker) + offset] = value;
+    return f;
+}
+
+const BadCase BAD_CASES[] = {
+    {"no SOS", [](Bytes f) { return Bytes(f.begin(), f.begin() + static_cast<ptrdiff_t>(find_segment(f, 0xDA))); }},
+    {"SOS before SOF0", [](Bytes f) { return set_at(f, 0xC0, 1, 0xE3); }},
+    {"SOF1 frame", [](Bytes f) { return set_at(f, 0xC0, 1, 0xC1); }},
+    {"SOF2 frame", [](Bytes f) { return set_at(f, 0xC0, 1, 0xC2); }},
+    {"SOF3 frame", [](Bytes f) { return set_at(f, 0xC0, 1, 0xC3); }},
+    {"SOF9 arithmetic frame", [](Bytes f) { return set_at(f, 0xC0, 1, 0xC9); }},
+    {"SOF2 marker before the frame",
+     [](Bytes f) { return insert_before_sos(f, Bytes{0xFF, 0xC2, 0x00, 0x02}); }},
+    {"5 components", [](Bytes f) { return set_at(f, 0xC0, 9, 5); }},
+    {"0 components", [](Bytes f) { return set_at(f, 0xC0, 9, 0); }},
+    {"height 0", [](Bytes f) { f = set_at(f, 0xC0, 5, 0); return set_at(f, 0xC0, 6, 0); }},
+    {"width 0", [](Bytes f) { f = set_at(f, 0xC0, 7, 0); return set_at(f, 0xC0, 8, 0); }},
+    {"quantisation table id 4 in the frame", [](Bytes f) { return set_at(f, 0xC0, 12, 4); }},
+    {"quantisation table never defined", [](Bytes f) { return set_at(f, 0xC0, 12, 3); }},
+    {"quantisation table id 4", [](Bytes f) { return set_at(f, 0xDB, 4, 0x04); }},
+    {"16-bit quantisation table", [](Bytes f) { return set_at(f, 0xDB, 4, 0x10); }},
+    {"Huffman table id 4", [](Bytes f) { return set_at(f, 0xC4, 4, 0x04); }},
+    {"scan DC table id 4", [](Bytes f) { return set_at(f, 0xDA, 6, 0x40); }},
+    {"scan AC table id 5", [](Bytes f) { return set_at(f, 0xDA, 6, 0x05); }},
+    {"scan DC table never defined", [](Bytes f) { return set_at(f, 0xDA, 6, 0x20); }},
+    {"scan AC table never defined", [](Bytes f) { return set_at(f, 0xDA, 6, 0x03); }},
+    {"third distinct DC table", [](Bytes f) {
+         // Chroma tables are id 1; make Cr use table id 2, defined as a copy of table 0.
+         const size_t dht = find_segment(f, 0xC4);
+         Bytes table(f.begin() + static_cast<ptrdiff_t>(dht), f.begin() + static_cast<ptrdiff_t>(dht + 2 + be16(f, dht + 2)));
+         table[4] = 0x02;  // libjpeg writes one table per segment: DC 0 first
+         f = insert_before_sos(f, table);
+         return set_at(f, 0xDA, 10, 0x21);
+     }},
+    {"component missing from the scan", [](Bytes f) { return set_at(f, 0xDA, 9, 9); }},
+    {"scan with fewer components", [](Bytes f) { return set_at(f, 0xDA, 4, 2); }},
+    {"scan with 5 components", [](Bytes f) { return set_at(f, 0xDA, 4, 5); }},
+    {"two components with one id", [](Bytes f) { return set_at(f, 0xC0, 13, 1); }},
+    {"MCU of 16 blocks", [](Bytes f) { return set_at(f, 0xC0, 11, 0x44); }},
+    {"MCU of 11 blocks", [](Bytes f) { f = set_at(f, 0xC0, 11, 0x42); return set_at(f, 0xC0, 14, 0x21); }},
+    {"sampling factor 3", [](Bytes f) { return set_at(f, 0xC0, 11, 0x31); }},
+    {"sampling factor 0", [](Bytes f) { return set_at(f, 0xC0, 14, 0x10); }},
+    {"APP0 length past the data", [](Bytes f) { f[4] = 0xFF; return f; }},
+    {"APP0 length below 2", [](Bytes f) { f[4] = 0; f[5] = 1; return f; }},
+    {"DQT length past the data", [](Bytes f) { return set_at(f, 0xDB, 2, 0xFF); }},
+    {"DHT counts past the segment", [](Bytes f) { return set_at(f, 0xC4, 5 + 15, 0xF0); }},
+    {"DHT with more than 256 codes", [](Bytes f) {
+         const size_t dht = find_segment(f, 0xC4);
+         for (int l = 0; l < 16; ++l) f[dht + 5 + l] = 17;
+         return f;
+     }},
+    {"SOF0 length too short for its components", [](Bytes f) { return set_at(f, 0xC0, 3, 11); }},
+    {"over-subscribed Huffman table", [](Bytes f) {
+         // Two 1-bit codes leave no room for the rest; the symbol count stays the same.
+         f = set_at(f, 0xC4, 5, 2);
+         f = set_at(f, 0xC4, 6, 0);
+         return set_at(f, 0xC4, 7, 4);
+     }},
+};
+
+TEST(JpegBadInput, UnsupportedInputFails) {
+    const Bytes file = encode(make_picture(Pattern::Blobs, 48, 24), {});
+    ASSERT_EQ(decode(file, 48, 24).result, 1);
+    for (const BadCase& c : BAD_CASES) {
+        const Bytes f = c.edit(file);
+        EXPECT_EQ(decode(f, 48, 24).result, 0) << c.what;
+        EXPECT_EQ(layer_load_jpeg(3, f.data(), static_cast<uint32_t>(f.size())), 0) << c.what;
+        EXPECT_EQ(layers[3].active, 0) << c.what;
+    }
+}
+
+TEST(JpegBadInput, LayerLoaderRefusesWhatItCannotHold) {
+    layer_free_all();
+    const Bytes file = encode(make_picture(Pattern::Blobs, 48, 24), {});
+    // A frame far larger than the data could describe is refused before allocating.
+    Bytes huge = file;
+    const size_t sof = find_segment(huge, 0xC0);
+    huge[sof + 5] = huge[sof + 6] = huge[sof + 7] = huge[sof + 8] = 0x7F;
+    EXPECT_EQ(layer_load_jpeg(0, huge.data(), static_cast<uint32_t>(huge.size())), 0);
+    huge[sof + 5] = 0x80;  // taller than a layer can be
+    EXPECT_EQ(layer_load_jpeg(0, huge.data(), static_cast<uint32_t>(huge.size())), 0);
+    EXPECT_EQ(layer_load_jpeg(LAYER_COUNT, file.data(), static_cast<uint32_t>(file.size())), 0);
+    EXPECT_EQ(layer_load_jpeg(0, nullptr, 0), 0);
+    EXPECT_EQ(layers[0].active, 0);
+}
+
+}  // namespace
