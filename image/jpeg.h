@@ -99,7 +99,10 @@ int jpeg_decode_block(int32_t* predictor, int32_t block[64], const int32_t* dequ
 int jpeg_build_huffman(HuffTable* table, const uint8_t** location);
 
 // Inverse DCT of a block (destroyed) into eight rows of eight half-scale samples, stride bytes apart.
+// Uses vector instructions where the processor has them.
 void jpeg_idct(int32_t block[64], int8_t* dest, int stride);
+// The same transform in plain integer code, one column and one row at a time.
+void jpeg_idct_scalar(int32_t block[64], int8_t* dest, int stride);
 
 // Convert one MCU's Y, Cb and Cr sample areas to RGB565 at dest (rows stride pixels apart).
 // Ratios are 8.8 fixed point (256 x H / Hmax); each area's rows are 8 x H bytes long;

@@ -4,6 +4,10 @@
 
 #include "image/jpeg.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -76,58 +80,175 @@ inline uint16_t pixel565(int y, Chroma c, const uint8_t* clamp5, const uint8_t* 
                                  clamp5[(c.b + yy) >> 2]);
 }
 
-// Y 2 x 2 over chroma 1 x 1: each chroma sample covers a 2 x 2 block of pixels.
-void convert_420(const int8_t* y, const int8_t* cb, const int8_t* cr, uint16_t* dest, int32_t stride,
-                 const uint8_t* clamp5, const uint8_t* clamp6) {
+#if defined(__SSE2__)
+// ---------------------------------------------------------------------------
+// SSE2 colour conversion: the same arithmetic on eight 16-bit lanes. The
+// products x * c >> 8 are exact as the high half of (x << 8) * c, and the
+// clamps are lane-wise minimum and maximum instead of table lookups.
+// ---------------------------------------------------------------------------
+struct ChromaLanes {
+    __m128i r, g, b;  // the three chroma terms per lane
+};
+
+// The terms of eight (Cb, Cr) pairs.
+inline ChromaLanes chroma_lanes(const int8_t* cb, const int8_t* cr) {
+    const __m128i cb8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cb));
+    const __m128i cr8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cr));
+    const __m128i cb16 = _mm_srai_epi16(_mm_unpacklo_epi8(cb8, cb8), 8);
+    const __m128i cr16 = _mm_srai_epi16(_mm_unpacklo_epi8(cr8, cr8), 8);
+    const __m128i cb_hi = _mm_slli_epi16(cb16, 8), cr_hi = _mm_slli_epi16(cr16, 8);
+    ChromaLanes c;
+    c.r = _mm_mulhi_epi16(cr_hi, _mm_set1_epi16(359));
+    c.g = _mm_add_epi16(_mm_srai_epi16(_mm_mullo_epi16(cb16, _mm_set1_epi16(11)), 5),
+                        _mm_mulhi_epi16(cr_hi, _mm_set1_epi16(183)));
+    c.b = _mm_mulhi_epi16(cb_hi, _mm_set1_epi16(454));
+    return c;
+}
+
+// Each term doubled, lanes 0..3 (low) or 4..7 (high) over eight pixels.
+inline ChromaLanes chroma_double_lo(const ChromaLanes& c) {
+    return {_mm_unpacklo_epi16(c.r, c.r), _mm_unpacklo_epi16(c.g, c.g), _mm_unpacklo_epi16(c.b, c.b)};
+}
+inline ChromaLanes chroma_double_hi(const ChromaLanes& c) {
+    return {_mm_unpackhi_epi16(c.r, c.r), _mm_unpackhi_epi16(c.g, c.g), _mm_unpackhi_epi16(c.b, c.b)};
+}
+
+// Eight pixels from eight 16-bit Y samples and their chroma terms.
+inline __m128i pixels565(__m128i y16, const ChromaLanes& c) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i yy = _mm_add_epi16(y16, _mm_set1_epi16(63));
+    __m128i r = _mm_srai_epi16(_mm_add_epi16(c.r, yy), 2);
+    __m128i g = _mm_srai_epi16(_mm_sub_epi16(yy, c.g), 1);
+    __m128i b = _mm_srai_epi16(_mm_add_epi16(c.b, yy), 2);
+    r = _mm_min_epi16(_mm_max_epi16(r, zero), _mm_set1_epi16(31));
+    g = _mm_min_epi16(_mm_max_epi16(g, zero), _mm_set1_epi16(63));
+    b = _mm_min_epi16(_mm_max_epi16(b, zero), _mm_set1_epi16(31));
+    return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, 11), _mm_slli_epi16(g, 5)), b);
+}
+
+// Sixteen Y samples over eight chroma samples into sixteen pixels.
+inline void row16(const int8_t* y, const ChromaLanes& c, uint16_t* d) {
+    const __m128i y8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(y));
+    const __m128i lo = _mm_srai_epi16(_mm_unpacklo_epi8(y8, y8), 8);
+    const __m128i hi = _mm_srai_epi16(_mm_unpackhi_epi8(y8, y8), 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d), pixels565(lo, chroma_double_lo(c)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 8), pixels565(hi, chroma_double_hi(c)));
+}
+
+void convert_420_sse2(const int8_t* y, const int8_t* cb, const int8_t* cr, uint16_t* dest, int32_t stride) {
     for (int ci = 0; ci < 8; ++ci) {
-        const int8_t* y0 = y + ci * 32;
-        const int8_t* y1 = y0 + 16;
-        uint16_t* d0 = dest + static_cast<ptrdiff_t>(ci) * 2 * stride;
-        uint16_t* d1 = d0 + stride;
-        for (int cj = 0; cj < 8; ++cj) {
-            const Chroma c = chroma_terms(cb[ci * 8 + cj], cr[ci * 8 + cj]);
-            d0[2 * cj] = pixel565(y0[2 * cj], c, clamp5, clamp6);
-            d0[2 * cj + 1] = pixel565(y0[2 * cj + 1], c, clamp5, clamp6);
-            d1[2 * cj] = pixel565(y1[2 * cj], c, clamp5, clamp6);
-            d1[2 * cj + 1] = pixel565(y1[2 * cj + 1], c, clamp5, clamp6);
-        }
+        const ChromaLanes c = chroma_lanes(cb + ci * 8, cr + ci * 8);
+        uint16_t* d = dest + static_cast<ptrdiff_t>(ci) * 2 * stride;
+        row16(y + ci * 32, c, d);
+        row16(y + ci * 32 + 16, c, d + stride);
     }
 }
 
-// Y 2 x 1 over chroma 1 x 1: each chroma sample covers two pixels of a row.
-void convert_h2v1(const int8_t* y, const int8_t* cb, const int8_t* cr, uint16_t* dest, int32_t stride,
-                  const uint8_t* clamp5, const uint8_t* clamp6) {
-    for (int i = 0; i < 8; ++i) {
-        const int8_t* yr = y + i * 16;
-        const int8_t* cbr = cb + i * 8;
-        const int8_t* crr = cr + i * 8;
-        uint16_t* d = dest + static_cast<ptrdiff_t>(i) * stride;
-        for (int cj = 0; cj < 8; ++cj) {
-            const Chroma c = chroma_terms(cbr[cj], crr[cj]);
-            d[2 * cj] = pixel565(yr[2 * cj], c, clamp5, clamp6);
-            d[2 * cj + 1] = pixel565(yr[2 * cj + 1], c, clamp5, clamp6);
-        }
-    }
+void convert_h2v1_sse2(const int8_t* y, const int8_t* cb, const int8_t* cr, uint16_t* dest, int32_t stride) {
+    for (int i = 0; i < 8; ++i) row16(y + i * 16, chroma_lanes(cb + i * 8, cr + i * 8), dest + static_cast<ptrdiff_t>(i) * stride);
 }
 
-// Every component at full resolution over an 8 x 8 MCU.
-void convert_h1v1(const int8_t* y, const int8_t* cb, const int8_t* cr, uint16_t* dest, int32_t stride,
-                  const uint8_t* clamp5, const uint8_t* clamp6) {
+void convert_h1v1_sse2(const int8_t* y, const int8_t* cb, const int8_t* cr, uint16_t* dest, int32_t stride) {
     for (int i = 0; i < 8; ++i) {
-        uint16_t* d = dest + static_cast<ptrdiff_t>(i) * stride;
-        for (int j = 0; j < 8; ++j) {
-            const int k = i * 8 + j;
-            d[j] = pixel565(y[k], chroma_terms(cb[k], cr[k]), clamp5, clamp6);
-        }
+        const __m128i y8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(y + i * 8));
+        const __m128i y16 = _mm_srai_epi16(_mm_unpacklo_epi8(y8, y8), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dest + static_cast<ptrdiff_t>(i) * stride),
+                         pixels565(y16, chroma_lanes(cb + i * 8, cr + i * 8)));
     }
 }
+#endif
+
+#if defined(__x86_64__) || defined(__i386__)
+// ---------------------------------------------------------------------------
+// AVX2 inverse DCT: one row of eight 32-bit values per register, so the
+// column pass works on all eight columns at once; a transpose turns the rows
+// into columns for the row pass. Same wrapping products and shifts.
+// ---------------------------------------------------------------------------
+#define JPEG_AVX2 __attribute__((target("avx2")))
+
+JPEG_AVX2 inline __m256i mul_avx2(__m256i v, int32_t c) {
+    return _mm256_srai_epi32(_mm256_mullo_epi32(v, _mm256_set1_epi32(c)), 8);
+}
+
+JPEG_AVX2 inline void idct8_avx2(__m256i x[8]) {
+    const __m256i t10 = _mm256_add_epi32(x[0], x[4]);
+    const __m256i t11 = _mm256_sub_epi32(x[0], x[4]);
+    const __m256i t13 = _mm256_add_epi32(x[2], x[6]);
+    const __m256i t12 = _mm256_sub_epi32(mul_avx2(_mm256_sub_epi32(x[2], x[6]), 362), t13);
+    const __m256i e0 = _mm256_add_epi32(t10, t13), e3 = _mm256_sub_epi32(t10, t13);
+    const __m256i e1 = _mm256_add_epi32(t11, t12), e2 = _mm256_sub_epi32(t11, t12);
+    const __m256i z13 = _mm256_add_epi32(x[5], x[3]), z10 = _mm256_sub_epi32(x[5], x[3]);
+    const __m256i z11 = _mm256_add_epi32(x[1], x[7]), z12 = _mm256_sub_epi32(x[1], x[7]);
+    const __m256i o7 = _mm256_add_epi32(z11, z13);
+    const __m256i o11 = mul_avx2(_mm256_sub_epi32(z11, z13), 362);
+    const __m256i z5 = mul_avx2(_mm256_add_epi32(z10, z12), 473);
+    const __m256i o10 = _mm256_sub_epi32(mul_avx2(z12, 277), z5);
+    const __m256i o12 = _mm256_add_epi32(mul_avx2(z10, -668), z5);
+    const __m256i o6 = _mm256_sub_epi32(o12, o7);
+    const __m256i o5 = _mm256_sub_epi32(o11, o6);
+    const __m256i o4 = _mm256_add_epi32(o10, o5);
+    x[0] = _mm256_add_epi32(e0, o7);
+    x[7] = _mm256_sub_epi32(e0, o7);
+    x[1] = _mm256_add_epi32(e1, o6);
+    x[6] = _mm256_sub_epi32(e1, o6);
+    x[2] = _mm256_add_epi32(e2, o5);
+    x[5] = _mm256_sub_epi32(e2, o5);
+    x[4] = _mm256_add_epi32(e3, o4);
+    x[3] = _mm256_sub_epi32(e3, o4);
+}
+
+JPEG_AVX2 inline void transpose8_avx2(__m256i x[8]) {
+    const __m256i a0 = _mm256_unpacklo_epi32(x[0], x[1]), a1 = _mm256_unpackhi_epi32(x[0], x[1]);
+    const __m256i a2 = _mm256_unpacklo_epi32(x[2], x[3]), a3 = _mm256_unpackhi_epi32(x[2], x[3]);
+    const __m256i a4 = _mm256_unpacklo_epi32(x[4], x[5]), a5 = _mm256_unpackhi_epi32(x[4], x[5]);
+    const __m256i a6 = _mm256_unpacklo_epi32(x[6], x[7]), a7 = _mm256_unpackhi_epi32(x[6], x[7]);
+    const __m256i b0 = _mm256_unpacklo_epi64(a0, a2), b1 = _mm256_unpackhi_epi64(a0, a2);
+    const __m256i b2 = _mm256_unpacklo_epi64(a1, a3), b3 = _mm256_unpackhi_epi64(a1, a3);
+    const __m256i b4 = _mm256_unpacklo_epi64(a4, a6), b5 = _mm256_unpackhi_epi64(a4, a6);
+    const __m256i b6 = _mm256_unpacklo_epi64(a5, a7), b7 = _mm256_unpackhi_epi64(a5, a7);
+    x[0] = _mm256_permute2x128_si256(b0, b4, 0x20);
+    x[1] = _mm256_permute2x128_si256(b1, b5, 0x20);
+    x[2] = _mm256_permute2x128_si256(b2, b6, 0x20);
+    x[3] = _mm256_permute2x128_si256(b3, b7, 0x20);
+    x[4] = _mm256_permute2x128_si256(b0, b4, 0x31);
+    x[5] = _mm256_permute2x128_si256(b1, b5, 0x31);
+    x[6] = _mm256_permute2x128_si256(b2, b6, 0x31);
+    x[7] = _mm256_permute2x128_si256(b3, b7, 0x31);
+}
+
+JPEG_AVX2 void idct_avx2(int32_t block[64], int8_t* dest, int stride) {
+    __m256i x[8];
+    for (int i = 0; i < 8; ++i) x[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i * 8));
+    idct8_avx2(x);  // columns
+    transpose8_avx2(x);
+    idct8_avx2(x);  // rows: x[n] now holds output column n of every row
+    transpose8_avx2(x);
+    // The low byte of each 32-bit lane, gathered into the row's eight bytes.
+    const __m256i pick = _mm256_setr_epi8(0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,  //
+                                          0, 4, 8, 12, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+    const __m256i join = _mm256_setr_epi32(0, 4, 1, 1, 1, 1, 1, 1);
+    for (int row = 0; row < 8; ++row) {
+        const __m256i bytes = _mm256_shuffle_epi8(_mm256_srai_epi32(x[row], 12), pick);
+        const __m256i packed = _mm256_permutevar8x32_epi32(bytes, join);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dest + static_cast<ptrdiff_t>(row) * stride),
+                         _mm256_castsi256_si128(packed));
+    }
+}
+#undef JPEG_AVX2
+
+using IdctFunction = void (*)(int32_t*, int8_t*, int);
+IdctFunction choose_idct() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") ? idct_avx2 : jpeg_idct_scalar;
+}
+#endif
 
 }  // namespace
 
 extern const std::array<uint8_t, 256> JPEG_CLAMP5 = make_clamp<JPEG_CLAMP5_ZERO, 256, 31>();
 extern const std::array<uint8_t, 384> JPEG_CLAMP6 = make_clamp<JPEG_CLAMP6_ZERO, 384, 63>();
 
-void jpeg_idct(int32_t block[64], int8_t* dest, int stride) {
+void jpeg_idct_scalar(int32_t block[64], int8_t* dest, int stride) {
     uint32_t* w = reinterpret_cast<uint32_t*>(block);
     uint32_t r[8];
     // Column pass, in place. A column whose AC terms are all zero comes out as
@@ -156,24 +277,38 @@ void jpeg_idct(int32_t block[64], int8_t* dest, int stride) {
     }
 }
 
+void jpeg_idct(int32_t block[64], int8_t* dest, int stride) {
+#if defined(__x86_64__) || defined(__i386__)
+    static const IdctFunction best = choose_idct();
+    best(block, dest, stride);
+#else
+    jpeg_idct_scalar(block, dest, stride);
+#endif
+}
+
 void jpeg_colour_convert(const int8_t* y, const int8_t* cb, const int8_t* cr, int32_t ratio_h_y, int32_t ratio_v_y,
                          int32_t ratio_h_cb, int32_t ratio_v_cb, int32_t ratio_h_cr, int32_t ratio_v_cr,
                          int mcu_width, int mcu_height, int is_420, uint16_t* dest, int32_t stride,
                          const uint8_t* clamp5, const uint8_t* clamp6) {
+#if defined(__SSE2__)
+    // The fast paths compute with lane-wise clamps; the results are the tables'.
     if (is_420) {
-        convert_420(y, cb, cr, dest, stride, clamp5, clamp6);
+        convert_420_sse2(y, cb, cr, dest, stride);
         return;
     }
     if (mcu_width == 16 && mcu_height == 8 && ratio_h_y == 256 && ratio_v_y == 256 && ratio_h_cb == 128 &&
         ratio_v_cb == 256 && ratio_h_cr == 128 && ratio_v_cr == 256) {
-        convert_h2v1(y, cb, cr, dest, stride, clamp5, clamp6);
+        convert_h2v1_sse2(y, cb, cr, dest, stride);
         return;
     }
     if (mcu_width == 8 && mcu_height == 8 && ratio_h_y == 256 && ratio_v_y == 256 && ratio_h_cb == 256 &&
         ratio_v_cb == 256 && ratio_h_cr == 256 && ratio_v_cr == 256) {
-        convert_h1v1(y, cb, cr, dest, stride, clamp5, clamp6);
+        convert_h1v1_sse2(y, cb, cr, dest, stride);
         return;
     }
+#else
+    (void)is_420;
+#endif
     // Any other sampling: each area's rows are its H x 8 bytes, that is
     // ratio x MCU width / 256; a sample is repeated over the pixels it covers.
     const int y_row = (ratio_h_y * mcu_width) >> 8;

@@ -22,7 +22,7 @@ struct Picture {
     uint8_t* at(int x, int y) { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
 };
 
-enum class Pattern { Gradient, Edges, Noise, Blobs };
+enum class Pattern { Gradient, Edges, Noise, Blobs, Scene };
 
 inline uint8_t to_byte(double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 255 ? 255 : std::lround(v)); }
 
@@ -79,6 +79,7 @@ inline Picture make_picture(Pattern pattern, int width, int height, uint32_t see
                     px[2] = to_byte(255 - base + grain + (lcg.unit() - 0.5) * 30);
                     break;
                 }
+                case Pattern::Scene:
                 case Pattern::Blobs: {
                     // Soft overlapping discs of colour over a sky-like ramp, like a photograph.
                     double r = 60 + 80 * v, g = 90 + 60 * v, b = 200 - 60 * v;
@@ -88,6 +89,19 @@ inline Picture make_picture(Pattern pattern, int width, int height, uint32_t see
                         r += (blob.r - r) * w;
                         g += (blob.g - g) * w;
                         b += (blob.b - b) * w;
+                    }
+                    if (pattern == Pattern::Scene) {
+                        // A photograph-like mix: a horizon, a few hard-edged shapes and light grain.
+                        if (y > height * 2 / 3) {
+                            r = 70 + 30 * std::sin(x * 0.05);
+                            g = 110 + 20 * std::cos(y * 0.1);
+                            b = 50;
+                        }
+                        if ((x / (width / 6)) % 2 == 0 && std::abs(y - height / 2) < height / 10) {
+                            r = 230, g = 220, b = 200;
+                        }
+                        const double grain = (lcg.unit() - 0.5) * 16;
+                        r += grain, g += grain, b += grain;
                     }
                     px[0] = to_byte(r);
                     px[1] = to_byte(g);

@@ -3,6 +3,7 @@
 // its handling of malformed, truncated and unsupported files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -230,8 +231,41 @@ TEST(JpegExact, IdctFollowsTheTransform) {
     }
 }
 
+// The vector transform gives the plain one's bytes exactly, on ordinary
+// blocks and on corrupt ones whose sums wrap around.
+TEST(JpegExact, IdctPathsAgree) {
+    Lcg lcg{9};
+    for (int trial = 0; trial < 3000; ++trial) {
+        int32_t a[64], b[64];
+        const int kind = trial % 4;
+        for (int i = 0; i < 64; ++i) {
+            const uint32_t r = lcg.next();
+            if (kind == 0) a[i] = (r % 5 == 0) ? static_cast<int32_t>(r >> 12) - (1 << 19) : 0;  // sparse, in range
+            if (kind == 1) a[i] = static_cast<int32_t>(r >> 11) - (1 << 20);                      // dense, in range
+            if (kind == 2) a[i] = static_cast<int32_t>(r);                                        // anything: wraps
+            if (kind == 3) a[i] = i == 0 || r % 9 == 0 ? static_cast<int32_t>(r >> 8) - (1 << 23) : 0;
+            b[i] = a[i];
+        }
+        int8_t out_a[64 * 2], out_b[64 * 2];
+        std::memset(out_a, 0x11, sizeof out_a);
+        std::memset(out_b, 0x11, sizeof out_b);
+        jpeg_idct(a, out_a + 3, 16);
+        jpeg_idct_scalar(b, out_b + 3, 16);
+        ASSERT_EQ(std::memcmp(out_a, out_b, sizeof out_a), 0) << "trial " << trial;
+    }
+}
+
+// The conversion rule written out plainly, as the oracle for every path.
+uint16_t expected_pixel(int y, int cb, int cr) {
+    const int yy = y + 63;
+    const int r = std::clamp((((cr * 359) >> 8) + yy) >> 2, 0, 31);
+    const int g = std::clamp((yy - ((cb * 11) >> 5) - ((cr * 183) >> 8)) >> 1, 0, 63);
+    const int b = std::clamp((((cb * 454) >> 8) + yy) >> 2, 0, 31);
+    return static_cast<uint16_t>(r << 11 | g << 5 | b);
+}
+
 uint16_t convert_one(int8_t y, int8_t cb, int8_t cr) {
-    int8_t ys[64], cbs[64], crs[64];
+    alignas(16) int8_t ys[64], cbs[64], crs[64];
     std::memset(ys, y, 64);
     std::memset(cbs, cb, 64);
     std::memset(crs, cr, 64);
@@ -263,6 +297,17 @@ TEST(JpegExact, ColourConversionValues) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(convert_one(c.y, c.cb, c.cr), c.expected) << int(c.y) << " " << int(c.cb) << " " << int(c.cr);
+        EXPECT_EQ(expected_pixel(c.y, c.cb, c.cr), c.expected);
+    }
+    // Every sample value with a spread of chroma pairs.
+    for (int y = -128; y < 128; ++y) {
+        for (int cb = -128; cb < 128; cb += 15) {
+            for (int cr = -128; cr < 128; cr += 17) {
+                ASSERT_EQ(convert_one(static_cast<int8_t>(y), static_cast<int8_t>(cb), static_cast<int8_t>(cr)),
+                          expected_pixel(y, cb, cr))
+                    << y << " " << cb << " " << cr;
+            }
+        }
     }
 }
 
@@ -295,7 +340,7 @@ TEST(JpegExact, SubsampledChromaIsRepeated) {
                     continue;
                 }
                 const int k = (i / c.v_y) * 8 + j / c.h_y;
-                ASSERT_EQ(got, convert_one(ys[i * mw + j], cbs[k], crs[k])) << c.h_y << "x" << c.v_y << " " << j << "," << i;
+                ASSERT_EQ(got, expected_pixel(ys[i * mw + j], cbs[k], crs[k])) << c.h_y << "x" << c.v_y << " " << j << "," << i;
             }
         }
     }

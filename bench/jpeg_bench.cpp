@@ -1,0 +1,79 @@
+// jpeg_bench.cpp: the engine's JPEG decoder against libjpeg-turbo on the same
+// file, both decoding from memory into an RGB565 buffer of the picture's size.
+// Libjpeg-turbo runs at its fastest settings for this job: RGB565 output, the
+// fast integer inverse DCT, chroma replicated (no smoothing), no dithering.
+// Both sides do their whole set-up inside the timed loop.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "image/jpeg.h"
+#include "tests/jpeg_fixtures.h"
+
+namespace {
+
+using jpeg_fixtures::EncodeOptions;
+using jpeg_fixtures::Pattern;
+
+// A photograph-like picture, 3 components, Y sampled 2 x 1 (the game's layout).
+const std::vector<uint8_t>& file(int width, int height) {
+    static std::vector<uint8_t> small, large;
+    std::vector<uint8_t>& f = width == 240 ? small : large;
+    if (f.empty()) {
+        EncodeOptions o;
+        o.quality = 90;
+        f = jpeg_fixtures::encode(jpeg_fixtures::make_picture(Pattern::Scene, width, height, 11), o);
+    }
+    return f;
+}
+
+void decode_ours(benchmark::State& state, int width, int height) {
+    const std::vector<uint8_t>& f = file(width, height);
+    std::vector<uint16_t> out(static_cast<size_t>(width) * height);
+    for (auto _ : state) {
+        const int ok = jpeg_decode(f.data(), static_cast<uint32_t>(f.size()), out.data(), width, height);
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["file_bytes"] = static_cast<double>(f.size());
+    state.SetItemsProcessed(state.iterations() * width * height);
+}
+
+void decode_turbo(benchmark::State& state, int width, int height) {
+    const std::vector<uint8_t>& f = file(width, height);
+    std::vector<uint16_t> out(static_cast<size_t>(width) * height);
+    for (auto _ : state) {
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr jerr;
+        cinfo.err = jpeg_std_error(&jerr);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, f.data(), static_cast<unsigned long>(f.size()));
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_RGB565;
+        cinfo.dct_method = JDCT_IFAST;
+        cinfo.do_fancy_upsampling = FALSE;
+        cinfo.dither_mode = JDITHER_NONE;
+        jpeg_start_decompress(&cinfo);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = reinterpret_cast<JSAMPROW>(out.data() + static_cast<size_t>(cinfo.output_scanline) * width);
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["file_bytes"] = static_cast<double>(f.size());
+    state.SetItemsProcessed(state.iterations() * width * height);
+}
+
+void BM_JpegDecode(benchmark::State& state) { decode_ours(state, 240, 160); }
+void BM_JpegDecodeTurbo(benchmark::State& state) { decode_turbo(state, 240, 160); }
+void BM_JpegDecodeLarge(benchmark::State& state) { decode_ours(state, 1024, 768); }
+void BM_JpegDecodeTurboLarge(benchmark::State& state) { decode_turbo(state, 1024, 768); }
+
+}  // namespace
+
+BENCHMARK(BM_JpegDecode);
+BENCHMARK(BM_JpegDecodeTurbo);
+BENCHMARK(BM_JpegDecodeLarge);
+BENCHMARK(BM_JpegDecodeTurboLarge);
