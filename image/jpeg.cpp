@@ -155,15 +155,25 @@ struct BitReader {
     const uint8_t* data;
     size_t size;
     size_t pos;
-    uint32_t bits;
+    uint64_t bits;
     uint32_t count;
 };
 
-// Fill to at least 25 valid bits. A 0xFF byte is followed by a stuffed zero
+// Fill to at least 57 valid bits. A 0xFF byte is followed by a stuffed zero
 // (or a marker's second byte), which is stepped over unexamined. Past the end
 // of the data the reservoir is fed zeros; the scan loop notices when it used them.
 inline void fill(BitReader& r) {
-    while (r.count <= 24) {
+    if (r.pos + 16 <= r.size) {
+        // At most eight bytes, each advancing at most two: no bound check needed.
+        while (r.count <= 56) {
+            const uint32_t b = r.data[r.pos];
+            r.pos += b == 0xFF ? 2 : 1;
+            r.bits = r.bits << 8 | b;
+            r.count += 8;
+        }
+        return;
+    }
+    while (r.count <= 56) {
         const uint32_t b = r.pos < r.size ? r.data[r.pos] : 0;
         r.pos += b == 0xFF ? 2 : 1;
         r.bits = r.bits << 8 | b;
@@ -171,9 +181,13 @@ inline void fill(BitReader& r) {
     }
 }
 
+// A code and its magnitude bits take at most 16 + 15 bits: with 32 valid bits
+// in the reservoir one coefficient needs no further check.
+constexpr uint32_t BITS_PER_COEFFICIENT = 32;
+
 // One Huffman symbol, or -1 when the bits begin no code of the table. Needs 16 valid bits.
 inline int decode_symbol(const HuffTable* t, BitReader& r) {
-    const uint32_t index = (r.bits >> (r.count - 8)) & 0xFF;
+    const uint32_t index = static_cast<uint32_t>(r.bits >> (r.count - 8)) & 0xFF;
     const uint32_t length = t->lookahead_length[index];
     if (length != 0) {
         r.count -= length;
@@ -192,20 +206,42 @@ inline int decode_symbol(const HuffTable* t, BitReader& r) {
     return -1;  // longer than 16 bits
 }
 
-// The next s bits (1..16) as a signed magnitude; refills first when the reservoir is short.
+// The next s bits (1..15) as a signed magnitude.
 inline uint32_t receive_extend(BitReader& r, int s) {
-    if (r.count < static_cast<uint32_t>(s)) fill(r);
     r.count -= static_cast<uint32_t>(s);
-    const uint32_t v = (r.bits >> r.count) & ((1u << s) - 1);
+    const uint32_t v = static_cast<uint32_t>(r.bits >> r.count) & ((1u << s) - 1);
     return v < (1u << (s - 1)) ? v + 1 - (1u << s) : v;
+}
+
+// AC codes with their magnitude bits decoded together from the next 9 bits:
+// entry = value << 16 | run << 8 | bits used, 0 when the code and its
+// magnitude do not fit (longer codes, end of block, runs of sixteen zeros).
+constexpr int FAST_BITS = 9;
+struct FastAc {
+    int32_t entry[1 << FAST_BITS];
+};
+
+void build_fast_ac(const HuffTable* t, FastAc* fast) {
+    for (uint32_t i = 0; i < (1u << FAST_BITS); ++i) {
+        fast->entry[i] = 0;
+        const int length = t->lookahead_length[i >> (FAST_BITS - 8)];
+        if (length == 0) continue;
+        const int symbol = t->lookahead_symbol[i >> (FAST_BITS - 8)];
+        const int run = symbol >> 4, size = symbol & 15;
+        if (size == 0 || length + size > FAST_BITS) continue;
+        int32_t v = static_cast<int32_t>(i >> (FAST_BITS - length - size)) & ((1 << size) - 1);
+        if (v < (1 << (size - 1))) v += 1 - (1 << size);
+        fast->entry[i] = static_cast<int32_t>(static_cast<uint32_t>(v) << 16) | run << 8 | (length + size);
+    }
 }
 
 // Coefficients are computed in wrapping 32-bit arithmetic so that a corrupt
 // file cannot overflow; on valid data the results are the plain products.
+// The block must be all zero on entry. With a FastAc table short codes take
+// one lookup together with their magnitude.
 inline int decode_block(int32_t* predictor, int32_t* block, const int32_t* dequant, const HuffTable* dc,
-                        const HuffTable* ac, BitReader& r, const uint8_t* zigzag) {
-    std::memset(block, 0, 64 * sizeof(int32_t));
-    fill(r);
+                        const HuffTable* ac, const FastAc* fast, BitReader& r, const uint8_t* zigzag) {
+    if (r.count < BITS_PER_COEFFICIENT) fill(r);
     const int s = decode_symbol(dc, r);
     if (s < 0 || s > 15) return 0;
     const uint32_t dc_value = static_cast<uint32_t>(*predictor) + (s != 0 ? receive_extend(r, s) : 0);
@@ -213,7 +249,19 @@ inline int decode_block(int32_t* predictor, int32_t* block, const int32_t* dequa
     block[zigzag[0]] = static_cast<int32_t>(dc_value * static_cast<uint32_t>(dequant[0]));
     int last = 0;
     for (int k = 1; k < 64;) {
-        fill(r);
+        if (r.count < BITS_PER_COEFFICIENT) fill(r);
+        if (fast != nullptr) {
+            const int32_t e = fast->entry[static_cast<uint32_t>(r.bits >> (r.count - FAST_BITS)) & ((1 << FAST_BITS) - 1)];
+            if (e != 0) {
+                r.count -= static_cast<uint32_t>(e & 0xFF);
+                k += (e >> 8) & 0xFF;
+                if (k > 63) return 0;
+                block[zigzag[k]] = static_cast<int32_t>(static_cast<uint32_t>(e >> 16) * static_cast<uint32_t>(dequant[k]));
+                last = k;
+                ++k;
+                continue;
+            }
+        }
         const int symbol = decode_symbol(ac, r);
         if (symbol < 0) return 0;
         const int run = symbol >> 4, size = symbol & 15;
@@ -254,6 +302,7 @@ struct ScanPart {
     const int32_t* dequant;
     const HuffTable* dc;
     const HuffTable* ac;
+    const FastAc* fast;
     int area;  // byte offset of its sample area, -1 = decoded and discarded
 };
 
@@ -364,7 +413,8 @@ int jpeg_build_huffman(HuffTable* table, const uint8_t** location) {
 int jpeg_decode_block(int32_t* predictor, int32_t block[64], const int32_t* dequant, const HuffTable* dc,
                       const HuffTable* ac, JpegStream* stream, const uint8_t* zigzag) {
     BitReader r{stream->data, stream->size, stream->pos, stream->bits, stream->count};
-    const int result = decode_block(predictor, block, dequant, dc, ac, r, zigzag);
+    std::memset(block, 0, 64 * sizeof(int32_t));
+    const int result = decode_block(predictor, block, dequant, dc, ac, nullptr, r, zigzag);
     stream->pos = r.pos;
     stream->bits = r.bits;
     stream->count = r.count;
@@ -446,8 +496,14 @@ int jpeg_decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* o
     const uint8_t* clamp5 = JPEG_CLAMP5.data() + JPEG_CLAMP5_ZERO;
     const uint8_t* clamp6 = JPEG_CLAMP6.data() + JPEG_CLAMP6_ZERO;
 
+    FastAc fast_ac[2];
+    for (int t = 0; t < 2; ++t) {
+        if (ac_ids[t] >= 0) build_fast_ac(&ac_tables[t], &fast_ac[t]);
+    }
+    for (int i = 0; i < decoder->scan_count; ++i) parts[i].fast = &fast_ac[parts[i].ac == &ac_tables[0] ? 0 : 1];
+
     int32_t predictors[JPEG_MAX_COMPONENTS] = {0, 0, 0, 0};
-    alignas(16) int32_t block[64];
+    alignas(32) int32_t block[64] = {};  // kept zero between blocks: each use clears what it set
     int32_t restarts_left = decoder->restart_interval;
     BitReader r{stream->data, stream->size, stream->pos, 0, 0};
     const int mcu_width = g.hmax * 8, mcu_height = g.vmax * 8;
@@ -459,19 +515,24 @@ int jpeg_decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* o
                 const int stride = part.h * 8;
                 for (int by = 0; by < part.v && result; ++by) {
                     for (int bx = 0; bx < part.h; ++bx) {
-                        const int n = decode_block(&predictors[i], block, part.dequant, part.dc, part.ac, r, ZIGZAG);
+                        const int n = decode_block(&predictors[i], block, part.dequant, part.dc, part.ac, part.fast,
+                                                   r, ZIGZAG);
                         if (n == 0) {
                             result = 0;
                             break;
                         }
-                        if (part.area < 0) continue;
+                        if (part.area < 0) {
+                            std::memset(block, 0, sizeof block);
+                            continue;
+                        }
                         int8_t* dest = samples + part.area + by * 8 * stride + bx * 8;
                         if (n == 1) {
                             // Only a DC term: 64 equal samples, as the transform gives.
                             const int8_t value = static_cast<int8_t>(block[0] >> 12);
+                            block[0] = 0;
                             for (int row = 0; row < 8; ++row) std::memset(dest + row * stride, value, 8);
                         } else {
-                            jpeg_idct(block, dest, stride);
+                            jpeg_idct(block, dest, stride);  // leaves the block zero
                         }
                     }
                 }

@@ -32,7 +32,7 @@ struct JpegStream {
     const uint8_t* data;
     uint32_t size;
     size_t pos;      // next byte to read
-    uint32_t bits;   // reservoir, valid bits right-aligned
+    uint64_t bits;   // reservoir, valid bits right-aligned
     uint32_t count;  // number of valid bits in the reservoir
 };
 
@@ -98,7 +98,8 @@ int jpeg_decode_block(int32_t* predictor, int32_t block[64], const int32_t* dequ
 // *location past its symbols; 0 when the counts describe no valid code.
 int jpeg_build_huffman(HuffTable* table, const uint8_t** location);
 
-// Inverse DCT of a block (destroyed) into eight rows of eight half-scale samples, stride bytes apart.
+// Inverse DCT of a block into eight rows of eight half-scale samples, stride bytes apart;
+// the block is left all zero, ready for the next one.
 // Uses vector instructions where the processor has them.
 void jpeg_idct(int32_t block[64], int8_t* dest, int stride);
 // The same transform in plain integer code, one column and one row at a time.

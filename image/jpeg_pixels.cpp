@@ -218,7 +218,10 @@ JPEG_AVX2 inline void transpose8_avx2(__m256i x[8]) {
 
 JPEG_AVX2 void idct_avx2(int32_t block[64], int8_t* dest, int stride) {
     __m256i x[8];
-    for (int i = 0; i < 8; ++i) x[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i * 8));
+    for (int i = 0; i < 8; ++i) {
+        x[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + i * 8));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(block + i * 8), _mm256_setzero_si256());
+    }
     idct8_avx2(x);  // columns
     transpose8_avx2(x);
     idct8_avx2(x);  // rows: x[n] now holds output column n of every row
@@ -275,6 +278,7 @@ void jpeg_idct_scalar(int32_t block[64], int8_t* dest, int stride) {
         idct8(x, 1, r);
         for (int i = 0; i < 8; ++i) d[i] = static_cast<int8_t>(sar(r[i], 12));
     }
+    std::memset(block, 0, 64 * sizeof(int32_t));
 }
 
 void jpeg_idct(int32_t block[64], int8_t* dest, int stride) {
