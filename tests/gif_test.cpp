@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/assets.h"
 #include "gif_fixtures.h"
 #include "image/gif.h"
 #include "image/image.h"
@@ -546,6 +547,36 @@ TEST_F(GifTest, LoadersRefuseWhatCannotBeOpened) {
         EXPECT_EQ(font_load_gif(8, data, size), nullptr);
     }
     layer_load_gif_indexed(LAYER_COUNT, good.data(), static_cast<uint32_t>(good.size()));  // no such layer
+}
+
+TEST_F(GifTest, EmbeddedPicturesDecodeAtTheirSizes) {
+    struct Case {
+        const char* name;
+        const EmbeddedAsset& asset;
+        uint32_t width, height;
+    };
+    const std::vector<Case> cases = {
+        {"button 0", ASSET_BUTTON[0], 50, 150},   {"button 6", ASSET_BUTTON[6], 50, 150},
+        {"cells", ASSET_CELLS, 16, 165},          {"pupils", ASSET_PUPILS, 9, 36},
+        {"creatures", ASSET_CREATURES, 24, 168},  {"digits", ASSET_DIGITS, 10, 160},
+        {"moves left", ASSET_MOVES_LEFT, 118, 32}, {"play again", ASSET_PLAY_AGAIN, 116, 27},
+        {"continue", ASSET_CONTINUE, 112, 27},    {"won", ASSET_WON, 240, 160},
+        {"game over", ASSET_GAME_OVER, 240, 160},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.asset.data, nullptr);
+        Image* image = keep(image_from_gif(c.asset.data, c.asset.size));
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->width, c.width);
+        EXPECT_EQ(image->height, c.height);
+        layer_load_gif_rgb565(5, c.asset.data, c.asset.size);
+        ASSERT_EQ(layers[5].active, 1);
+        EXPECT_EQ(layers[5].width, static_cast<int32_t>(c.width));
+        EXPECT_EQ(layers[5].height, static_cast<int32_t>(c.height));
+        // One byte short of the trailer is refused.
+        EXPECT_EQ(image_from_gif(c.asset.data, c.asset.size - 1), nullptr);
+    }
 }
 
 // Every fixture decodes; with GIF_SEED_CORPUS_DIR set, they are also written
