@@ -145,6 +145,43 @@ TEST_P(EmbeddedGif, LayoutAndKeyColour) {
     }
 }
 
+// Shapes have no pinholes: every transparent pixel of a frame is reachable from
+// the frame's border through transparent pixels (the digits' counters are
+// meant to show the window through, so they are left out).
+TEST_P(EmbeddedGif, ShapesHaveNoHoles) {
+    const GifCase& c = GetParam();
+    if (!c.transparent || std::string(c.name) == "digits" || std::string(c.name) == "pupils") return;
+    Gif g = decode_gif(*c.asset);
+    ASSERT_EQ(g.pixels.size(), size_t(c.width * c.frame_height * c.frames));
+    for (int f = 0; f < c.frames; f++) {
+        int top = f * c.frame_height, w = c.width, h = c.frame_height;
+        std::vector<uint8_t> reached(w * h, 0);
+        std::vector<int> stack;
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                if ((x == 0 || y == 0 || x == w - 1 || y == h - 1) && g.key(x, top + y)) {
+                    reached[y * w + x] = 1;
+                    stack.push_back(y * w + x);
+                }
+        while (!stack.empty()) {
+            int i = stack.back();
+            stack.pop_back();
+            int x = i % w, y = i / w;
+            const int step[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+            for (const auto& s : step) {
+                int nx = x + s[0], ny = y + s[1];
+                if (nx < 0 || ny < 0 || nx >= w || ny >= h || reached[ny * w + nx] || !g.key(nx, top + ny)) continue;
+                reached[ny * w + nx] = 1;
+                stack.push_back(ny * w + nx);
+            }
+        }
+        int holes = 0;
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) holes += g.key(x, top + y) && !reached[y * w + x];
+        EXPECT_EQ(holes, 0) << c.name << " frame " << f;
+    }
+}
+
 // The engine's own loaders take the embedded bytes as the game does: sprite
 // pictures become transparent indexed Images whose index 0 is exactly where
 // the file holds the key; the end-screen pictures load as opaque layers.
@@ -403,7 +440,7 @@ TEST(CloseButton, SpansMatchTheKeyedBuilder) {
     for (uint32_t y = 0; y < im.height; y++) EXPECT_EQ(im.row_offsets[y], built->row_offsets[y]) << "row " << y;
     // Both blocks end after the last row's list and four 0xFF bytes.
     uint32_t last = im.row_offsets[im.height - 1], end = last;
-    for (uint32_t covered = 0, skip = 1; covered < im.width; skip ^= 1) covered += im.spans[end++];
+    for (uint32_t covered = 0; covered < im.width;) covered += im.spans[end++];
     for (uint32_t i = 0; i < end + 4; i++) EXPECT_EQ(im.spans[i], built->spans[i]) << "span byte " << i;
     for (uint32_t i = end; i < end + 4; i++) EXPECT_EQ(im.spans[i], 0xFF);
     image_free(built);
