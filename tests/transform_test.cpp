@@ -290,10 +290,17 @@ TEST_F(Transform, RotatingMembersMatchDirectMapping) {
     for (int i = 0; i < 40; ++i) angles.push_back(pick(0, 511));
     std::vector<uint16_t> expected(SCREEN_WIDTH * 320);
 
+    // Beyond the usual range: tiny pictures of huge steps and large magnifications.
+    const int32_t extreme_scales[] = {1, 7, 100, 12000};
+
     int case_number = 0;
-    for (int32_t angle : angles) {
+    for (size_t a = 0; a < angles.size() + 8; ++a) {
+        const bool extreme = a >= angles.size();
+        const int32_t angle = extreme ? pick(0, 511) : angles[a];
         for (int rep = 0; rep < 3; ++rep, ++case_number) {
-            const int32_t scale = rep == 0 && angle % 2 ? 4096 : pick(256, 4096);
+            const int32_t scale = extreme                  ? extreme_scales[(a + rep) % 4]
+                                  : rep == 0 && angle % 2 ? 4096
+                                                          : pick(256, 4096);
             const int32_t w = pick(1, MAX_SIDE), h = pick(1, MAX_SIDE);
             const int32_t left = pick(-60, 260), top = pick(-60, 340);
             ClipRect clip = {0, 0, SCREEN_WIDTH - 1, 319};
