@@ -85,17 +85,17 @@ void rotate_rows(int32_t w, int32_t h, Rule rule) {
     const int64_t n = cw.col1 - cw.col0;
     int64_t u_row = t.u + c * cw.col0;
     int64_t v_row = t.v + sn * cw.col0;
-    uint16_t* dst_row = ScreenBuffer + (t.by0 + cw.row0) * SCREEN_WIDTH + t.bx0 + cw.col0;
+    int32_t row_start = (t.by0 + cw.row0) * SCREEN_WIDTH + t.bx0 + cw.col0;  // screen index of column col0
     const int32_t step_u = t.c, step_v = t.sn;
-    for (int32_t r = cw.row0; r < cw.row1; ++r, u_row -= sn, v_row += c, dst_row += SCREEN_WIDTH) {
+    for (int32_t r = cw.row0; r < cw.row1; ++r, u_row -= sn, v_row += c, row_start += SCREEN_WIDTH) {
         int64_t lo = 0, hi = n;
         axis_limit(u_row, c, rec_c, wide, lo, hi);
         axis_limit(v_row, sn, rec_s, high, lo, hi);
         if (lo >= hi) continue;
         int32_t u = static_cast<int32_t>(u_row + c * lo);
         int32_t v = static_cast<int32_t>(v_row + sn * lo);
-        uint16_t* dst = dst_row + lo;
-        uint16_t* const end = dst_row + hi;
+        uint16_t* dst = ScreenBuffer + row_start + lo;
+        uint16_t* const end = ScreenBuffer + row_start + hi;
         for (; dst != end; ++dst) {
             rule(*dst, (u >> 16) + w * (v >> 16));
             u += step_u;
