@@ -3,10 +3,15 @@
 // Libjpeg-turbo runs at its fastest settings for this job: RGB565 output, the
 // fast integer inverse DCT, chroma replicated (no smoothing), no dithering.
 // Both sides do their whole set-up inside the timed loop.
+//
+// BM_JpegDecode*: the game's top background (240 x 160, Y sampled 2 x 1).
+// BM_JpegDecode*Scene: a busier synthetic photograph of the same layout.
+// BM_JpegDecode*Large: that synthetic photograph at 1024 x 768.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
+#include "assets/assets.h"
 #include "image/jpeg.h"
 #include "tests/jpeg_fixtures.h"
 
@@ -15,9 +20,15 @@ namespace {
 using jpeg_fixtures::EncodeOptions;
 using jpeg_fixtures::Pattern;
 
-// A photograph-like picture, 3 components, Y sampled 2 x 1 (the game's layout).
-const std::vector<uint8_t>& file(int width, int height) {
-    static std::vector<uint8_t> small, large;
+enum class Source { Game, Scene };
+
+// 3 components, Y sampled 2 x 1 (the game's layout).
+const std::vector<uint8_t>& file(Source source, int width, int height) {
+    static std::vector<uint8_t> game, small, large;
+    if (source == Source::Game) {
+        if (game.empty()) game.assign(ASSET_TOP_BACKGROUND.data, ASSET_TOP_BACKGROUND.data + ASSET_TOP_BACKGROUND.size);
+        return game;
+    }
     std::vector<uint8_t>& f = width == 240 ? small : large;
     if (f.empty()) {
         EncodeOptions o;
@@ -27,8 +38,8 @@ const std::vector<uint8_t>& file(int width, int height) {
     return f;
 }
 
-void decode_ours(benchmark::State& state, int width, int height) {
-    const std::vector<uint8_t>& f = file(width, height);
+void decode_ours(benchmark::State& state, Source source, int width, int height) {
+    const std::vector<uint8_t>& f = file(source, width, height);
     std::vector<uint16_t> out(static_cast<size_t>(width) * height);
     for (auto _ : state) {
         const int ok = jpeg_decode(f.data(), static_cast<uint32_t>(f.size()), out.data(), width, height);
@@ -39,8 +50,8 @@ void decode_ours(benchmark::State& state, int width, int height) {
     state.SetItemsProcessed(state.iterations() * width * height);
 }
 
-void decode_turbo(benchmark::State& state, int width, int height) {
-    const std::vector<uint8_t>& f = file(width, height);
+void decode_turbo(benchmark::State& state, Source source, int width, int height) {
+    const std::vector<uint8_t>& f = file(source, width, height);
     std::vector<uint16_t> out(static_cast<size_t>(width) * height);
     for (auto _ : state) {
         jpeg_decompress_struct cinfo;
@@ -66,14 +77,18 @@ void decode_turbo(benchmark::State& state, int width, int height) {
     state.SetItemsProcessed(state.iterations() * width * height);
 }
 
-void BM_JpegDecode(benchmark::State& state) { decode_ours(state, 240, 160); }
-void BM_JpegDecodeTurbo(benchmark::State& state) { decode_turbo(state, 240, 160); }
-void BM_JpegDecodeLarge(benchmark::State& state) { decode_ours(state, 1024, 768); }
-void BM_JpegDecodeTurboLarge(benchmark::State& state) { decode_turbo(state, 1024, 768); }
+void BM_JpegDecode(benchmark::State& state) { decode_ours(state, Source::Game, 240, 160); }
+void BM_JpegDecodeTurbo(benchmark::State& state) { decode_turbo(state, Source::Game, 240, 160); }
+void BM_JpegDecodeScene(benchmark::State& state) { decode_ours(state, Source::Scene, 240, 160); }
+void BM_JpegDecodeTurboScene(benchmark::State& state) { decode_turbo(state, Source::Scene, 240, 160); }
+void BM_JpegDecodeLarge(benchmark::State& state) { decode_ours(state, Source::Scene, 1024, 768); }
+void BM_JpegDecodeTurboLarge(benchmark::State& state) { decode_turbo(state, Source::Scene, 1024, 768); }
 
 }  // namespace
 
 BENCHMARK(BM_JpegDecode);
 BENCHMARK(BM_JpegDecodeTurbo);
+BENCHMARK(BM_JpegDecodeScene);
+BENCHMARK(BM_JpegDecodeTurboScene);
 BENCHMARK(BM_JpegDecodeLarge);
 BENCHMARK(BM_JpegDecodeTurboLarge);

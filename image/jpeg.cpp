@@ -320,6 +320,10 @@ int frame_geometry(const JpegDecoder* d, Geometry* g) {
     g->hmax = g->vmax = 1;
     g->blocks = 0;
     for (int i = 0; i < d->component_count; ++i) {
+        if (!is_sampling_factor(d->components[i][1]) || !is_sampling_factor(d->components[i][2]) ||
+            d->components[i][3] >= JPEG_MAX_TABLES) {
+            return 0;
+        }
         g->h[i] = d->component_count == 1 ? 1 : d->components[i][1];
         g->v[i] = d->component_count == 1 ? 1 : d->components[i][2];
         if (g->h[i] > g->hmax) g->hmax = g->h[i];
@@ -448,13 +452,14 @@ int jpeg_decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* o
 
     // Sampling of Y, Cb and Cr; absent chroma stays one zero block (grey).
     int sampling[3][2] = {{0, 0}, {1, 1}, {1, 1}};
-    int frame_of_scan[JPEG_MAX_COMPONENTS];
+    int frame_of_scan[JPEG_MAX_COMPONENTS] = {-1, -1, -1, -1};
     for (int f = 0; f < decoder->component_count; ++f) {
         int found = -1;
         for (int i = 0; i < decoder->scan_count && found < 0; ++i) {
             if (decoder->scan[i][0] == decoder->components[f][0]) found = i;
         }
-        if (found < 0) return 0;  // the scan must hold every frame component
+        // The scan must hold every frame component, each once.
+        if (found < 0 || frame_of_scan[found] >= 0) return 0;
         frame_of_scan[found] = f;
         const int id = decoder->components[f][0];
         if (id >= 1 && id <= 3) {
@@ -468,6 +473,7 @@ int jpeg_decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* o
 
     ScanPart parts[JPEG_MAX_COMPONENTS];
     for (int i = 0; i < decoder->scan_count; ++i) {
+        if (decoder->scan[i][1] >= JPEG_MAX_TABLES || decoder->scan[i][2] >= JPEG_MAX_TABLES) return 0;
         const int f = frame_of_scan[i];
         const int q = decoder->components[f][3];
         if ((decoder->quant_defined >> q & 1) == 0) return 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/assets.h"
 #include "image/image.h"
 #include "image/jpeg.h"
 #include "jpeg_fixtures.h"
@@ -638,6 +639,65 @@ TEST(Jpeg, UnknownComponentIsDecodedAndDiscarded) {
 }
 
 // ---------------------------------------------------------------------------
+// The game's pictures and the layer loader
+// ---------------------------------------------------------------------------
+Bytes asset_bytes(const EmbeddedAsset& a) { return Bytes(a.data, a.data + a.size); }
+
+TEST(JpegLayer, GamePicturesDecodeIntoLayers) {
+    layer_free_all();
+    int index = 4;
+    for (const EmbeddedAsset* a : {&ASSET_TOP_BACKGROUND, &ASSET_BOTTOM_BACKGROUND}) {
+        const Bytes file = asset_bytes(*a);
+        // The size found by parsing is the one at the fixed offsets.
+        JpegDecoder d{};
+        JpegStream s{file.data(), static_cast<uint32_t>(file.size()), 0, 0, 0};
+        ASSERT_EQ(jpeg_parse_headers(&d, &s), 1);
+        EXPECT_EQ(d.height, be16(file, 25));
+        EXPECT_EQ(d.width, be16(file, 27));
+        ASSERT_EQ(d.width, 240);
+        ASSERT_EQ(d.height, 160);
+
+        const Decoded ours = decode(file, 240, 160);
+        ASSERT_EQ(ours.result, 1);
+        const double db = psnr(ours.pixels, to_rgb565(reference_decode(file)), 240, 160, 240);
+        std::printf("[ psnr ] game picture %d             %6.2f dB\n", index, db);
+        EXPECT_GE(db, 30.0);
+
+        ASSERT_EQ(layer_load_jpeg(static_cast<uint8_t>(index), a->data, a->size), 1);
+        const Layer& l = layers[index];
+        EXPECT_EQ(l.active, 1);
+        EXPECT_EQ(l.kind, LAYER_OWNED_BITMAP);
+        EXPECT_EQ(l.format, IMAGE_RGB565);
+        EXPECT_EQ(l.opaque, 1);
+        EXPECT_EQ(l.width, 240);
+        EXPECT_EQ(l.height, 160);
+        EXPECT_EQ(l.depth, index);
+        ASSERT_NE(l.pixels, nullptr);
+        EXPECT_EQ(std::memcmp(l.pixels, ours.pixels.data(), 240 * 160 * 2), 0);
+        ++index;
+    }
+    layer_free_all();
+}
+
+TEST(JpegLayer, FailedLoadLeavesTheLayerInactive) {
+    layer_free_all();
+    const Bytes file = encode(make_picture(Pattern::Blobs, 48, 24), {});
+    ASSERT_EQ(layer_load_jpeg(2, file.data(), static_cast<uint32_t>(file.size())), 1);
+    ASSERT_EQ(layers[2].active, 1);
+    // A second load over it that fails inside the scan frees the old picture too.
+    ASSERT_EQ(layer_load_jpeg(2, file.data(), static_cast<uint32_t>(file.size() - 40)), 0);
+    EXPECT_EQ(layers[2].active, 0);
+    // Partial MCUs of a loaded layer come out black, not undefined.
+    const Bytes odd = encode(make_picture(Pattern::Blobs, 52, 27), {});
+    ASSERT_EQ(layer_load_jpeg(2, odd.data(), static_cast<uint32_t>(odd.size())), 1);
+    const auto* px = static_cast<const uint16_t*>(layers[2].pixels);
+    EXPECT_EQ(px[0 * 52 + 51], 0);
+    EXPECT_EQ(px[26 * 52 + 0], 0);
+    EXPECT_NE(px[0], 0);
+    layer_free_all();
+}
+
+// ---------------------------------------------------------------------------
 // Bad input
 // ---------------------------------------------------------------------------
 TEST(JpegBadInput, EveryTruncationFails) {
@@ -752,6 +812,38 @@ TEST(JpegBadInput, UnsupportedInputFails) {
         EXPECT_EQ(layer_load_jpeg(3, f.data(), static_cast<uint32_t>(f.size())), 0) << c.what;
         EXPECT_EQ(layers[3].active, 0) << c.what;
     }
+}
+
+// jpeg_decode_scan checks a decoder record it did not get from the parser.
+TEST(JpegBadInput, ScanChecksTheDecoderRecord) {
+    const Bytes file = encode(make_picture(Pattern::Blobs, 48, 24), {});
+    JpegDecoder good{};
+    JpegStream s0{file.data(), static_cast<uint32_t>(file.size()), 0, 0, 0};
+    ASSERT_EQ(jpeg_parse_headers(&good, &s0), 1);
+    struct Edit {
+        const char* what;
+        void (*apply)(JpegDecoder&);
+    };
+    const Edit edits[] = {
+        {"scan DC table id 7", [](JpegDecoder& d) { d.scan[0][1] = 7; }},
+        {"scan AC table id 200", [](JpegDecoder& d) { d.scan[1][2] = 200; }},
+        {"quantisation table id 9", [](JpegDecoder& d) { d.components[0][3] = 9; }},
+        {"sampling factor 3", [](JpegDecoder& d) { d.components[0][1] = 3; }},
+        {"sampling factor 0", [](JpegDecoder& d) { d.components[2][2] = 0; }},
+        {"frame ids repeated", [](JpegDecoder& d) { d.components[1][0] = d.components[0][0]; }},
+        {"scan ids repeated", [](JpegDecoder& d) { d.scan[2][0] = d.scan[1][0]; }},
+        {"6 components", [](JpegDecoder& d) { d.component_count = d.scan_count = 6; }},
+        {"no frame", [](JpegDecoder& d) { d.frame_seen = 0; }},
+    };
+    std::vector<uint16_t> out(48 * 24);
+    for (const Edit& e : edits) {
+        JpegDecoder d = good;
+        e.apply(d);
+        JpegStream s = s0;
+        EXPECT_EQ(jpeg_decode_scan(&d, &s, out.data(), 48, 24), 0) << e.what;
+    }
+    JpegStream s = s0;
+    EXPECT_EQ(jpeg_decode_scan(&good, &s, out.data(), 48, 24), 1);
 }
 
 TEST(JpegBadInput, LayerLoaderRefusesWhatItCannotHold) {
