@@ -157,10 +157,10 @@ int main(int argc, char** argv) {
     }
     shown["close"] = as_shown(close);
 
-    // Contact sheet at 2x on grey: three mock screens across the top (play,
-    // rules, won), then every picture and frame.
+    // Contact sheet at 2x on grey: four mock screens across the top (play,
+    // rules, won, lost), then every picture and frame.
     const int K = 2, GAP = 16;
-    Sheet sheet(3 * 240 * K + 4 * GAP, 320 * K + 2 * GAP + 150 * K + 32 * K + 2 * 160 * K + 5 * GAP, 128, 128, 132);
+    Sheet sheet(4 * 240 * K + 5 * GAP, 320 * K + 168 * K + 32 * K + 160 * K + 5 * GAP, 128, 128, 132);
     auto sprite_on = [&](Sheet& screen, const std::string& name, int cx, int cy, int w, int h, int frame) {
         screen.put(shown[name], cx - (w >> 1), cy - (h >> 1), 1, 0, frame * h, w, h);
     };
@@ -219,6 +219,20 @@ int main(int argc, char** argv) {
         sprite_on(screen, "close", 232, 8, 16, 16, 0);
         sheet.put(screen.pic, 3 * GAP + 2 * 240 * K, GAP, K);
     }
+    {
+        // Lost: the game-over picture, the buttons circling, PLAY AGAIN pulsing.
+        Sheet screen(240, 320, 0, 0, 0);
+        screen.put(shown["bottom_background.jpg"], 0, 160, 1);
+        screen.put(shown["game_over.gif"], 0, 0, 1);
+        for (int b = 0; b < COLOURS; b++) {
+            double k = (200 + b * 512 / 7) % 512 * 2 * 3.14159265358979 / 512;
+            sprite_on(screen, button(b), static_cast<int>(std::cos(k) * 102.4 + 120), static_cast<int>(std::sin(k) * 64 + 74),
+                      50, 50, b == 5 ? 2 : 0);
+        }
+        sprite_on(screen, "play_again.gif", 122, 247, 116, 27, 0);
+        sprite_on(screen, "close", 232, 8, 16, 16, 0);
+        sheet.put(screen.pic, 4 * GAP + 3 * 240 * K, GAP, K);
+    }
     int x = GAP, y = 2 * GAP + 320 * K;
     for (int b = 0; b < COLOURS; b++, x += 50 * K + 8) sheet.put(shown[button(b)], x, y, K);
     x += 8;
@@ -241,8 +255,7 @@ int main(int argc, char** argv) {
     sheet.put(shown["won.gif"], GAP, y, K);
     sheet.put(shown["game_over.gif"], 2 * GAP + 240 * K, y, K);
     sheet.put(shown["top_background.jpg"], 3 * GAP + 2 * 240 * K, y, K);
-    y += 160 * K + GAP;
-    sheet.put(shown["bottom_background.jpg"], 3 * GAP + 2 * 240 * K, y, K);
+    sheet.put(shown["bottom_background.jpg"], 4 * GAP + 3 * 240 * K, y, K);
     ok = write_file(argv[2], encode_png(sheet.pic)) && ok;
     if (!ok) {
         std::fprintf(stderr, "artgen: could not write every file\n");
