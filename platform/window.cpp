@@ -115,7 +115,12 @@ void window_move(int32_t left, int32_t top, int32_t width, int32_t height) {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (window_handle != 0) {
         {
+            // A window dragged away from a size the surface already has is
+            // not resized by the video mode: bring it back here.
             DisplayLock lock;
+            int now_w = 0, now_h = 0;
+            if (client_size(&now_w, &now_h) && (now_w != w || now_h != h))
+                XResizeWindow(native.display, native.window, static_cast<unsigned>(w), static_cast<unsigned>(h));
             XSync(native.display, False);
         }
         const WindowRect now = window_get_rect();

@@ -87,17 +87,21 @@ void layer_free(int index);
 void layer_free_all();
 // Create a layer over caller-owned blocks from a description.
 void layer_create_from_desc(int index, const LayerDesc* desc, void* pixels, void* cells, uint16_t* palette);
-// Make an owned RGB565 bitmap layer over the caller's heap block.
+// Make an owned RGB565 bitmap layer over the caller's std::malloc block, which
+// the layer frees; with_alpha: one alpha byte per pixel follows the pixels. A
+// null block leaves the layer free.
 void layer_adopt_rgb565(int index, uint16_t* pixels, int16_t width, int16_t height, uint8_t opaque, uint8_t with_alpha);
-// Allocate an owned RGB565 bitmap layer.
+// Allocate an owned RGB565 bitmap layer (filled with background_colour unless
+// opaque); left free when the size is not positive or the block cannot be had.
 void layer_create_rgb565(int index, int16_t width, int16_t height, uint8_t opaque);
-// Allocate an owned 8-bit bitmap layer with its own palette.
+// Allocate an owned 8-bit bitmap layer with its own palette (pixels 0 unless
+// opaque); left free when the size is not positive or a block cannot be had.
 void layer_create_indexed(int index, int16_t width, int16_t height, uint8_t opaque);
-// Copy width x height pixels into an RGB565 layer.
+// Copy width x height pixels into an RGB565 layer (other layers are left alone).
 void layer_copy_pixels(int index, const uint16_t* src);
 // Move a layer.
 void layer_set_position(int index, int32_t x, int32_t y);
-// Blend a colour into one pixel of an RGB565 layer's own block.
+// Blend a colour into one pixel of an RGB565 layer's own block (nothing outside it).
 void layer_blend_pixel(int index, int16_t x, int16_t y, uint16_t colour, int alpha);
 
 // Set clip rectangle `index`.

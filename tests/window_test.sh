@@ -113,7 +113,9 @@ check "caption" virusflood "$(xdotool getwindowname "$window")"
 check "start-up line" "Loading..." "$(head -n 1 "$work/game.log")"
 xdotool windowmove "$window" 100 50
 sleep 0.2
-for step in "360 480 480x640" "359 480 240x320" "1000 100 480x640" "300 900 240x320" "361 200 480x640"; do
+# Each size is new to the window; some snap back to the size it already had.
+for step in "300 400 240x320" "360 480 480x640" "500 500 480x640" "359 480 240x320" "1000 100 480x640" \
+            "300 900 240x320" "361 200 480x640"; do
   set -- $step
   xdotool windowsize "$window" "$1" "$2"
   check "resize to width $1" "$3" "$(wait_size "$window" "$3")"

@@ -4,8 +4,8 @@
 #   tools/install_deps.sh test   that plus what the tests, benchmarks and fuzzers need
 # Installs as root or through sudo; otherwise prints the apt-get line and fails.
 set -e
-RUN_PACKAGES="g++ make cmake pkg-config libsdl1.2-dev libgif-dev libpng-dev"
-TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libx11-dev libxtst-dev xvfb xdotool x11-utils clang libclang-rt-14-dev"
+RUN_PACKAGES="g++ make cmake pkg-config libsdl1.2-dev libx11-dev libgif-dev libpng-dev"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xdotool x11-utils clang libclang-rt-14-dev"
 
 case "${1:-run}" in
   run) wanted="$RUN_PACKAGES" ;;
