@@ -12,6 +12,8 @@
 // ---------------------------------------------------------------------------
 // Types
 // ---------------------------------------------------------------------------
+// A file's bytes and their count. The array behind data holds a few zero
+// bytes past size, so a decoder that reads slightly ahead stays inside it.
 struct EmbeddedAsset {
     const uint8_t* data;
     uint32_t size;

@@ -393,6 +393,17 @@ INSTANTIATE_TEST_SUITE_P(Assets, EmbeddedJpeg,
                                            JpegCase{"bottom_background", &ASSET_BOTTOM_BACKGROUND}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Every embedded array carries zero bytes past the file's size, for decoders
+// that read a little ahead (the JPEG bit reservoir fills in whole bytes).
+TEST(EmbeddedArt, ArraysArePaddedWithZeros) {
+    std::vector<const EmbeddedAsset*> all;
+    for (const GifCase& c : GIF_CASES) all.push_back(c.asset);
+    all.push_back(&ASSET_TOP_BACKGROUND);
+    all.push_back(&ASSET_BOTTOM_BACKGROUND);
+    for (const EmbeddedAsset* a : all)
+        for (uint32_t i = 0; i < 8; i++) EXPECT_EQ(a->data[a->size + i], 0);
+}
+
 // The built-in close button: four frames in their colours with a white X, transparent corners.
 TEST(CloseButton, FramesAndColours) {
     const Image& im = CloseButtonImage;
