@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
             int c = i / 16, r = i % 16;
             // A blue region grown from the bottom-left corner is awake.
             awake[i] = c + (15 - r) < 9 && (c * 7 + r * 3) % 5 != 0;
-            if (awake[i]) colour[i] = 5;
+            if (awake[i]) colour[i] = 0;
             sprite_on(screen, "cells.gif", 15 + 10 * c, 7 + 10 * r + 5 * (c & 1), 16, 11,
                       awake[i] ? 8 + colour[i] : 1 + colour[i]);
         }

@@ -111,9 +111,10 @@ void draw_cell(Canvas& c, int oy, const Hue& h, bool awake) {
     fill(c, ellipse(cx - 3.2f, cy - 2.6f, 1.6f, 0.9f), WHITE, awake ? 0.85f : 0.6f, 1, box);
     float ey = cy + 0.5f;  // eye rows 4..7 of the frame
     if (awake) {
-        for (float ex : {5.0f, 10.0f}) {
-            fill(c, round_box(ex, ey + oy * 0.0f, 2.0f, 2.0f, 0.9f), WHITE, 1, 1, box);
-        }
+        // A soft dark rim keeps the whites apart from light bodies (yellow, pink).
+        Colour rim = mix(h.dark, OUTLINE, 0.15f);
+        for (float ex : {5.0f, 10.0f}) fill(c, round_box(ex, ey, 2.8f, 2.6f, 1.6f), rim, 0.7f, 1, box);
+        for (float ex : {5.0f, 10.0f}) fill(c, round_box(ex, ey, 2.0f, 2.0f, 0.9f), WHITE, 1, 1, box);
     } else {
         for (float ex : {5.0f, 10.0f}) {
             fill(c, stroke(arc(ex, ey - 0.3f, 1.6f, 1.1f, 200, 340, 8), 0.5f), mix(h.dark, OUTLINE, 0.45f), 1, 1, box);
