@@ -1,11 +1,73 @@
-// game.cpp: the game flow.
-// (Until the game lands: an empty scene shown frame after frame.)
+// game.cpp: the program's entry, the series of games and the play loop.
 #include "game/game.h"
 
+#include "assets/assets.h"
+#include "game/board.h"
+#include "game/engine_pending.h"
+#include "game/pictures.h"
 #include "platform/frame.h"
+#include "platform/hit.h"
+#include "platform/input.h"
+#include "render/layer.h"
+#include "render/sprite.h"
+#include "text/text.h"
+
+namespace {
+
+// The play loop of one game; false when the program is to end.
+bool play_loop() {
+    for (;;) {
+        if (board_full()) return true;
+        if (quit_requested) return false;
+        button_highlight(static_cast<int8_t>(board.current_colour));
+        for (int b = 0; b < COLOUR_COUNT; ++b) {
+            game_sprite(SPR_BUTTON_BASE + b).depth = 2;
+            if (b == board.current_colour) continue;
+            const bool chosen = input.key_pressed[BUTTON_CODE] == b + 1 ||
+                                (input.stylus_pressed && sprite_hit_pixel(static_cast<uint16_t>(SPR_BUTTON_BASE + b)));
+            if (!chosen) continue;
+            move_play(b);
+            if (out_of_moves || board_full() || quit_requested) break;
+        }
+        if (close_requested()) quit_requested = 1;
+        frame_sync();
+        if (out_of_moves) return true;
+    }
+}
+
+}  // namespace
 
 int game_main() {
     engine_start();
     show_fps = 0;
-    for (;;) frame_sync();
+    images_load();
+    sprite_create(SPR_CLOSE, &CloseButtonImage, 16, 16, 232, 8);
+    text_layer_create(LAYER_RULES);
+    text_style.align = ALIGN_CENTRE;
+    layer_load_jpeg(LAYER_BOTTOM_BACKGROUND, ASSET_BOTTOM_BACKGROUND.data, ASSET_BOTTOM_BACKGROUND.size);
+    layers[LAYER_BOTTOM_BACKGROUND].y = 160;
+    layer_load_jpeg(LAYER_TOP_BACKGROUND, ASSET_TOP_BACKGROUND.data, ASSET_TOP_BACKGROUND.size);
+    sprite_create(SPR_DROP, pictures.creatures, 24, 24, DROP_IDLE_X, 0);
+    buttons_create();
+    quit_requested = 0;
+
+    for (;;) {  // a series
+        move_allowance = SERIES_MOVES;
+        rules_screen();
+        out_of_moves = 0;
+        do {  // a game
+            moves_left = move_allowance;
+            moves_show(moves_left);
+            // After 30 wins in a row the allowance is used up: such a game
+            // counts as lost at once, before any move could be made.
+            if (moves_left == 0) out_of_moves = 1;
+            board_deal();
+            if (!out_of_moves && !play_loop()) return 0;
+            if (quit_requested) return 0;
+            for (int b = 0; b < COLOUR_COUNT; ++b) game_sprite(SPR_BUTTON_BASE + b).depth = 1;
+            if (move_allowance > 0) --move_allowance;
+            quit_requested = static_cast<uint8_t>(board_full() ? win_screen() : lose_screen());
+            if (quit_requested) return 0;
+        } while (!out_of_moves);
+    }
 }

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "game_player.h"
 #include "game/board.h"
 #include "game/game.h"
 #include "game/pictures.h"
@@ -49,7 +50,13 @@ std::vector<int> distances(const std::vector<bool>& inside) {
 
 class BoardTest : public ::testing::Test {
 protected:
-    void SetUp() override { board = Board{}; }
+    void SetUp() override {
+        board = Board{};
+        frame_state_reset();
+        virtual_clock::install();
+        input_clear();
+    }
+    void TearDown() override { frame_seams_reset(); }
 
     // A board of one background colour with the start cell activated in `start`.
     static void fill(uint8_t background, uint8_t start) {
@@ -261,6 +268,7 @@ protected:
         for (int s : {SPR_MOVES_PANEL, SPR_TENS, SPR_UNITS}) sprite_create(s, button_picture, 10, 16, 200, 240);
     }
     void TearDown() override {
+        BoardTest::TearDown();
         sprite_free_all();
         image_free(pictures.cells);
         image_free(pictures.pupils);
@@ -358,6 +366,91 @@ TEST_F(BoardSpriteTest, DealLaysOutEveryCellAndPupilAndFadesItIn) {
 
     board_hide_pupils();
     for (int i = 0; i < CELL_COUNT; ++i) EXPECT_EQ(sprites[SPR_PUPILS_BASE + i]->active, 0) << i;
+}
+
+uint8_t wave_colour;
+
+TEST_F(BoardSpriteTest, TheWaveShowsOneRingPerFrameAndStopsOnACloseRequest) {
+    // The whole board is the region; the new colour reaches ring k in frame k.
+    fill(2, 2);
+    board_deal();
+    for (uint8_t& v : board.cell_colour) v = 2;
+    board.cell_colour[START_CELL] = 2 | ACTIVATED;
+    board.activated_count = 1;
+    board_recolour(2);
+    ASSERT_TRUE(board_full());
+    const std::vector<int> d = distances(std::vector<bool>(CELL_COUNT, true));
+    const int rings = *std::max_element(d.begin(), d.end()) + 1;
+
+    std::vector<std::vector<int16_t>> frames;
+    GamePlayer player;
+    player.on_frame = [&](GamePlayer&) {
+        std::vector<int16_t> shown(CELL_COUNT);
+        for (int i = 0; i < CELL_COUNT; ++i) shown[i] = sprites[SPR_CELL_BASE + i]->frame;
+        frames.push_back(shown);
+    };
+    wave_colour = 5;
+    EXPECT_EQ(player.run([] {
+        board_apply_colour(wave_colour);
+        return 0;
+    }), 0);
+    ASSERT_EQ(static_cast<int>(frames.size()), rings);
+    for (int k = 0; k < rings; ++k)
+        for (int i = 0; i < CELL_COUNT; ++i)
+            ASSERT_EQ(frames[k][i] == 5 + 8, d[i] <= k) << "frame " << k << " cell " << i;
+    EXPECT_EQ(board.current_colour, 5);
+    // The recolour wave's button highlight dims the chosen button one step a frame.
+    EXPECT_EQ(sprites[5]->alpha, std::max(7, 32 - rings));
+
+    // Right Shift in the middle: the wave stops at once, the colour keeps bit 7.
+    frames.clear();
+    quit_requested = 0;
+    player.on_frame = [&](GamePlayer& p) {
+        frames.emplace_back();
+        if (p.frame == 3) p.press_key(SDLK_RSHIFT);
+    };
+    wave_colour = 1;
+    EXPECT_EQ(player.run([] {
+        board_apply_colour(wave_colour);
+        return 0;
+    }), 0);
+    EXPECT_EQ(frames.size(), 3u);
+    EXPECT_EQ(quit_requested, 1);
+    EXPECT_EQ(board.current_colour, 1 | ACTIVATED);
+    EXPECT_EQ(board.activated_count, CELL_COUNT);
+    quit_requested = 0;
+}
+
+TEST_F(BoardSpriteTest, TheDealFadesInOverSeventeenFramesAndStopsOnTheCloseButton) {
+    std::vector<int> alphas;
+    GamePlayer player;
+    player.on_frame = [&](GamePlayer&) {
+        if (sprites[SPR_CELL_BASE]->alpha > 0 || !alphas.empty()) alphas.push_back(sprites[SPR_CELL_BASE]->alpha);
+    };
+    EXPECT_EQ(player.run([] {
+        board_deal();
+        return 0;
+    }), 0);
+    std::vector<int> expected;
+    for (int a = 2; a <= 32; a += 2) expected.push_back(a);
+    EXPECT_EQ(alphas, expected);  // with the invisible a = 0 frame, 17 frames
+
+    // The close button is a rectangle test on the last stylus position.
+    sprite_create(SPR_CLOSE, button_picture, 16, 16, 232, 8);
+    alphas.clear();
+    quit_requested = 0;
+    player.on_frame = [&](GamePlayer& p) {
+        alphas.push_back(sprites[SPR_CELL_BASE]->alpha);
+        if (sprites[SPR_CELL_BASE]->alpha == 10) p.tap_close();
+    };
+    EXPECT_EQ(player.run([] {
+        board_deal();
+        return 0;
+    }), 0);
+    EXPECT_EQ(quit_requested, 1);
+    EXPECT_EQ(sprites[SPR_CELL_BASE]->alpha, 12);  // set for the next frame, which never came
+    EXPECT_EQ(alphas.back(), 10);
+    quit_requested = 0;
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+// screens.cpp: the rules screen and the won and game-over screens.
+#include <cstdint>
+
+#include "assets/assets.h"
+#include "game/board.h"
+#include "game/engine_pending.h"
+#include "game/game.h"
+#include "image/gif.h"
+#include "platform/frame.h"
+#include "platform/input.h"
+#include "render/layer.h"
+#include "render/sine.h"
+#include "render/sprite.h"
+#include "text/text.h"
+
+const char RULES_TEXT[] =
+    "The rules are simple : \n\nThe bottom left virus is activated. \n\nEvery virus of the same color it touches "
+    "becomes activated too. \n\nYou can change the activated color by clicking on the colors below... \n\n"
+    "Activate all viruses in less than 30 moves, and you win ! Each time you win, try to finish with 1 less "
+    "move...";
+
+namespace {
+
+bool tap_or_key() { return input.stylus_pressed || input.key_pressed[BUTTON_ANY]; }
+
+// Re-issue the rules item from its own stored settings, showing up to max_glyphs.
+int16_t rules_put(int32_t max_glyphs) {
+    const TextItem& item = text_items[text_style.layer][0];
+    return text_put(text_style.layer, 0, item.box_x0, item.box_y0, item.box_x1, item.box_y1, RULES_TEXT,
+                    item.colour, item.font, item.alpha, item.letter_spacing, item.line_spacing,
+                    static_cast<int8_t>(item.align), item.clip, max_glyphs);
+}
+
+int16_t fade_down(int16_t alpha, int16_t step) {
+    if (alpha <= 0) return alpha;
+    return static_cast<int16_t>(alpha > step ? alpha - step : 0);
+}
+
+// The fade into a result picture, then the circling buttons.
+int end_screen(const EmbeddedAsset& picture, int result_button) {
+    layer_load_gif_indexed(LAYER_RESULT, picture.data, picture.size);
+    for (int16_t a = 32; a >= 0; a -= 2) {
+        layers[LAYER_RESULT].alpha = static_cast<int16_t>(32 - a);
+        moves_panel_alpha(a);
+        game_sprite(result_button).alpha = static_cast<int16_t>(32 - a);
+        board_set_alpha(a);
+        button_highlight(-1);
+        if (close_requested()) return 1;
+        frame_sync();
+    }
+    layers[LAYER_TOP_BACKGROUND].alpha = 0;
+    end_screen_wait();
+    return quit_requested ? 1 : 0;
+}
+
+}  // namespace
+
+void rules_screen() {
+    text_put(text_style.layer, 0, 24, 10, 216, 160, RULES_TEXT, RULES_COLOUR, RULES_FONT, text_style.alpha,
+             text_style.letter_spacing, text_style.line_spacing, text_style.align, text_style.clip, 0);
+    // Two glyphs a frame until the whole text is out or the player is impatient.
+    for (int32_t v = 0;; v += 2) {
+        if (rules_put(v) != v || tap_or_key()) break;
+        frame_sync();
+    }
+    rules_put(10000);
+    frame_sync();
+    if (!tap_or_key()) {
+        // CONTINUE breathes between 7 and 32 until a tap or key.
+        Sprite& cont = game_sprite(SPR_CONTINUE);
+        int a = cont.alpha & 0xFF, d = 1;
+        do {
+            a += d;
+            if (a > 31) d = -1;
+            else if (a <= 7) d = 1;
+            cont.alpha = static_cast<int16_t>(a);
+            frame_sync();
+        } while (!tap_or_key());
+    }
+    text_item_remove(0);
+}
+
+int win_screen() { return end_screen(ASSET_WON, SPR_CONTINUE); }
+
+int lose_screen() { return end_screen(ASSET_GAME_OVER, SPR_PLAY_AGAIN); }
+
+void end_screen_wait() {
+    float px[COLOUR_COUNT], py[COLOUR_COUNT];
+    for (int b = 0; b < COLOUR_COUNT; ++b) sprite_set_animation(SPR_BUTTON_BASE + b, 0, 2, 5, 1, -1);
+    frame_sync();
+    for (int b = 0; b < COLOUR_COUNT; ++b) {
+        px[b] = game_sprite(SPR_BUTTON_BASE + b).x;
+        py[b] = game_sprite(SPR_BUTTON_BASE + b).y;
+    }
+
+    // The buttons gather over 48 frames onto an ellipse around (120, 74) and
+    // turn around it, evenly spaced, while the result button pulses.
+    if (!input.stylus_pressed) {
+        int ease = 48, phase = 0, pulse = 32, step = -1;
+        for (;;) {
+            if (input.key_pressed[BUTTON_ANY]) break;
+            for (int b = 0; b < COLOUR_COUNT; ++b) {
+                const int k = (phase + b * 512 / 7) % 512;
+                const float tx = static_cast<float>(SINE_TABLE[(k + 128) % 512] / 2.5 + 120.0);
+                const int ty = SINE_TABLE[k] / 4 + 74;
+                Sprite& button = game_sprite(SPR_BUTTON_BASE + b);
+                if (ease > 0) {
+                    px[b] += (tx - px[b]) / static_cast<float>(ease);
+                    py[b] += (static_cast<float>(ty) - py[b]) / static_cast<float>(ease);
+                    button.x = static_cast<int16_t>(px[b]);
+                    button.y = static_cast<int16_t>(py[b]);
+                } else {
+                    button.x = static_cast<int16_t>(tx);
+                    button.y = static_cast<int16_t>(ty);
+                    px[b] = tx;
+                    py[b] = static_cast<float>(ty);
+                }
+            }
+            if (ease > 0) --ease;
+            phase += 2;
+            pulse += step;
+            if (pulse >= 32 || pulse <= 7) step = -step;
+            const int result = game_sprite(SPR_PLAY_AGAIN).alpha != 0 ? SPR_PLAY_AGAIN : SPR_CONTINUE;
+            game_sprite(result).alpha = static_cast<int16_t>(pulse);
+            frame_sync();
+            if (input.stylus_pressed) break;
+        }
+    }
+
+    if (close_requested()) {
+        quit_requested = 1;
+        return;
+    }
+    frame_sync();
+    const int lift = game_sprite(SPR_PLAY_AGAIN).alpha != 0 ? 30 : 0;  // after a loss: back to rest
+    layers[LAYER_TOP_BACKGROUND].alpha = 32;
+
+    // Dividing the remaining distance by the frames left makes the glide
+    // straight and even, arriving exactly on the last frame.
+    for (int n = 48; n >= 1; --n) {
+        for (int b = 0; b < COLOUR_COUNT; ++b) {
+            px[b] += (static_cast<float>(button_x(b)) - px[b]) / static_cast<float>(n);
+            py[b] += (static_cast<float>(button_play_y(b) - lift) - py[b]) / static_cast<float>(n);
+            game_sprite(SPR_BUTTON_BASE + b).x = static_cast<int16_t>(px[b]);
+            game_sprite(SPR_BUTTON_BASE + b).y = static_cast<int16_t>(py[b]);
+        }
+        game_sprite(SPR_PLAY_AGAIN).alpha = fade_down(game_sprite(SPR_PLAY_AGAIN).alpha, 8);
+        game_sprite(SPR_CONTINUE).alpha = fade_down(game_sprite(SPR_CONTINUE).alpha, 8);
+        layers[LAYER_RESULT].alpha = fade_down(layers[LAYER_RESULT].alpha, 8);
+        if (close_requested()) {
+            quit_requested = 1;
+            return;
+        }
+        frame_sync();
+    }
+
+    game_sprite(SPR_PLAY_AGAIN).alpha = 0;
+    game_sprite(SPR_CONTINUE).alpha = 0;
+    layers[LAYER_RESULT].alpha = 0;
+    for (int b = 0; b < COLOUR_COUNT; ++b) {
+        game_sprite(SPR_BUTTON_BASE + b).animating = 0;
+        game_sprite(SPR_BUTTON_BASE + b).frame = 0;
+    }
+}

@@ -1,0 +1,76 @@
+#!/bin/sh
+# The real program in a real window (under Xvfb): it starts on the rules
+# screen, which matches the frame rendered headless; a click passes the rules,
+# a click on a colour button makes a move (the counter changes), and a click
+# on the close button ends the program with status 0.
+# Usage: tests/game_window_test.sh <build dir>
+build=${1:-build}
+game="$build/virusflood"
+frames="$build/game_frames"
+for tool in xvfb-run xdotool; do
+  command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
+done
+[ -x "$game" ] && [ -x "$frames" ] || { echo "FAIL: build $game and $frames first"; exit 1; }
+
+if [ -z "$GAME_WINDOW_TEST_INNER" ]; then
+  GAME_WINDOW_TEST_INNER=1 exec xvfb-run -a -s "-screen 0 800x800x24" "$0" "$build"
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
+
+SDL_VIDEODRIVER=x11 "$game" >"$work/out.txt" 2>&1 &
+pid=$!
+
+# The window appears and shrinks to 240 x 320 on the first frame.
+wid=""
+for i in $(seq 1 100); do
+  wid=$(xdotool search --name virusflood 2>/dev/null | head -n 1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window"
+grep -q "Loading..." "$work/out.txt" || fail "no start-up line"
+
+# Click at a ScreenBuffer position, whichever of the two sizes the window has.
+click() {
+  width=$(xwininfo -id "$wid" | sed -n 's/.*Width: *//p')
+  scale=1; [ "${width:-240}" -ge 480 ] && scale=2
+  xdotool mousemove --window "$wid" $(($1 * scale)) $(($2 * scale)) click 1
+}
+
+# The rules type out at two glyphs a frame (about four seconds).
+matched=0
+for i in $(seq 1 60); do
+  if "$frames" check-rules "$wid" >"$work/check.txt" 2>&1; then matched=1; break; fi
+  sleep 0.25
+done
+[ "$matched" = 1 ] || fail "the rules screen does not match the headless frame: $(cat "$work/check.txt")"
+
+# A click leaves the rules; the board fades in.
+click 120 200
+sleep 1.5
+kill -0 "$pid" 2>/dev/null || fail "the program ended after passing the rules"
+"$frames" grab "$wid" "$work/before.ppm" || fail "no grab"
+
+# Two colour buttons (one of them is not the current colour): the counter changes.
+click 120 296
+sleep 2
+click 153 276
+sleep 2
+"$frames" grab "$wid" "$work/after.ppm" || fail "no grab"
+"$frames" differ "$work/before.ppm" "$work/after.ppm" 204 233 227 249 || fail "no move was made"
+echo "peak resident memory on the play screen: $(sed -n 's/^VmHWM: *//p' /proc/$pid/status)"
+
+# The close button ends the program with status 0.
+click 232 8
+for i in $(seq 1 50); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the close button did not end the program"
+wait "$pid"
+status=$?
+[ "$status" = 0 ] || fail "exit status $status"
+echo "PASS"

@@ -1,0 +1,270 @@
+// game_frames: chosen frames of a scripted series, rendered headless.
+//
+//   game_frames shots <dir>            rules.png, play.png, wave.png, won.png and game_over.png
+//   game_frames check-rules <window>   grab the real game window (X window id) and compare it
+//                                      with the rules screen rendered headless; 0 when they match
+//   game_frames grab <window> <file>   save the window's client area as a binary PPM
+//   game_frames differ <a> <b> x0 y0 x1 y1
+//                                      0 when the two PPM grabs differ inside the rectangle
+//
+// The series is played by the scripted player of the tests, so the frames
+// are exactly the ones the program composes; the virtual clock makes a whole
+// series take a fraction of a second.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <png.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game_player.h"
+
+namespace {
+
+constexpr int W = SCREEN_WIDTH, H = 320;
+using Frame = std::vector<uint16_t>;
+
+struct Rgb {
+    int w = 0, h = 0;
+    std::vector<uint8_t> px;  // r, g, b per pixel
+};
+
+Rgb frame_rgb(const Frame& f) {
+    Rgb out{W, H, std::vector<uint8_t>(W * H * 3)};
+    for (int i = 0; i < W * H; ++i) {
+        const uint16_t p = f[i];
+        const int r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+        out.px[i * 3] = static_cast<uint8_t>(r << 3 | r >> 2);
+        out.px[i * 3 + 1] = static_cast<uint8_t>(g << 2 | g >> 4);
+        out.px[i * 3 + 2] = static_cast<uint8_t>(b << 3 | b >> 2);
+    }
+    return out;
+}
+
+bool write_png(const std::string& path, const Rgb& img) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, img.w, img.h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < img.h; ++y) png_write_row(png, const_cast<png_bytep>(&img.px[y * img.w * 3]));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return true;
+}
+
+Frame screen() { return Frame(ScreenBuffer, ScreenBuffer + W * H); }
+
+// ---------------------------------------------------------------------------
+// The scripted series
+// ---------------------------------------------------------------------------
+
+struct Shots {
+    Frame rules, play, wave, won, game_over;
+};
+
+// Plays: the rules (typed out whole), a first game won by the look-ahead
+// player, a second game lost on purpose; grabs a frame of each screen.
+Shots play_series(bool rules_only) {
+    static Shots shots;
+    static bool only;
+    shots = Shots{};
+    only = rules_only;
+    static int rules_frames, moves, wave_frames, circling, game, rules_taps;
+    static Phase prev;
+    rules_frames = moves = wave_frames = circling = game = rules_taps = 0;
+    prev = Phase::Other;
+    GamePlayer player;
+    player.on_frame = [](GamePlayer& p) {
+        const Phase now = game_phase();
+        if (now == Phase::Rules) {
+            // Grab once the text is out and CONTINUE is fully lit.
+            if (rules_glyphs() == static_cast<int>(std::strlen(RULES_TEXT)) && shots.rules.empty() &&
+                sprites[SPR_CONTINUE]->alpha == 32)
+                shots.rules = screen();
+            if (!shots.rules.empty()) {
+                if (only) {
+                    p.press_key(SDLK_RSHIFT);
+                } else if (rules_taps == 0) {
+                    rules_taps = 1;
+                    std::srand(5);
+                    p.tap(120, 200);
+                }
+            }
+        } else if (only) {
+            p.press_key(SDLK_RSHIFT);
+        }
+        if (now == Phase::DealFade && prev != Phase::DealFade) ++game, moves = 0, circling = 0;
+        if (now == Phase::Play) {
+            if (game == 1 && moves == 9 && shots.play.empty()) shots.play = screen();
+            p.tap_button(game == 1 ? solver_choice() : worst_choice());
+            ++moves;
+            wave_frames = 0;
+        }
+        if (now == Phase::Wave && game == 1 && moves == 12 && ++wave_frames == 5) shots.wave = screen();
+        if (now == Phase::Circling) {
+            ++circling;
+            if (circling == 90) {
+                if (game == 1) shots.won = screen();
+                else shots.game_over = screen();
+                p.tap(120, 200);
+            }
+        }
+        if (game == 2 && now == Phase::Rules) p.press_key(SDLK_RSHIFT);
+        if (game >= 3) p.press_key(SDLK_RSHIFT);
+        prev = now;
+    };
+    player.run(game_main);
+    return shots;
+}
+
+// ---------------------------------------------------------------------------
+// The real window
+// ---------------------------------------------------------------------------
+
+bool grab_window(unsigned long window, Rgb& out) {
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) return false;
+    XWindowAttributes attrs;
+    if (!XGetWindowAttributes(d, window, &attrs)) {
+        XCloseDisplay(d);
+        return false;
+    }
+    XImage* img = XGetImage(d, window, 0, 0, attrs.width, attrs.height, AllPlanes, ZPixmap);
+    if (!img) {
+        XCloseDisplay(d);
+        return false;
+    }
+    auto channel = [](unsigned long p, unsigned long mask) {
+        if (!mask) return uint8_t{0};
+        int shift = 0;
+        while (!(mask & 1)) mask >>= 1, ++shift;
+        return static_cast<uint8_t>(((p >> shift) & mask) * 255 / mask);
+    };
+    out = Rgb{attrs.width, attrs.height, std::vector<uint8_t>(attrs.width * attrs.height * 3)};
+    for (int y = 0; y < attrs.height; ++y)
+        for (int x = 0; x < attrs.width; ++x) {
+            const unsigned long p = XGetPixel(img, x, y);
+            uint8_t* o = &out.px[(y * attrs.width + x) * 3];
+            o[0] = channel(p, img->red_mask);
+            o[1] = channel(p, img->green_mask);
+            o[2] = channel(p, img->blue_mask);
+        }
+    XDestroyImage(img);
+    XCloseDisplay(d);
+    return true;
+}
+
+bool write_ppm(const std::string& path, const Rgb& img) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::fprintf(f, "P6\n%d %d\n255\n", img.w, img.h);
+    std::fwrite(img.px.data(), 1, img.px.size(), f);
+    std::fclose(f);
+    return true;
+}
+
+bool read_ppm(const std::string& path, Rgb& img) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    int maxval = 0;
+    const bool ok = std::fscanf(f, "P6 %d %d %d", &img.w, &img.h, &maxval) == 3 && maxval == 255 && img.w > 0 &&
+                    img.h > 0 && img.w <= 4096 && img.h <= 4096 && std::fgetc(f) != EOF;
+    if (ok) {
+        img.px.resize(static_cast<size_t>(img.w) * img.h * 3);
+        if (std::fread(img.px.data(), 1, img.px.size(), f) != img.px.size()) img.px.clear();
+    }
+    std::fclose(f);
+    return ok && !img.px.empty();
+}
+
+// The pixel of a grab at ScreenBuffer position (x, y), whatever the window size.
+const uint8_t* at(const Rgb& g, int x, int y) {
+    const int scale = g.w >= 2 * W ? 2 : 1;
+    return &g.px[((y * scale) * g.w + x * scale) * 3];
+}
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: game_frames shots <dir> | check-rules <window> | grab <window> <file> | "
+                 "differ <a> <b> x0 y0 x1 y1\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return usage();
+    const std::string cmd = argv[1];
+    if (cmd == "shots" || cmd == "check-rules") setenv("SDL_VIDEODRIVER", "dummy", 1);
+
+    if (cmd == "shots") {
+        const Shots s = play_series(false);
+        const std::string dir = argv[2];
+        const std::pair<const char*, const Frame*> files[] = {
+            {"rules.png", &s.rules}, {"play.png", &s.play}, {"wave.png", &s.wave},
+            {"won.png", &s.won},     {"game_over.png", &s.game_over}};
+        int status = 0;
+        for (const auto& [name, frame] : files) {
+            if (frame->empty() || !write_png(dir + "/" + name, frame_rgb(*frame))) {
+                std::fprintf(stderr, "no %s\n", name);
+                status = 1;
+            }
+        }
+        return status;
+    }
+
+    if (cmd == "check-rules") {
+        Rgb grab;
+        if (!grab_window(std::strtoul(argv[2], nullptr, 0), grab)) return std::fprintf(stderr, "no grab\n"), 2;
+        if (grab.w < W || grab.h < H) return std::fprintf(stderr, "window %dx%d\n", grab.w, grab.h), 1;
+        const Rgb ref = frame_rgb(play_series(true).rules);
+        // CONTINUE breathes on this screen, so its rectangle is left out.
+        const Sprite& cont = *sprites[SPR_CONTINUE];
+        const int cx0 = cont.x - cont.width / 2, cx1 = cx0 + cont.width, cy0 = cont.y - cont.height / 2,
+                  cy1 = cy0 + cont.height;
+        int differing = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                if (x >= cx0 && x < cx1 && y >= cy0 && y < cy1) continue;
+                const uint8_t* a = at(grab, x, y);
+                const uint8_t* b = &ref.px[(y * W + x) * 3];
+                for (int c = 0; c < 3; ++c)
+                    if (std::abs(a[c] - b[c]) > 8) {
+                        ++differing;
+                        break;
+                    }
+            }
+        std::printf("%d pixels differ\n", differing);
+        return differing == 0 ? 0 : 1;
+    }
+
+    if (cmd == "grab" && argc == 4) {
+        Rgb grab;
+        if (!grab_window(std::strtoul(argv[2], nullptr, 0), grab)) return 2;
+        return write_ppm(argv[3], grab) ? 0 : 2;
+    }
+
+    if (cmd == "differ" && argc == 8) {
+        Rgb a, b;
+        if (!read_ppm(argv[2], a) || !read_ppm(argv[3], b) || a.w != b.w || a.h != b.h) return 2;
+        const int x0 = std::atoi(argv[4]), y0 = std::atoi(argv[5]), x1 = std::atoi(argv[6]), y1 = std::atoi(argv[7]);
+        for (int y = y0; y <= y1 && y < H; ++y)
+            for (int x = x0; x <= x1 && x < W; ++x)
+                if (std::memcmp(at(a, x, y), at(b, x, y), 3) != 0) return 0;
+        return 1;
+    }
+    return usage();
+}
