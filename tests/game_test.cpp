@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game_player.h"
+#include "render/sine.h"
 
 namespace {
 
@@ -318,6 +319,81 @@ TEST_F(GameTest, AfterTheAllowanceIsUsedUpTheNextGameIsLostAtOnce) {
     EXPECT_EQ(counter_of_empty_game, 0);
     EXPECT_EQ(plays_after, 0) << "a game without moves is never played";
     EXPECT_GT(rules_after, 0) << "it counts as lost: back to the rules screen";
+}
+
+// The end screen: the buttons gather onto the ellipse around (120, 74) over
+// 48 frames and then sit exactly on it, turning two units a frame; the result
+// button breathes between 7 and 32; a tap glides them back, to rest after a
+// loss (for the rules screen) and to their play places after a win.
+TEST_F(GameTest, TheEndScreenCirclesTheButtonsAndGlidesThemBack) {
+    for (bool win : {false, true}) {
+        SCOPED_TRACE(win ? "after a win" : "after a loss");
+        GamePlayer fresh;
+        int circling = 0, off_ellipse = 0, checked = 0, pulse_min = 99, pulse_max = -1;
+        bool moved = false, landed = false;
+        rules_taps = 0;
+        fresh.on_frame = [&](GamePlayer& p) {
+            const Phase now = phase();
+            if (landed) {
+                p.press_key(SDLK_RSHIFT);
+                return;
+            }
+            if (pass_rules(p)) {
+                if (circling > 0) {
+                    for (int b = 0; b < COLOUR_COUNT; ++b) {
+                        EXPECT_EQ(sprites[b]->x, button_x(b)) << b;
+                        EXPECT_EQ(sprites[b]->y, button_rest_y(b)) << b;
+                        EXPECT_EQ(sprites[b]->animating, 0) << b;
+                        EXPECT_EQ(sprites[b]->frame, 0) << b;
+                    }
+                    landed = true;
+                }
+                return;
+            }
+            if (now == Phase::Play && !moved) {
+                moved = true;
+                if (win) {
+                    paint_rest((board.current_colour + 1) % COLOUR_COUNT);
+                    p.tap_button((board.current_colour + 1) % COLOUR_COUNT);
+                } else {
+                    moves_left = 1;
+                    p.tap_button(colour_not_filling());
+                }
+            }
+            if (now == Phase::DealFade && circling > 0) {
+                for (int b = 0; b < COLOUR_COUNT; ++b) {
+                    EXPECT_EQ(sprites[b]->x, button_x(b)) << b;
+                    EXPECT_EQ(sprites[b]->y, button_play_y(b)) << b;
+                }
+                landed = true;
+            }
+            if (now == Phase::Circling) {
+                // Circling frame j shows the positions of turn j - 1 (the first frame only starts the blinking).
+                const int turn = circling++ - 1;
+                const int result = win ? SPR_CONTINUE : SPR_PLAY_AGAIN;
+                if (turn >= 0) {
+                    pulse_min = std::min<int>(pulse_min, sprites[result]->alpha);
+                    pulse_max = std::max<int>(pulse_max, sprites[result]->alpha);
+                }
+                if (turn >= 48 && circling <= 300) {  // after the tap the turns stop
+                    for (int b = 0; b < COLOUR_COUNT; ++b) {
+                        const int k = (2 * turn + b * 512 / 7) % 512;
+                        const int x = static_cast<int>(SINE_TABLE[(k + 128) % 512] / 2.5 + 120.0);
+                        const int y = SINE_TABLE[k] / 4 + 74;
+                        if (sprites[b]->x != x || sprites[b]->y != y) ++off_ellipse;
+                        ++checked;
+                    }
+                }
+                if (circling == 300) p.tap(120, 200);
+            }
+        };
+        EXPECT_EQ(fresh.run(game_main), 0);
+        EXPECT_TRUE(landed);
+        EXPECT_GT(checked, 0);
+        EXPECT_EQ(off_ellipse, 0);
+        EXPECT_EQ(pulse_min, 7);
+        EXPECT_EQ(pulse_max, 32);
+    }
 }
 
 // A close request (the close button or right Shift) from each state ends

@@ -1,6 +1,7 @@
 // game_frames: chosen frames of a scripted series, rendered headless.
 //
-//   game_frames shots <dir>            rules.png, play.png, wave.png, won.png and game_over.png
+//   game_frames shots <dir>            screen_rules.png, screen_play.png, screen_wave.png,
+//                                      screen_won.png and screen_game_over.png
 //   game_frames check-rules <window>   grab the real game window (X window id) and compare it
 //                                      with the rules screen rendered headless; 0 when they match
 //   game_frames grab <window> <file>   save the window's client area as a binary PPM
@@ -214,8 +215,8 @@ int main(int argc, char** argv) {
         const Shots s = play_series(false);
         const std::string dir = argv[2];
         const std::pair<const char*, const Frame*> files[] = {
-            {"rules.png", &s.rules}, {"play.png", &s.play}, {"wave.png", &s.wave},
-            {"won.png", &s.won},     {"game_over.png", &s.game_over}};
+            {"screen_rules.png", &s.rules}, {"screen_play.png", &s.play},          {"screen_wave.png", &s.wave},
+            {"screen_won.png", &s.won},     {"screen_game_over.png", &s.game_over}};
         int status = 0;
         for (const auto& [name, frame] : files) {
             if (frame->empty() || !write_png(dir + "/" + name, frame_rgb(*frame))) {
