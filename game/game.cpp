@@ -3,7 +3,7 @@
 
 #include "assets/assets.h"
 #include "game/board.h"
-#include "game/engine_pending.h"
+#include "image/jpeg.h"
 #include "game/pictures.h"
 #include "platform/frame.h"
 #include "platform/hit.h"

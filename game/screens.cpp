@@ -3,7 +3,6 @@
 
 #include "assets/assets.h"
 #include "game/board.h"
-#include "game/engine_pending.h"
 #include "game/game.h"
 #include "image/gif.h"
 #include "platform/frame.h"

@@ -1,6 +1,5 @@
 // ui.cpp: the game's pictures and the sprites of its buttons and counter.
 #include "assets/assets.h"
-#include "game/engine_pending.h"
 #include "game/game.h"
 #include "image/gif.h"
 #include "game/pictures.h"
