@@ -292,7 +292,9 @@ TEST_F(GameTest, AfterTheAllowanceIsUsedUpTheNextGameIsLostAtOnce) {
         const Phase now = phase();
         if (pass_rules(p)) {
             if (deals == 2) ++rules_after;
-            if (deals == 2 && rules_after == 1) EXPECT_EQ(move_allowance, 30);
+            if (deals == 2 && rules_after == 1) {
+                EXPECT_EQ(move_allowance, 30);
+            }
             prev = now;
             return;
         }

@@ -20,7 +20,10 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
 
-SDL_VIDEODRIVER=x11 "$game" >"$work/out.txt" 2>&1 &
+# In a sanitizer build, leaks inside the X library itself (its own strdup'ed
+# strings kept until exit) are not the program's.
+printf 'leak:libX11.so\n' >"$work/lsan.supp"
+LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" SDL_VIDEODRIVER=x11 "$game" >"$work/out.txt" 2>&1 &
 pid=$!
 
 # The window appears and shrinks to 240 x 320 on the first frame.
@@ -72,5 +75,5 @@ done
 kill -0 "$pid" 2>/dev/null && fail "the close button did not end the program"
 wait "$pid"
 status=$?
-[ "$status" = 0 ] || fail "exit status $status"
+[ "$status" = 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
 echo "PASS"

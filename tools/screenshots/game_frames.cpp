@@ -83,9 +83,9 @@ Shots play_series(bool rules_only) {
     static bool only;
     shots = Shots{};
     only = rules_only;
-    static int rules_frames, moves, wave_frames, circling, game, rules_taps;
+    static int moves, wave_frames, circling, game, rules_taps;
     static Phase prev;
-    rules_frames = moves = wave_frames = circling = game = rules_taps = 0;
+    moves = wave_frames = circling = game = rules_taps = 0;
     prev = Phase::Other;
     GamePlayer player;
     player.on_frame = [](GamePlayer& p) {
