@@ -74,6 +74,23 @@ Gif decode_gif(const EmbeddedAsset& asset) {
 
 int luminance(const GifColorType& c) { return (299 * c.Red + 587 * c.Green + 114 * c.Blue) / 1000; }
 
+// The average colour of a frame's body: visible pixels that are neither the
+// dark outline nor the eye whites.
+GifColorType body_colour(const Gif& g, int top, int w, int h) {
+    long sum[3] = {0, 0, 0}, n = 0;
+    for (int y = top; y < top + h; y++)
+        for (int x = 0; x < w; x++) {
+            if (g.key(x, y)) continue;
+            GifColorType c = g.at(x, y);
+            int l = luminance(c);
+            if (l < 50 || (c.Red > 235 && c.Green > 235 && c.Blue > 235)) continue;
+            sum[0] += c.Red, sum[1] += c.Green, sum[2] += c.Blue, n++;
+        }
+    if (n == 0) return GifColorType{0, 0, 0};
+    return GifColorType{static_cast<GifByteType>(sum[0] / n), static_cast<GifByteType>(sum[1] / n),
+                        static_cast<GifByteType>(sum[2] / n)};
+}
+
 struct GifCase {
     const char* name;
     const EmbeddedAsset* asset;
@@ -242,8 +259,7 @@ TEST(EmbeddedArt, ColoursInButtonOrderDifferInLightness) {
     for (int k = 0; k < 7; k++) {
         for (int awake = 0; awake < 2; awake++) {
             int frame = 1 + k + 7 * awake;
-            // Between the eyes.
-            GifColorType c = cells.at(7, frame * 11 + 5);
+            GifColorType c = body_colour(cells, frame * 11, 16, 11);
             EXPECT_TRUE(hues[k].test(c)) << "cell frame " << frame << " should be " << hues[k].name << ": " << int(c.Red)
                                          << "," << int(c.Green) << "," << int(c.Blue);
         }
@@ -253,11 +269,11 @@ TEST(EmbeddedArt, ColoursInButtonOrderDifferInLightness) {
         GifColorType c = button.at(25, 19);
         EXPECT_TRUE(hues[k].test(c)) << "button " << k << " should be " << hues[k].name << ": " << int(c.Red) << ","
                                      << int(c.Green) << "," << int(c.Blue);
-        light.push_back(luminance(cells.at(7, (1 + k) * 11 + 5)));
+        light.push_back(luminance(body_colour(cells, (1 + k) * 11, 16, 11)));
     }
     for (int a = 0; a < 7; a++)
         for (int b = a + 1; b < 7; b++)
-            EXPECT_GE(std::abs(light[a] - light[b]), 10) << "colours " << a << " and " << b << " are too close in lightness";
+            EXPECT_GE(std::abs(light[a] - light[b]), 10) << "colours " << a << " and " << b << " are too close in lightness: " << light[a] << ", " << light[b];
 }
 
 // Pupil frame (0, 0) lies on cell pixel (3, 4): the pupil sprite is centred one
