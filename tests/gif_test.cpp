@@ -19,6 +19,7 @@
 #include "gif_fixtures.h"
 #include "image/gif.h"
 #include "image/image.h"
+#include "platform/frame.h"
 #include "render/layer.h"
 #include "text/font.h"
 
@@ -466,6 +467,18 @@ TEST_F(GifTest, IndexedLayerKeepsFileIndices) {
     for (int i = 0; i < 8; ++i) EXPECT_EQ(pixels[i], i);  // no remap
     EXPECT_EQ(l.palette[7], COLOUR_KEY);
     for (int i = 8; i < 256; ++i) EXPECT_EQ(l.palette[i], 0) << i;
+
+    // Drawn: index 0 is skipped although its colour is not the key; index 7 shows the key colour.
+    ASSERT_NE(l.palette[0], 0);
+    clip_set(0, 0, 0, SCREEN_WIDTH - 1, 319);
+    viewport_set(0, 0, SCREEN_WIDTH - 1, 319);
+    background_colour = 0x1234;
+    clear_background = 1;
+    compose_frame(0, DEPTH_COUNT - 1);
+    EXPECT_EQ(ScreenBuffer[0], 0x1234);
+    EXPECT_EQ(ScreenBuffer[1], l.palette[1]);
+    EXPECT_EQ(ScreenBuffer[SCREEN_WIDTH + 3], COLOUR_KEY);
+    background_colour = 0;
 
     const auto plain = keyed_gif(-1);
     layer_load_gif_indexed(2, plain.data(), static_cast<uint32_t>(plain.size()));
