@@ -457,7 +457,15 @@ Canvas draw_bottom_background() {
     });
     // A band of light across the top of every letter.
     paint(c, intersect(letters, [](float, float y) { return y - 28.0f; }), WHITE, 0.35f, 2);
-    (void)letters;
+    // The two O's of FLOOD peek out of the title.
+    for (int i : {8, 9}) {
+        float ox = xs[i] + s.weight + 2.2f * s.unit, oy = 34;
+        for (int side = -1; side <= 1; side += 2) {
+            float ex = ox + side * 2.5f;
+            fill(c, ellipse(ex, oy - 0.5f, 2.1f, 3.0f), WHITE);
+            fill(c, ellipse(ex - side * 0.3f, oy + 0.4f, 1.25f, 1.7f), PUPIL);
+        }
+    }
     return c;
 }
 
