@@ -54,8 +54,12 @@ BENCHMARK(BM_MemsetScreen);
 // screen_present into the dummy driver's 480 x 640 surface: lock, copy with
 // every pixel doubled, unlock and flip.
 void BM_PresentDoubled(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (video_start() != 0) {
+    // Started once for all runs of this benchmark (video_start prints a line).
+    static const bool video_ready = [] {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        return video_start() == 0;
+    }();
+    if (!video_ready) {
         state.SkipWithError("no video");
         return;
     }
@@ -66,7 +70,6 @@ void BM_PresentDoubled(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(state.iterations() * DOUBLED_BYTES);
-    SDL_Quit();
 }
 BENCHMARK(BM_PresentDoubled);
 
