@@ -150,6 +150,17 @@ void BM_ComposeGameFrameSDL(benchmark::State& state) {
         benchmark::DoNotOptimize(scene.target->pixels);
         benchmark::ClobberMemory();
     }
+    // How far SDL's picture is from ours (blend rounding differs slightly).
+    compose_frame(0, 1023);
+    int differing = 0;
+    for (int y = 0; y < 320; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) {
+            const uint16_t a = ScreenBuffer[y * SCREEN_WIDTH + x];
+            const uint16_t b = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(scene.target->pixels) +
+                                                                 y * scene.target->pitch)[x];
+            if (a != b) ++differing;
+        }
+    state.counters["pixels_differing"] = differing;
 }
 
 // Every picture the game decodes: images_load, both JPEG backgrounds and
