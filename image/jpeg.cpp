@@ -416,8 +416,9 @@ int jpeg_build_huffman(HuffTable* table, const uint8_t** location) {
 // ---------------------------------------------------------------------------
 int jpeg_decode_block(int32_t* predictor, int32_t block[64], const int32_t* dequant, const HuffTable* dc,
                       const HuffTable* ac, JpegStream* stream, const uint8_t* zigzag) {
-    BitReader r{stream->data, stream->size, stream->pos, stream->bits, stream->count};
     std::memset(block, 0, 64 * sizeof(int32_t));
+    if (stream->count > 64) return 0;  // not a reservoir this decoder left
+    BitReader r{stream->data, stream->size, stream->pos, stream->bits, stream->count};
     const int result = decode_block(predictor, block, dequant, dc, ac, nullptr, r, zigzag);
     stream->pos = r.pos;
     stream->bits = r.bits;

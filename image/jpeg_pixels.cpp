@@ -1,5 +1,7 @@
 // jpeg_pixels.cpp: the JPEG decoder's pixel stages, the 8-bit inverse DCT and
-// the table-driven conversion of an MCU's samples to RGB565.
+// the conversion of an MCU's samples to RGB565: through the clamp tables, or
+// in vector registers with lane-wise clamps where the processor allows, with
+// the same results either way.
 #include <cstring>
 
 #include "image/jpeg.h"

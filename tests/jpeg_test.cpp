@@ -630,12 +630,25 @@ TEST(Jpeg, UnknownComponentIsDecodedAndDiscarded) {
     const Decoded d = decode(f, 64, 32);
     ASSERT_EQ(d.result, 1);
     EXPECT_NE(d.pixels, decode(file, 64, 32).pixels);
-    // The scan may list the components in another order than the frame.
-    Bytes swapped = file;
-    std::swap(swapped[sos + 7], swapped[sos + 9]);
-    std::swap(swapped[sos + 8], swapped[sos + 10]);
-    const Decoded s = decode(swapped, 64, 32);
-    EXPECT_EQ(s.result, 1);  // decodes, with the blocks read in scan order
+    // The scan may list the components in another order than the frame: the
+    // blocks are read in scan order, so a red picture whose scan names its
+    // first chroma component Cr and its second Cb comes out blue.
+    Picture red;
+    red.width = 32;
+    red.height = 16;
+    red.rgb.assign(32 * 16 * 3, 0);
+    for (size_t i = 0; i < red.rgb.size(); i += 3) red.rgb[i] = 230;
+    Bytes swapped = encode(red, {});
+    const Decoded plain = decode(swapped, 32, 16);
+    const size_t sos2 = find_segment(swapped, 0xDA);
+    std::swap(swapped[sos2 + 5 + 2], swapped[sos2 + 5 + 4]);
+    const Decoded blue = decode(swapped, 32, 16);
+    ASSERT_EQ(plain.result, 1);
+    ASSERT_EQ(blue.result, 1);
+    EXPECT_GT(plain.pixels[100] >> 11, 25);
+    EXPECT_LT(plain.pixels[100] & 31, 5);
+    EXPECT_GT(blue.pixels[100] & 31, 25);
+    EXPECT_LT(blue.pixels[100] >> 11, 5);
 }
 
 // ---------------------------------------------------------------------------
