@@ -3,8 +3,8 @@
 
 #include "assets/assets.h"
 #include "game/board.h"
-#include "image/jpeg.h"
 #include "game/pictures.h"
+#include "image/jpeg.h"
 #include "platform/frame.h"
 #include "platform/hit.h"
 #include "platform/input.h"

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,7 @@ TEST_F(GameTest, RulesTypeTwoGlyphsAFrameATapShowsAllAndASecondTapLeaves) {
     EXPECT_EQ(player.run(game_main), 0);
     ASSERT_EQ(typed.size(), static_cast<size_t>(tap_frame - 1));
     for (size_t k = 0; k < typed.size(); ++k) EXPECT_EQ(typed[k], static_cast<int>(2 * k)) << "frame " << k + 1;
+    EXPECT_EQ(std::strlen(RULES_TEXT), 311u);
     EXPECT_EQ(full, static_cast<int>(std::strlen(RULES_TEXT)));
     EXPECT_EQ(continue_min, 7);   // CONTINUE breathes between 7 and 32
     EXPECT_EQ(continue_max, 32);
@@ -405,6 +407,10 @@ struct CloseCase {
     bool after_win;   // reach the end screens by winning rather than losing
     bool by_key;      // right Shift instead of a tap on the close button
 };
+
+void PrintTo(const CloseCase& c, std::ostream* os) {
+    *os << phase_name(c.target) << (c.after_win ? " after a win" : "") << (c.by_key ? " by right Shift" : " by a tap");
+}
 
 class GameCloseTest : public GameTest, public ::testing::WithParamInterface<CloseCase> {};
 
