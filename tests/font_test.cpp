@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -281,6 +282,35 @@ TEST_F(FontTest, SheetBuildersRejectBadSlotsAndStayInsideShortSheets) {
     ASSERT_NE(g, nullptr);
     EXPECT_EQ(fonts[5], g);
     EXPECT_EQ(g->widths[65], 2);
+}
+
+// An allocator that fails from its (n+1)-th call on.
+int allocations_left = 0;
+void* failing_alloc(std::size_t size) { return allocations_left-- > 0 ? std::malloc(size) : nullptr; }
+
+TEST_F(FontTest, AllocationFailuresLeaveSlotsAsTheyWere) {
+    Sheet sheet(4);
+    sheet.ink(65, 1, 1);
+    Font* held = font_from_sheet_keyed(8, sheet.pixels.data(), sheet.width, sheet.height);
+    ASSERT_NE(held, nullptr);
+    for (int ok = 0; ok < 4; ++ok) {
+        SCOPED_TRACE(ok);
+        text_alloc = failing_alloc;
+        allocations_left = ok;
+        EXPECT_EQ(font_from_sheet_keyed(8, sheet.pixels.data(), sheet.width, sheet.height), nullptr);
+        EXPECT_EQ(font_from_sheet_alpha(9, sheet.pixels.data(), sheet.alpha.data(), sheet.width, sheet.height),
+                  nullptr);
+        allocations_left = ok;
+        font_expand_builtin(1);
+        text_alloc = std::malloc;
+        EXPECT_EQ(fonts[8], held);
+        EXPECT_EQ(fonts[9], nullptr);
+        if (ok < 2) {
+            EXPECT_EQ(fonts[1], nullptr);
+        }
+        font_free_all();
+        held = font_from_sheet_keyed(8, sheet.pixels.data(), sheet.width, sheet.height);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // typing-out property of text items.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,44 @@ TEST_F(TextTest, RemoveClearAndRecreateItems) {
     EXPECT_EQ(text_put(1, 4, 0, 0, 100, 100, "x", 0, 2, 32, 1, 0, 0, 0, 10), 1);
     text_item_remove(4);
     EXPECT_EQ(text_items[1][4].glyph_count, 1);
+}
+
+int allocations_left = 0;
+void* failing_alloc(std::size_t size) { return allocations_left-- > 0 ? std::malloc(size) : nullptr; }
+
+TEST_F(TextTest, AllocationFailuresLeaveTheItemEmpty) {
+    std::string text;
+    for (int k = 0; k < 50; ++k) text += "x ";
+    struct Case {
+        const char* name;
+        uint8_t font;  // font 2 is expanded by the first put, font 3 is not
+    };
+    for (Case c : {Case{"glyph array", 2}, Case{"font expansion", 3}}) {
+        SCOPED_TRACE(c.name);
+        font_free_all();
+        EXPECT_EQ(put("ab", 0, 0, 100, 100), 2);
+        text_alloc = failing_alloc;
+        allocations_left = 0;
+        const int n = put(text.c_str(), 0, 0, 230, 300, ALIGN_LEFT, 10000, 1, 0, c.font);
+        text_alloc = std::malloc;
+        EXPECT_EQ(n, 0);
+        EXPECT_EQ(item().glyph_count, 0);
+        if (c.font == 2) {
+            EXPECT_EQ(item().placed, nullptr);
+            EXPECT_EQ(item().capacity, 0);
+        } else {
+            EXPECT_EQ(fonts[3], nullptr);
+        }
+        // The next put with memory to spare works again.
+        EXPECT_EQ(put(text.c_str(), 0, 0, 230, 300, ALIGN_LEFT, 10000, 1, 0, c.font), 100);
+    }
+    // A layer whose item table cannot be allocated takes no text.
+    text_alloc = failing_alloc;
+    allocations_left = 0;
+    EXPECT_EQ(text_layer_create(6), 6);
+    text_alloc = std::malloc;
+    EXPECT_EQ(text_items[6], nullptr);
+    EXPECT_EQ(text_put(6, 0, 0, 0, 100, 100, "ab", 0, 2, 32, 1, 0, 0, 0, 10), 0);
 }
 
 }  // namespace

@@ -11,6 +11,15 @@ uint8_t font_has_alpha[FONT_COUNT];
 
 namespace {
 
+void* alloc_default(std::size_t size) { return std::malloc(size); }
+
+// A zero-filled block from text_alloc.
+void* alloc_zeroed(std::size_t size) {
+    void* block = text_alloc(size);
+    if (block) std::memset(block, 0, size);
+    return block;
+}
+
 // Largest cell side whose glyph widths still fit the signed 8-bit width table.
 constexpr uint32_t MAX_SHEET_CELL = 127;
 
@@ -69,9 +78,9 @@ Font* cut_sheet(uint8_t slot, const Sheet& sheet, uint32_t width, uint32_t heigh
     }
 
     // Widths: one past the rightmost inked column of each cell.
-    auto* widths = static_cast<int8_t*>(std::calloc(256, sizeof(int8_t)));
-    auto* offsets = static_cast<uint32_t*>(std::calloc(256, sizeof(uint32_t)));
-    auto* font = static_cast<Font*>(std::calloc(1, sizeof(Font)));
+    auto* widths = static_cast<int8_t*>(alloc_zeroed(256 * sizeof(int8_t)));
+    auto* offsets = static_cast<uint32_t*>(alloc_zeroed(256 * sizeof(uint32_t)));
+    auto* font = static_cast<Font*>(alloc_zeroed(sizeof(Font)));
     if (!widths || !offsets || !font) {
         std::free(widths);
         std::free(offsets);
@@ -94,7 +103,7 @@ Font* cut_sheet(uint8_t slot, const Sheet& sheet, uint32_t width, uint32_t heigh
 
     size_t words = 0;
     for (int k = 0; k < 256; ++k) words += 2u * static_cast<size_t>(widths[k]) * glyph_height;
-    auto* glyphs = static_cast<uint16_t*>(std::malloc(words ? words * sizeof(uint16_t) : 1));
+    auto* glyphs = static_cast<uint16_t*>(text_alloc(words ? words * sizeof(uint16_t) : 1));
     if (!glyphs) {
         std::free(widths);
         std::free(offsets);
@@ -137,12 +146,14 @@ Font* cut_sheet(uint8_t slot, const Sheet& sheet, uint32_t width, uint32_t heigh
 
 }  // namespace
 
+void* (*text_alloc)(std::size_t size) = alloc_default;
+
 void font_expand_builtin(uint8_t font) {
     if (font >= BUILTIN_FONT_COUNT || fonts[font]) return;
     const PackedFont& packed = packed_fonts[font];
     const uint32_t bytes = packed_font_sizes[font];
-    auto* record = static_cast<Font*>(std::malloc(sizeof(Font)));
-    auto* glyphs = static_cast<uint16_t*>(std::malloc(bytes * 8u * sizeof(uint16_t)));
+    auto* record = static_cast<Font*>(text_alloc(sizeof(Font)));
+    auto* glyphs = static_cast<uint16_t*>(text_alloc(bytes * 8u * sizeof(uint16_t)));
     if (!record || !glyphs) {
         std::free(record);
         std::free(glyphs);

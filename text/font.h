@@ -11,6 +11,7 @@
 // counts 16-bit words.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // ---------------------------------------------------------------------------
@@ -42,6 +43,10 @@ struct PackedFont {
 // ---------------------------------------------------------------------------
 extern Font* fonts[FONT_COUNT];
 extern uint8_t font_has_alpha[FONT_COUNT];
+
+// Allocates font and text blocks (std::malloc); a test may swap in one that
+// fails. Blocks are released with std::free.
+extern void* (*text_alloc)(std::size_t size);
 
 extern const PackedFont packed_fonts[BUILTIN_FONT_COUNT];  // generated from assets/fonts/
 extern const uint32_t packed_font_sizes[BUILTIN_FONT_COUNT];  // bytes of packed bits

@@ -154,7 +154,9 @@ int32_t text_layout(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* 
 uint8_t text_layer_create(uint8_t layer) {
     if (layer >= LAYER_COUNT) return layer;
     if (!text_items[layer]) {
-        text_items[layer] = static_cast<TextItem*>(std::calloc(TEXT_ITEMS_PER_LAYER, sizeof(TextItem)));
+        const std::size_t bytes = TEXT_ITEMS_PER_LAYER * sizeof(TextItem);
+        text_items[layer] = static_cast<TextItem*>(text_alloc(bytes));
+        if (text_items[layer]) std::memset(text_items[layer], 0, bytes);
     }
     layer_free(layer);
     Layer& l = layers[layer];
@@ -209,7 +211,7 @@ int16_t text_put(uint8_t layer, uint8_t item, int16_t x0, int16_t y0, int16_t x1
     if (!it.placed || it.capacity < n) {
         std::free(it.placed);
         it.capacity = 0;
-        it.placed = static_cast<PlacedGlyph*>(std::malloc((n + 16) * sizeof(PlacedGlyph)));
+        it.placed = static_cast<PlacedGlyph*>(text_alloc((n + 16) * sizeof(PlacedGlyph)));
         if (!it.placed) {
             it.glyph_count = 0;
             return 0;
