@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,36 @@ TEST_F(FontTest, BuiltinArtIsTightWithDescendersAndAccents) {
             EXPECT_GT(ink_rows(f, 199).second, ink_rows(f, 'C').second);
             EXPECT_LT(ink_rows(f, 246).first, ink_rows(f, 'o').first);
         }
+    }
+}
+
+// The packed fonts hold exactly the text art under assets/fonts/ (the tests
+// run from the source directory).
+TEST_F(FontTest, PackedBitsMatchTheTextArt) {
+    for (int f = 0; f < BUILTIN_FONT_COUNT; ++f) {
+        SCOPED_TRACE("font " + std::to_string(f));
+        std::ifstream in("assets/fonts/font" + std::to_string(f) + ".txt");
+        ASSERT_TRUE(in.good());
+        std::string line;
+        int glyphs = 0, code = -1, row = 0;
+        while (std::getline(in, line)) {
+            if (line.rfind("glyph ", 0) == 0) {
+                std::istringstream words(line.substr(6));
+                words >> code;
+                ASSERT_TRUE(code >= 0 && code < 256) << line;
+                row = 0;
+                ++glyphs;
+                continue;
+            }
+            if (code < 0 || line.empty() || row >= packed_fonts[f].height) continue;
+            ASSERT_EQ(static_cast<int>(line.size()), packed_fonts[f].widths[code]) << "code " << code;
+            for (int x = 0; x < static_cast<int>(line.size()); ++x)
+                ASSERT_EQ(packed_ink(f, code, x, row), line[x] == '#') << "code " << code << " at " << x << "," << row;
+            ++row;
+        }
+        int covered_codes = 0;
+        for (int c = 0; c < 256; ++c) covered_codes += packed_fonts[f].widths[c] > 0;
+        EXPECT_EQ(glyphs, covered_codes);
     }
 }
 
