@@ -29,11 +29,11 @@ namespace {
 
 bool play_screen_ready = false;
 
-// Leaves the engine tables holding the play screen after six moves.
-void reach_play_screen() {
-    bool& done = play_screen_ready;
-    if (done) return;
-    done = true;
+// Leaves the engine tables holding the play screen after six moves; false
+// when the game could not get there.
+bool reach_play_screen() {
+    if (play_screen_ready) return true;
+    setenv("SDL_VIDEODRIVER", "dummy", 1);  // no window: only the composed frames count
     static int moves, rules_taps;
     moves = rules_taps = 0;
     GamePlayer player;
@@ -45,6 +45,7 @@ void reach_play_screen() {
         }
         if (now == Phase::Play) {
             if (moves == 6) {
+                play_screen_ready = true;
                 p.press_key(SDLK_RSHIFT);
             } else {
                 p.tap_button(solver_choice());
@@ -53,10 +54,11 @@ void reach_play_screen() {
         }
     };
     player.run(game_main);
+    return play_screen_ready;
 }
 
 void BM_ComposeGameFrame(benchmark::State& state) {
-    reach_play_screen();
+    if (!reach_play_screen()) return state.SkipWithError("the play screen was not reached");
     for (auto _ : state) {
         compose_frame(0, 1023);
         benchmark::DoNotOptimize(ScreenBuffer);
@@ -138,7 +140,7 @@ struct SdlScene {
 };
 
 void BM_ComposeGameFrameSDL(benchmark::State& state) {
-    reach_play_screen();
+    if (!reach_play_screen()) return state.SkipWithError("the play screen was not reached");
     SdlScene scene;
     state.counters["blits"] = static_cast<double>(scene.blits.size());
     for (auto _ : state) {

@@ -74,6 +74,88 @@ protected:
     void record() { phases.push_back(phase()); }
 };
 
+// Every sprite and layer where the screen's layout puts it, as the first
+// frame of the rules screen shows it and then in play.
+TEST_F(GameTest, TheScreenIsLaidOutAsDesigned) {
+    struct Place {
+        int sprite;
+        int16_t x, y, width, height, depth, alpha;
+    };
+    const Place places[] = {
+        {SPR_CLOSE, 232, 8, 16, 16, 0, 32},         {SPR_TENS, 210, 241, 10, 16, 0, 0},
+        {SPR_UNITS, 221, 241, 10, 16, 0, 0},        {SPR_DROP, 256, 0, 24, 24, 0, 32},
+        {SPR_CONTINUE, 123, 299, 112, 27, 2, 1},    {SPR_MOVES_PANEL, 173, 240, 118, 32, 10, 0},
+        {SPR_PLAY_AGAIN, 122, 247, 116, 27, 2, 0},  {0, 21, 246, 50, 50, 1, 32},
+        {1, 54, 266, 50, 50, 1, 32},                {2, 87, 246, 50, 50, 1, 32},
+        {3, 120, 266, 50, 50, 1, 32},               {4, 153, 246, 50, 50, 1, 32},
+        {5, 186, 266, 50, 50, 1, 32},               {6, 219, 246, 50, 50, 1, 32},
+    };
+    bool first = true, in_play = false;
+    player.on_frame = [&](GamePlayer& p) {
+        if (first) {
+            first = false;
+            for (const Place& e : places) {
+                SCOPED_TRACE(e.sprite);
+                ASSERT_NE(sprites[e.sprite], nullptr);
+                const Sprite& s = *sprites[e.sprite];
+                EXPECT_EQ(s.x, e.x);
+                EXPECT_EQ(s.y, e.y);
+                EXPECT_EQ(s.width, e.width);
+                EXPECT_EQ(s.height, e.height);
+                EXPECT_EQ(s.depth, e.depth);
+                EXPECT_EQ(s.alpha, e.alpha);
+                EXPECT_EQ(s.active, 1);
+            }
+            EXPECT_EQ(show_fps, 0);
+            struct LayerPlace {
+                int layer;
+                uint8_t kind;
+                int32_t x, y;
+                uint16_t depth;
+            };
+            const LayerPlace layer_places[] = {{LAYER_RULES, LAYER_TEXT, 0, 0, 1},
+                                               {LAYER_TOP_BACKGROUND, LAYER_OWNED_BITMAP, 0, 0, 3},
+                                               {LAYER_BOTTOM_BACKGROUND, LAYER_OWNED_BITMAP, 0, 160, 10}};
+            for (const LayerPlace& e : layer_places) {
+                SCOPED_TRACE(e.layer);
+                const Layer& l = layers[e.layer];
+                EXPECT_EQ(l.active, 1);
+                EXPECT_EQ(l.kind, e.kind);
+                EXPECT_EQ(l.x, e.x);
+                EXPECT_EQ(l.y, e.y);
+                EXPECT_EQ(l.depth, e.depth);
+                EXPECT_EQ(l.alpha, 32);
+                if (e.kind != LAYER_TEXT) {
+                    EXPECT_EQ(l.width, 240);
+                    EXPECT_EQ(l.height, 160);
+                }
+            }
+            const TextItem& rules = text_items[LAYER_RULES][0];
+            EXPECT_EQ(rules.box_x0, 24);
+            EXPECT_EQ(rules.box_y0, 10);
+            EXPECT_EQ(rules.box_x1, 216);
+            EXPECT_EQ(rules.box_y1, 160);
+            EXPECT_EQ(rules.colour, 0xC800);
+            EXPECT_EQ(rules.font, 2);
+            EXPECT_EQ(rules.align, ALIGN_CENTRE);
+        }
+        if (pass_rules(p)) return;
+        if (phase() == Phase::Play && !in_play) {
+            in_play = true;
+            for (int b = 0; b < COLOUR_COUNT; ++b) {
+                EXPECT_EQ(sprites[b]->y, button_play_y(b)) << b;
+                EXPECT_EQ(sprites[b]->depth, 2) << b;
+            }
+            EXPECT_EQ(sprites[SPR_MOVES_PANEL]->alpha, 32);
+            EXPECT_EQ(sprites[SPR_CONTINUE]->alpha, 0);
+            EXPECT_EQ(sprites[SPR_CELL_BASE]->depth, 3);
+            p.press_key(SDLK_RSHIFT);
+        }
+    };
+    EXPECT_EQ(player.run(game_main), 0);
+    EXPECT_TRUE(in_play);
+}
+
 TEST_F(GameTest, RulesTypeTwoGlyphsAFrameATapShowsAllAndASecondTapLeaves) {
     std::vector<int> typed;
     int full = -1, tap_frame = 12, second_tap = -1, left_at = -1;
