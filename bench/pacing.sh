@@ -12,23 +12,16 @@ program="$build/frame_pacing"
 [ -x "$program" ] || { echo "$program is not built (cmake --build $build --target frame_pacing)"; exit 1; }
 command -v Xvfb >/dev/null 2>&1 || { echo "Xvfb is not installed"; exit 1; }
 
+. "$(dirname "$0")/../tests/tools/xvfb_common.sh"
 work=$(mktemp -d)
-xvfb_pid=""
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-tries=0
-while [ ! -s "$work/display" ]; do
-  tries=$((tries + 1))
-  [ $tries -gt 200 ] && { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-  sleep 0.05
-done
-DISPLAY=":$(cat "$work/display")" "$program" 201 >"$work/frames.log" || { echo "frame_pacing failed"; cat "$work/frames.log"; exit 1; }
+xvfb_start
+"$program" 201 >"$work/frames.log" || { echo "frame_pacing failed"; cat "$work/frames.log"; exit 1; }
 
 # Intervals between consecutive frames after the first (which waits 32 ms).
 awk '$1 == "frame" && $2 > 1 { print $3 - previous } $1 == "frame" { previous = $3 }' "$work/frames.log" |

@@ -7,18 +7,22 @@
 build=${1:-build}
 game="$build/virusflood"
 frames="$build/game_frames"
-for tool in xvfb-run xdotool; do
+for tool in Xvfb xdotool; do
   command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
 done
 [ -x "$game" ] && [ -x "$frames" ] || { echo "FAIL: build $game and $frames first"; exit 1; }
 
-if [ -z "$GAME_WINDOW_TEST_INNER" ]; then
-  GAME_WINDOW_TEST_INNER=1 exec xvfb-run -a -s "-screen 0 800x800x24" "$0" "$build"
-fi
-
+. "$(dirname "$0")/tools/xvfb_common.sh"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; [ -n "$pid" ] && kill "$pid" 2>/dev/null; exit 1; }
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  xvfb_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+xvfb_start "FAIL: "
 
 # In a sanitizer build, leaks inside the X library itself (its own strdup'ed
 # strings kept until exit) are not the program's.
@@ -99,5 +103,6 @@ done
 kill -0 "$pid" 2>/dev/null && fail "the close button did not end the program"
 wait "$pid"
 status=$?
+pid=""
 [ "$status" = 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
 echo "PASS"

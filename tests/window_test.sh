@@ -20,27 +20,17 @@ for program in "$game" "$closer"; do
   [ -x "$program" ] || { echo "FAIL: $program is not built"; exit 1; }
 done
 
+. "$(dirname "$0")/tools/xvfb_common.sh"
 work=$(mktemp -d)
-xvfb_pid=""
 game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  xvfb_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# The server picks a free display itself and reports its number.
-Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-tries=0
-while [ ! -s "$work/display" ]; do
-  tries=$((tries + 1))
-  [ $tries -gt 200 ] && { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-  sleep 0.05
-done
-DISPLAY=":$(cat "$work/display")"
-export DISPLAY
+xvfb_start "FAIL: "
 # Leaks inside the system's X and SDL libraries are not this test's concern.
 ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 export ASAN_OPTIONS
