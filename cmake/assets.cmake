@@ -44,6 +44,7 @@ add_custom_command(
   DEPENDS ${ENGINE_ASSET_FILES}
           "${CMAKE_BINARY_DIR}/generated/asset_table.txt"
           "${CMAKE_SOURCE_DIR}/cmake/assets/embed_files.cmake"
+          "${CMAKE_SOURCE_DIR}/cmake/assets/write_if_changed.cmake"
   COMMENT "Embedding the game's pictures"
   VERBATIM)
 
@@ -55,6 +56,7 @@ add_custom_command(
           -P ${CMAKE_SOURCE_DIR}/cmake/assets/close_button.cmake
   DEPENDS "${CMAKE_SOURCE_DIR}/assets/close_button.txt"
           "${CMAKE_SOURCE_DIR}/cmake/assets/close_button.cmake"
+          "${CMAKE_SOURCE_DIR}/cmake/assets/write_if_changed.cmake"
   COMMENT "Building the close button picture"
   VERBATIM)
 

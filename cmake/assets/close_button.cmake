@@ -6,6 +6,8 @@
 # the block.
 # Run as: cmake -DINPUT=... -DOUTPUT=... -P close_button.cmake
 
+include("${CMAKE_CURRENT_LIST_DIR}/write_if_changed.cmake")
+
 set(WIDTH 16)
 set(HEIGHT 64)
 set(KEY 63519)  # 0xF81F, the transparent colour
@@ -124,13 +126,4 @@ const Image CloseButtonImage = {
     CLOSE_BUTTON_PIXELS, nullptr, CLOSE_BUTTON_ROW_OFFSETS, CLOSE_BUTTON_SPANS, nullptr,
     IMAGE_RGB565, 0, ${WIDTH}, ${HEIGHT}};
 ")
-if(EXISTS "${OUTPUT}")
-  file(READ "${OUTPUT}" old)
-else()
-  set(old "")
-endif()
-if(NOT old STREQUAL text)
-  file(WRITE "${OUTPUT}" "${text}")
-else()
-  file(TOUCH_NOCREATE "${OUTPUT}")
-endif()
+write_if_changed("${OUTPUT}" "${text}")
