@@ -1,6 +1,9 @@
 // text_bench.cpp: laying out and drawing the rules screen's text.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
+
+#include "game/game.h"
 #include "platform/frame.h"
 #include "render/layer.h"
 #include "text/font.h"
@@ -8,14 +11,8 @@
 
 namespace {
 
-const char RULES[] =
-    "The rules are simple : \n\nThe bottom left virus is activated. \n\nEvery virus of the same color it "
-    "touches becomes activated too. \n\nYou can change the activated color by clicking on the colors "
-    "below... \n\nActivate all viruses in less than 30 moves, and you win ! Each time you win, try to "
-    "finish with 1 less move...";
-
 int16_t put_rules() {
-    return text_put(1, 0, 24, 10, 216, 160, RULES, 0xC800, 2, 32, 1, 0, ALIGN_CENTRE, 0, 10000);
+    return text_put(1, 0, 24, 10, 216, 160, RULES_TEXT, 0xC800, 2, 32, 1, 0, ALIGN_CENTRE, 0, 10000);
 }
 
 void set_up_layer() {
@@ -28,7 +25,7 @@ void set_up_layer() {
 void BM_TextPutRules(benchmark::State& state) {
     set_up_layer();
     for (auto _ : state) benchmark::DoNotOptimize(put_rules());
-    state.SetItemsProcessed(state.iterations() * (sizeof RULES - 1));
+    state.SetItemsProcessed(state.iterations() * std::strlen(RULES_TEXT));
     layer_free(1);
 }
 BENCHMARK(BM_TextPutRules);

@@ -42,6 +42,7 @@ constexpr int16_t button_x(int b) { return static_cast<int16_t>(21 + 33 * b); }
 constexpr int16_t button_rest_y(int b) { return (b & 1) ? 266 : 246; }
 constexpr int16_t button_play_y(int b) { return (b & 1) ? 296 : 276; }
 
+// The rules screen's text (311 characters), typed out two glyphs a frame.
 extern const char RULES_TEXT[];
 
 // ---------------------------------------------------------------------------

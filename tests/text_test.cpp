@@ -3,21 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "game/game.h"
 #include "render/layer.h"
 #include "text/font.h"
 #include "text/text.h"
 
 namespace {
-
-// The rules screen's text, as the game shows it.
-const char RULES[] =
-    "The rules are simple : \n\nThe bottom left virus is activated. \n\nEvery virus of the same color it "
-    "touches becomes activated too. \n\nYou can change the activated color by clicking on the colors "
-    "below... \n\nActivate all viruses in less than 30 moves, and you win ! Each time you win, try to "
-    "finish with 1 less move...";
 
 struct G {
     char code;
@@ -202,8 +197,8 @@ TEST_F(TextTest, JustifiedOneWordLineGetsTheLetterStepOnlyWithRoom) {
 }
 
 TEST_F(TextTest, TypingOutNeverMovesShownGlyphs) {
-    const int total = put(RULES, 24, 10, 216, 160, ALIGN_CENTRE, 10000);
-    EXPECT_EQ(total, static_cast<int>(sizeof RULES - 1));  // the whole text fits the box
+    const int total = put(RULES_TEXT, 24, 10, 216, 160, ALIGN_CENTRE, 10000);
+    EXPECT_EQ(total, static_cast<int>(std::strlen(RULES_TEXT)));  // the whole text fits the box
     const std::vector<G> full = shown();
     for (const G& g : full) {
         EXPECT_GE(g.x, 24);
@@ -211,7 +206,7 @@ TEST_F(TextTest, TypingOutNeverMovesShownGlyphs) {
     }
     for (int v = 0; v <= total + 2; v += 2) {
         SCOPED_TRACE(v);
-        const int n = put(RULES, 24, 10, 216, 160, ALIGN_CENTRE, v);
+        const int n = put(RULES_TEXT, 24, 10, 216, 160, ALIGN_CENTRE, v);
         ASSERT_EQ(n, std::min(v, total));
         const std::vector<G> part = shown();
         ASSERT_EQ(part, std::vector<G>(full.begin(), full.begin() + n));
