@@ -22,14 +22,8 @@ namespace {
 class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        virtual_clock::install();
-        frame_state_reset();
-        layer_free_all();
         layer_render_hook = nullptr;
-        input_clear();
-        engine_start();
-        show_fps = 0;
+        virtual_clock::start_engine();
     }
     void TearDown() override {
         frame_seams_reset();

@@ -278,13 +278,7 @@ TEST_F(InputTest, AnyKeySummarisesEverySlot) {
 class InputPumpTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        virtual_clock::install();
-        frame_state_reset();
-        layer_free_all();
-        input_clear();
-        engine_start();
-        show_fps = 0;
+        virtual_clock::start_engine();
         frame_sync();  // the window shrinks to 240 x 320 on the first frame
         ASSERT_EQ(window_doubled, 0);
     }

@@ -20,10 +20,13 @@
 #include <SDL/SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 
 #include "platform/frame.h"
+#include "platform/input.h"
+#include "render/layer.h"
 
 // What the test exit seam throws: the process would have ended with `status`.
 struct ProcessExit {
@@ -76,11 +79,15 @@ inline uint32_t now_ms() { return static_cast<uint32_t>(now_us / 1000); }
 
 // Scripted events, queued for the next pump.
 inline void push(const SDL_Event& event) { events.push_back(event); }
-inline void key(uint8_t type, SDLKey sym) {
+// A zeroed event of this type.
+inline SDL_Event blank_event(uint8_t type) {
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = type;
-    e.key.type = type;
+    return e;
+}
+inline void key(uint8_t type, SDLKey sym) {
+    SDL_Event e = blank_event(type);
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = sym;
     push(e);
@@ -88,37 +95,36 @@ inline void key(uint8_t type, SDLKey sym) {
 inline void key_down(SDLKey sym) { key(SDL_KEYDOWN, sym); }
 inline void key_up(SDLKey sym) { key(SDL_KEYUP, sym); }
 inline void mouse_motion(uint16_t x, uint16_t y) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = SDL_MOUSEMOTION;
-    e.motion.type = SDL_MOUSEMOTION;
+    SDL_Event e = blank_event(SDL_MOUSEMOTION);
     e.motion.x = x;
     e.motion.y = y;
     push(e);
 }
 inline void mouse_button(bool down, uint8_t button = SDL_BUTTON_LEFT) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.type = e.type;
+    SDL_Event e = blank_event(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP);
     e.button.button = button;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     push(e);
 }
-inline void quit() {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = SDL_QUIT;
-    push(e);
-}
+inline void quit() { push(blank_event(SDL_QUIT)); }
 inline void resize(int w, int h) {
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = SDL_VIDEORESIZE;
-    e.resize.type = SDL_VIDEORESIZE;
+    SDL_Event e = blank_event(SDL_VIDEORESIZE);
     e.resize.w = w;
     e.resize.h = h;
     push(e);
+}
+
+// A fresh engine on the dummy video driver under the virtual clock, as at
+// program start: no layers, no input, default frame state, then engine_start
+// with the frame-rate counter hidden.
+inline void start_engine() {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    install();
+    frame_state_reset();
+    layer_free_all();
+    input_clear();
+    engine_start();
+    show_fps = 0;
 }
 
 }  // namespace virtual_clock
