@@ -64,6 +64,23 @@ void layer_reset(int index) {
     layers[index] = Layer{};
 }
 
+// Fill a freshly reset slot as an owned bitmap over blocks it now owns, at
+// depth `index` and full alpha.
+void layer_own_bitmap(int index, uint8_t format, void* pixels, uint16_t* palette, int32_t width, int32_t height,
+                      uint8_t opaque) {
+    Layer& layer = layers[index];
+    layer.kind = LAYER_OWNED_BITMAP;
+    layer.format = format;
+    layer.pixels = pixels;
+    layer.palette = palette;
+    layer.width = width;
+    layer.height = height;
+    layer.depth = static_cast<uint16_t>(index);
+    layer.alpha = 32;
+    layer.opaque = opaque;
+    layer.active = 1;
+}
+
 bool layer_is_rgb565(const Layer& layer) {
     return layer.active == 1 && (layer.kind == LAYER_BITMAP || layer.kind == LAYER_OWNED_BITMAP) &&
            (layer.format == IMAGE_RGB565 || layer.format == IMAGE_RGB565_ALPHA) && layer.pixels != nullptr;
@@ -161,16 +178,8 @@ void layer_adopt_rgb565(int index, uint16_t* pixels, int16_t width, int16_t heig
                         uint8_t with_alpha) {
     layer_reset(index);
     if (pixels == nullptr) return;  // nothing to show: the slot stays free
-    Layer& layer = layers[index];
-    layer.kind = LAYER_OWNED_BITMAP;
-    layer.format = static_cast<uint8_t>(IMAGE_RGB565 + (with_alpha ? 1 : 0));
-    layer.pixels = pixels;
-    layer.width = width;
-    layer.height = height;
-    layer.depth = static_cast<uint16_t>(index);
-    layer.alpha = 32;
-    layer.opaque = opaque;
-    layer.active = 1;
+    layer_own_bitmap(index, static_cast<uint8_t>(IMAGE_RGB565 + (with_alpha ? 1 : 0)), pixels, nullptr, width,
+                     height, opaque);
 }
 
 void layer_create_rgb565(int index, int16_t width, int16_t height, uint8_t opaque) {
@@ -195,17 +204,7 @@ void layer_create_indexed(int index, int16_t width, int16_t height, uint8_t opaq
         return;
     }
     if (!opaque) std::memset(pixels, 0, count);
-    Layer& layer = layers[index];
-    layer.kind = LAYER_OWNED_BITMAP;
-    layer.format = static_cast<uint8_t>(IMAGE_INDEXED);
-    layer.pixels = pixels;
-    layer.palette = palette;
-    layer.width = width;
-    layer.height = height;
-    layer.depth = static_cast<uint16_t>(index);
-    layer.alpha = 32;
-    layer.opaque = opaque;
-    layer.active = 1;
+    layer_own_bitmap(index, static_cast<uint8_t>(IMAGE_INDEXED), pixels, palette, width, height, opaque);
 }
 
 void layer_copy_pixels(int index, const uint16_t* src) {
