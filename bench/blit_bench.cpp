@@ -6,12 +6,11 @@
 // 100 times at spread positions on a 240 x 320 16-bit target.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "bench_common.h"
 #include "image/image.h"
 #include "platform/frame.h"
 #include "render/blit.h"
@@ -110,16 +109,15 @@ void ours_spans(benchmark::State& state, int alpha) {
 // SDL surfaces over the same creature: 16-bit RGB565, colour key with RLE.
 void sdl_spans(benchmark::State& state, int surface_alpha) {
     const Pictures& p = pictures();
-    SDL_Surface* src = SDL_CreateRGBSurface(SDL_SWSURFACE, CREATURE, CREATURE, 16, 0xF800, 0x07E0, 0x001F, 0);
-    SDL_Surface* dst = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, 320, 16, 0xF800, 0x07E0, 0x001F, 0);
+    SDL_Surface* src = sdl_surface_565(CREATURE, CREATURE);
+    SDL_Surface* dst = sdl_screen_surface();
     if (!src || !dst) {
         state.SkipWithError("SDL_CreateRGBSurface failed");
         return;
     }
     for (int y = 0; y < CREATURE; ++y)
-        std::memcpy(static_cast<uint8_t*>(src->pixels) + y * src->pitch, &p.rgb[y * CREATURE], CREATURE * 2);
-    SDL_SetColorKey(src, SDL_SRCCOLORKEY | SDL_RLEACCEL, COLOUR_KEY);
-    if (surface_alpha < 255) SDL_SetAlpha(src, SDL_SRCALPHA | SDL_RLEACCEL, static_cast<Uint8>(surface_alpha));
+        std::memcpy(sdl_row(src, y), &p.rgb[y * CREATURE], CREATURE * 2);
+    sdl_key_and_alpha(src, surface_alpha);
     for (auto _ : state) {
         for (const Place& at : places()) {
             SDL_Rect r{static_cast<Sint16>(at.x), static_cast<Sint16>(at.y), 0, 0};

@@ -9,8 +9,6 @@
 // panel and digits, the close button).
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -18,6 +16,7 @@
 #include <vector>
 
 #include "assets/assets.h"
+#include "bench_common.h"
 #include "image/gif.h"
 #include "image/image.h"
 #include "image/jpeg.h"
@@ -78,7 +77,7 @@ struct SdlScene {
     std::vector<Blit> blits;
 
     SDL_Surface* surface_565(int w, int h) {
-        SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
+        SDL_Surface* s = sdl_surface_565(w, h);
         owned.push_back(s);
         return s;
     }
@@ -90,7 +89,7 @@ struct SdlScene {
         const uint32_t rows = s.pixel_count / static_cast<uint32_t>(s.width);
         SDL_Surface* out = surface_565(s.width, static_cast<int>(rows));
         for (uint32_t y = 0; y < rows; ++y) {
-            auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(out->pixels) + y * out->pitch);
+            uint16_t* row = sdl_row(out, static_cast<int>(y));
             for (int x = 0; x < s.width; ++x) {
                 const uint32_t i = y * s.width + x;
                 if (s.format == IMAGE_INDEXED) {
@@ -101,14 +100,13 @@ struct SdlScene {
                 }
             }
         }
-        SDL_SetColorKey(out, SDL_SRCCOLORKEY | SDL_RLEACCEL, COLOUR_KEY);
-        if (s.alpha < 32) SDL_SetAlpha(out, SDL_SRCALPHA | SDL_RLEACCEL, static_cast<Uint8>(s.alpha * 255 / 32));
+        sdl_key_and_alpha(out, s.alpha < 32 ? s.alpha * 255 / 32 : 255);
         cache[key] = out;
         return out;
     }
 
     SdlScene() {
-        target = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, 320, 16, 0xF800, 0x07E0, 0x001F, 0);
+        target = sdl_screen_surface();
         std::map<std::pair<const void*, int>, SDL_Surface*> cache;
         for (int d = DEPTH_COUNT - 1; d >= 0; --d) {
             for (int l = LAYER_COUNT - 1; l >= 0; --l) {
@@ -116,8 +114,8 @@ struct SdlScene {
                 if (!layer.active || layer.alpha <= 0 || layer.depth != d || layer.format != IMAGE_RGB565) continue;
                 SDL_Surface* s = surface_565(layer.width, layer.height);
                 for (int y = 0; y < layer.height; ++y)
-                    std::memcpy(static_cast<uint8_t*>(s->pixels) + y * s->pitch,
-                                static_cast<const uint16_t*>(layer.pixels) + y * layer.width, layer.width * 2);
+                    std::memcpy(sdl_row(s, y), static_cast<const uint16_t*>(layer.pixels) + y * layer.width,
+                                layer.width * 2);
                 blits.push_back({s, {0, 0, static_cast<Uint16>(layer.width), static_cast<Uint16>(layer.height)},
                                  {static_cast<Sint16>(layer.x), static_cast<Sint16>(layer.y), 0, 0}});
             }
@@ -158,8 +156,7 @@ void BM_ComposeGameFrameSDL(benchmark::State& state) {
     for (int y = 0; y < 320; ++y)
         for (int x = 0; x < SCREEN_WIDTH; ++x) {
             const uint16_t a = ScreenBuffer[y * SCREEN_WIDTH + x];
-            const uint16_t b = reinterpret_cast<const uint16_t*>(static_cast<const uint8_t*>(scene.target->pixels) +
-                                                                 y * scene.target->pitch)[x];
+            const uint16_t b = sdl_row(scene.target, y)[x];
             if (a != b) ++differing;
         }
     state.counters["pixels_differing"] = differing;

@@ -9,12 +9,11 @@
 // the same order.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "bench_common.h"
 #include "image/image.h"
 #include "platform/frame.h"
 #include "render/blit.h"
@@ -153,13 +152,13 @@ void BM_ComposeBoardSprites(benchmark::State& state) {
 
 SDL_Surface* sdl_strip(const std::vector<uint8_t>& indices, int w, int h) {
     const Board& b = board();
-    SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
+    SDL_Surface* s = sdl_surface_565(w, h);
     if (s == nullptr) return nullptr;
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+        uint16_t* row = sdl_row(s, y);
         for (int x = 0; x < w; ++x) row[x] = b.palette[indices[y * w + x]];
     }
-    SDL_SetColorKey(s, SDL_SRCCOLORKEY | SDL_RLEACCEL, COLOUR_KEY);
+    sdl_key_and_alpha(s);
     return s;
 }
 
@@ -167,7 +166,7 @@ void BM_ComposeBoardSpritesSDL(benchmark::State& state) {
     const Board& b = board();
     SDL_Surface* cells = sdl_strip(b.cells, CELL_W, CELL_H * CELL_FRAMES);
     SDL_Surface* pupils = sdl_strip(b.pupils, PUPIL_W, PUPIL_H * PUPIL_FRAMES);
-    SDL_Surface* dst = SDL_CreateRGBSurface(SDL_SWSURFACE, SCREEN_WIDTH, 320, 16, 0xF800, 0x07E0, 0x001F, 0);
+    SDL_Surface* dst = sdl_screen_surface();
     if (!cells || !pupils || !dst) {
         state.SkipWithError("SDL_CreateRGBSurface failed");
         return;

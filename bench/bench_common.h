@@ -1,0 +1,29 @@
+// bench_common.h: the SDL side of the benchmarks that compare the engine's
+// blitters with SDL 1.2's software blitter on the same pictures.
+#pragma once
+
+#include <SDL/SDL.h>
+
+#include <cstdint>
+
+#include "image/image.h"
+#include "platform/frame.h"
+
+// A w x h 16-bit RGB565 software surface; null when SDL cannot make one.
+inline SDL_Surface* sdl_surface_565(int w, int h) {
+    return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
+}
+
+// A surface the size of the ScreenBuffer, for SDL to draw the same frame into.
+inline SDL_Surface* sdl_screen_surface() { return sdl_surface_565(SCREEN_WIDTH, SCREEN_HEIGHT_MAX); }
+
+// Row y of a 16-bit surface.
+inline uint16_t* sdl_row(SDL_Surface* s, int y) {
+    return reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch);
+}
+
+// Make COLOUR_KEY transparent with RLE, and below 255 blend the surface at that alpha.
+inline void sdl_key_and_alpha(SDL_Surface* s, int alpha = 255) {
+    SDL_SetColorKey(s, SDL_SRCCOLORKEY | SDL_RLEACCEL, COLOUR_KEY);
+    if (alpha < 255) SDL_SetAlpha(s, SDL_SRCALPHA | SDL_RLEACCEL, static_cast<Uint8>(alpha));
+}
