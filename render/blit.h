@@ -44,28 +44,42 @@ uint16_t blend565(uint16_t d, uint16_t s, uint32_t a);
 // Compute clip_window for a w x h picture at (x, y).
 void clip_compute(int32_t x, int32_t y, int32_t w, int32_t h);
 
-// Plain blits at the picture's top-left (x, y) and global alpha.
+// Plain blits draw the picture with its top-left at (x, y) at global alpha.
 
+// Every pixel of an RGB565 picture.
 void blit_rgb565(const uint16_t* pixels, int32_t w, int32_t h, int32_t x, int32_t y, int32_t alpha);
+// An RGB565 picture skipping COLOUR_KEY pixels, mirrored as asked.
 void blit_rgb565_keyed(const uint16_t* pixels, int32_t w, int32_t h, int32_t x, int32_t y, int32_t alpha,
                        uint8_t flip_x, uint8_t flip_y);
+// The runs of an RGB565 picture that its span lists mark visible.
 void blit_rgb565_spans(const uint16_t* pixels, const uint8_t* spans, const uint16_t* row_offsets, int32_t w,
                        int32_t h, int32_t x, int32_t y, int32_t alpha);
+// An RGB565 picture weighted per pixel by blit_alpha_plane.
 void blit_rgb565_alpha(const uint16_t* pixels, int32_t w, int32_t h, int32_t x, int32_t y, int32_t alpha);
+// blit_rgb565_alpha, mirrored as asked.
 void blit_rgb565_alpha_flip(const uint16_t* pixels, int32_t w, int32_t h, int32_t x, int32_t y, int32_t alpha,
                             uint8_t flip_x, uint8_t flip_y);
+// blit_rgb565_alpha through the picture's skip/blend/solid span triples.
 void blit_rgb565_alpha_spans(const uint16_t* pixels, const uint8_t* spans, const uint16_t* row_offsets, int32_t w,
                              int32_t h, int32_t x, int32_t y, int32_t alpha);
+// Every pixel of an indexed picture, index 0 included, in palette colours.
 void blit_indexed(const uint8_t* pixels, const uint16_t* palette, int32_t w, int32_t h, int32_t x, int32_t y,
                   int32_t alpha);
+// An indexed picture skipping index 0, mirrored as asked.
 void blit_indexed_keyed(const uint8_t* pixels, const uint16_t* palette, int32_t w, int32_t h, int32_t x, int32_t y,
                         int32_t alpha, uint8_t flip_x, uint8_t flip_y);
+// The runs of an indexed picture that its span lists mark visible.
 void blit_indexed_spans(const uint8_t* pixels, const uint16_t* palette, const uint8_t* spans,
                         const uint16_t* row_offsets, int32_t w, int32_t h, int32_t x, int32_t y, int32_t alpha);
+
 // Glyph blits (alpha is tested for exactly 32 on its low 8 bits).
+
+// A built-in font's mask glyph (0xFFFF ink, 0 empty) in one colour.
 void blit_glyph_mask(const uint16_t* glyph, uint16_t colour, int32_t w, int32_t h, int32_t x, int32_t y,
                      uint8_t alpha);
+// A colour-keyed sheet glyph in its own colours (colour unused).
 void blit_glyph_keyed(const uint16_t* glyph, uint16_t colour, int32_t w, int32_t h, int32_t x, int32_t y,
                       uint8_t alpha);
+// An alpha sheet glyph in its own colours, weighted by its opacity plane (colour unused).
 void blit_glyph_alpha(const uint16_t* glyph, uint16_t colour, int32_t w, int32_t h, int32_t x, int32_t y,
                       uint8_t alpha);
