@@ -205,34 +205,26 @@ int main(int argc, char** argv) {
         sprite_on(screen, "close", 232, 8, 16, 16, 0);
         sheet.put(screen.pic, 2 * GAP + 240 * K, GAP, K);
     }
-    {
-        // Won: the result picture over the top half, the buttons on their ellipse.
+    // A result screen in column `column`: its picture over the top half, the
+    // buttons on their ellipse from `phase` with button `chosen` closing its
+    // eyes, and the screen's one pill button.
+    auto result_screen = [&](const char* picture, int phase, int chosen, const char* pill, int px, int py, int pw,
+                             int column) {
         Sheet screen(240, 320, 0, 0, 0);
         screen.put(shown["bottom_background.jpg"], 0, 160, 1);
-        screen.put(shown["won.gif"], 0, 0, 1);
+        screen.put(shown[picture], 0, 0, 1);
         for (int b = 0; b < COLOURS; b++) {
-            double k = (40 + b * 512 / 7) % 512 * 2 * 3.14159265358979 / 512;
+            double k = (phase + b * 512 / 7) % 512 * 2 * 3.14159265358979 / 512;
             sprite_on(screen, button(b), static_cast<int>(std::cos(k) * 102.4 + 120), static_cast<int>(std::sin(k) * 64 + 74),
-                      50, 50, b == 2 ? 2 : 0);
+                      50, 50, b == chosen ? 2 : 0);
         }
-        sprite_on(screen, "continue.gif", 123, 299, 112, 27, 0);
+        sprite_on(screen, pill, px, py, pw, 27, 0);
         sprite_on(screen, "close", 232, 8, 16, 16, 0);
-        sheet.put(screen.pic, 3 * GAP + 2 * 240 * K, GAP, K);
-    }
-    {
-        // Lost: the game-over picture, the buttons circling, PLAY AGAIN pulsing.
-        Sheet screen(240, 320, 0, 0, 0);
-        screen.put(shown["bottom_background.jpg"], 0, 160, 1);
-        screen.put(shown["game_over.gif"], 0, 0, 1);
-        for (int b = 0; b < COLOURS; b++) {
-            double k = (200 + b * 512 / 7) % 512 * 2 * 3.14159265358979 / 512;
-            sprite_on(screen, button(b), static_cast<int>(std::cos(k) * 102.4 + 120), static_cast<int>(std::sin(k) * 64 + 74),
-                      50, 50, b == 5 ? 2 : 0);
-        }
-        sprite_on(screen, "play_again.gif", 122, 247, 116, 27, 0);
-        sprite_on(screen, "close", 232, 8, 16, 16, 0);
-        sheet.put(screen.pic, 4 * GAP + 3 * 240 * K, GAP, K);
-    }
+        sheet.put(screen.pic, (column + 1) * GAP + column * 240 * K, GAP, K);
+    };
+    // Won: CONTINUE under the buttons. Lost: the buttons circling, PLAY AGAIN pulsing.
+    result_screen("won.gif", 40, 2, "continue.gif", 123, 299, 112, 2);
+    result_screen("game_over.gif", 200, 5, "play_again.gif", 122, 247, 116, 3);
     int x = GAP, y = 2 * GAP + 320 * K;
     for (int b = 0; b < COLOURS; b++, x += 50 * K + 8) sheet.put(shown[button(b)], x, y, K);
     x += 8;
