@@ -11,7 +11,7 @@ DragState drag_state;
 
 namespace {
 
-const Sprite* sprite_at(uint16_t index) { return index < SPRITE_COUNT ? sprites[index] : nullptr; }
+Sprite* sprite_at(uint16_t index) { return index < SPRITE_COUNT ? sprites[index] : nullptr; }
 
 // Left or top edge of a centre-anchored extent (arithmetic shift, as the blitters place it).
 int32_t leading_edge(int32_t centre, int32_t size) { return centre - (size >> 1); }
@@ -56,7 +56,7 @@ uint16_t sprite_hit_pixel(uint16_t index) {
 }
 
 uint8_t sprite_drag(uint16_t index, uint8_t snap, uint8_t pixel_exact) {
-    Sprite* s = index < SPRITE_COUNT ? sprites[index] : nullptr;
+    Sprite* s = sprite_at(index);
     if (s == nullptr || !s->active || !input.stylus_down) return 0;
     bool grab = false;
     if (!drag_state.dragging) {
