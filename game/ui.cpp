@@ -1,8 +1,8 @@
 // ui.cpp: the game's pictures and the sprites of its buttons and counter.
 #include "assets/assets.h"
 #include "game/game.h"
-#include "image/gif.h"
 #include "game/pictures.h"
+#include "image/gif.h"
 #include "image/image.h"
 #include "render/sprite.h"
 
