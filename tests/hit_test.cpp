@@ -16,6 +16,7 @@ namespace {
 class HitTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        sprite_free_all();  // records an earlier test left would otherwise be overwritten, not freed
         input_clear();
         input_reset();
     }
