@@ -6,8 +6,9 @@
 set -e
 RUN_PACKAGES="g++ make cmake pkg-config libsdl1.2-dev libx11-dev libgif-dev libpng-dev"
 # Named one by one, not left to apt's recommended packages (often switched off on
-# build machines): xvfb-run needs xauth, the fuzzers need clang's runtime.
-TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xauth xdotool x11-utils clang libclang-rt-14-dev"
+# build machines): the fuzzers need clang's runtime. The window tests start
+# Xvfb themselves (tests/tools/xvfb_common.sh), so xvfb-run and xauth are not needed.
+TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xdotool x11-utils clang libclang-rt-14-dev"
 
 case "${1:-run}" in
   run) wanted="$RUN_PACKAGES" ;;
