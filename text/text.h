@@ -15,7 +15,7 @@
 // Types and constants
 // ---------------------------------------------------------------------------
 constexpr int TEXT_ITEMS_PER_LAYER = 256;
-constexpr int TEXT_LAYOUT_CAPACITY = 2050;
+constexpr int TEXT_LAYOUT_CAPACITY = 2050;  // glyphs one text_layout call can place; the rest are dropped
 
 constexpr uint8_t ALIGN_LEFT = 0;
 constexpr uint8_t ALIGN_RIGHT = 1;
