@@ -1,15 +1,16 @@
 // blit_impl.h: pieces shared by the blitter sources (not a public header).
 //
 // The window of a blit, the screen and source addressing, the run primitives
-// (copy, uniform blend, palette copy) and the span walkers. The walkers call
-// back once per visible part of a run, so the per-run work is chosen when the
-// template is instantiated, never per pixel.
+// (copy, uniform blend, palette copy), the flip dispatch and the span
+// walkers. The walkers call back once per visible part of a run, so the
+// per-run work is chosen when the template is instantiated, never per pixel.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/frame.h"
 #include "render/blit.h"
@@ -77,6 +78,20 @@ inline void palette_copy_run(uint16_t* __restrict d, const uint8_t* __restrict s
 inline void palette_blend_run(uint16_t* __restrict d, const uint8_t* __restrict s, const uint16_t* __restrict pal,
                               int32_t n, uint32_t a) {
     for (int32_t i = 0; i < n; ++i) d[i] = blend(d[i], pal[s[i]], a);
+}
+
+// Calls rows(fx, fy) with std::true_type / std::false_type standing for the
+// two flips, so every combination is its own instantiation and the row loops
+// test neither flip per pixel.
+template <class Rows>
+inline void flip_dispatch(bool flip_x, bool flip_y, Rows&& rows) {
+    if (flip_x) {
+        if (flip_y) rows(std::true_type{}, std::true_type{});
+        else rows(std::true_type{}, std::false_type{});
+    } else {
+        if (flip_y) rows(std::false_type{}, std::true_type{});
+        else rows(std::false_type{}, std::false_type{});
+    }
 }
 
 // Walks one row's skip/run list and calls draw(col, n) for the part of every

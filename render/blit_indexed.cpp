@@ -29,13 +29,9 @@ void keyed_rows(const uint8_t* pixels, const uint16_t* palette, int32_t w, int32
 template <bool OPAQUE>
 void keyed_dispatch(const uint8_t* pixels, const uint16_t* palette, int32_t w, int32_t x, int32_t y, uint32_t alpha,
                     bool fx, bool fy) {
-    if (fx) {
-        if (fy) keyed_rows<true, true, OPAQUE>(pixels, palette, w, x, y, alpha);
-        else keyed_rows<true, false, OPAQUE>(pixels, palette, w, x, y, alpha);
-    } else {
-        if (fy) keyed_rows<false, true, OPAQUE>(pixels, palette, w, x, y, alpha);
-        else keyed_rows<false, false, OPAQUE>(pixels, palette, w, x, y, alpha);
-    }
+    flip_dispatch(fx, fy, [&](auto flip_x, auto flip_y) {
+        keyed_rows<decltype(flip_x)::value, decltype(flip_y)::value, OPAQUE>(pixels, palette, w, x, y, alpha);
+    });
 }
 
 }  // namespace

@@ -60,25 +60,17 @@ void alpha_rows(const uint16_t* pixels, const uint8_t* plane, int32_t w, int32_t
 
 template <bool OPAQUE>
 void keyed_dispatch(const uint16_t* pixels, int32_t w, int32_t x, int32_t y, uint32_t alpha, bool fx, bool fy) {
-    if (fx) {
-        if (fy) keyed_rows<true, true, OPAQUE>(pixels, w, x, y, alpha);
-        else keyed_rows<true, false, OPAQUE>(pixels, w, x, y, alpha);
-    } else {
-        if (fy) keyed_rows<false, true, OPAQUE>(pixels, w, x, y, alpha);
-        else keyed_rows<false, false, OPAQUE>(pixels, w, x, y, alpha);
-    }
+    flip_dispatch(fx, fy, [&](auto flip_x, auto flip_y) {
+        keyed_rows<decltype(flip_x)::value, decltype(flip_y)::value, OPAQUE>(pixels, w, x, y, alpha);
+    });
 }
 
 template <bool OPAQUE>
 void alpha_dispatch(const uint16_t* pixels, const uint8_t* plane, int32_t w, int32_t x, int32_t y, uint32_t alpha,
                     bool fx, bool fy) {
-    if (fx) {
-        if (fy) alpha_rows<true, true, OPAQUE>(pixels, plane, w, x, y, alpha);
-        else alpha_rows<true, false, OPAQUE>(pixels, plane, w, x, y, alpha);
-    } else {
-        if (fy) alpha_rows<false, true, OPAQUE>(pixels, plane, w, x, y, alpha);
-        else alpha_rows<false, false, OPAQUE>(pixels, plane, w, x, y, alpha);
-    }
+    flip_dispatch(fx, fy, [&](auto flip_x, auto flip_y) {
+        alpha_rows<decltype(flip_x)::value, decltype(flip_y)::value, OPAQUE>(pixels, plane, w, x, y, alpha);
+    });
 }
 
 }  // namespace
