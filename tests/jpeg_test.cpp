@@ -515,6 +515,15 @@ TEST(Jpeg, OutputSmallerThanTheFrameGetsTheWholeMcusThatFit) {
         }
     }
     EXPECT_EQ(decode(file, 0, 0).result, 1);
+    // Into a wider and taller buffer: the picture at the top left, rows 300 apart, the rest untouched.
+    const Decoded wide = decode(file, 300, 170);
+    ASSERT_EQ(wide.result, 1);
+    for (int y = 0; y < 170; ++y) {
+        for (int x = 0; x < 300; ++x) {
+            const uint16_t got = wide.pixels[static_cast<size_t>(y) * 300 + x];
+            ASSERT_EQ(got, x < 240 && y < 160 ? full.pixels[static_cast<size_t>(y) * 240 + x] : SENTINEL) << x << "," << y;
+        }
+    }
 }
 
 // Inserts a segment right before SOS.
