@@ -71,11 +71,11 @@ extern ClipRect clip_effective[CLIP_COUNT];  // clip_rects cut to the viewport, 
 extern Viewport viewport;
 extern FadeOverlay fade_rect;
 extern uint16_t fade_colour;
-extern uint8_t fade_level;   // 32 = no fade, 0 = solid fade_colour
-extern uint16_t fade_depth;
-extern uint16_t background_colour;
-extern uint8_t clear_background;
-extern void (*layer_render_hook)(int layer);
+extern uint8_t fade_level;          // 32 = no fade, 0 = solid fade_colour
+extern uint16_t fade_depth;         // depth at which the fade overlay is drawn
+extern uint16_t background_colour;  // colour the viewport is cleared to
+extern uint8_t clear_background;    // 1 = compose_frame clears the viewport first
+extern void (*layer_render_hook)(int layer);  // called after every layer drawn (vector layers, tests)
 
 // ---------------------------------------------------------------------------
 // Functions
