@@ -1,6 +1,6 @@
-// font_specimen: draws a specimen of the five built-in fonts into a PNG.
+// font_proof: draws a proof sheet of the five built-in fonts into a PNG.
 //
-//   font_specimen <out.png> [scale]
+//   font_proof <out.png> [scale]
 //
 // Each font shows a pangram in both cases, the digits and punctuation and
 // its accented letters, laid out by the engine's own text layout and drawn
@@ -85,7 +85,7 @@ bool write_png(const char* path, const Canvas& canvas, int scale) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: font_specimen <out.png> [scale]\n");
+        std::fprintf(stderr, "usage: font_proof <out.png> [scale]\n");
         return 2;
     }
     const int scale = argc > 2 ? std::max(1, std::atoi(argv[2])) : 2;
