@@ -25,10 +25,7 @@ void BM_ComposeClear(benchmark::State& state) {
     layer_free_all();
     sprite_free_all();
     screen_height = 320;
-    viewport_set(0, 0, SCREEN_WIDTH - 1, 319);
-    clip_set(0, 0, 0, SCREEN_WIDTH - 1, 319);
-    fade_level = 32;
-    clear_background = 1;
+    screen_state_reset();
     uint16_t colour = 0;
     for (auto _ : state) {
         background_colour = colour++;

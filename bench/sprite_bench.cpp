@@ -136,10 +136,8 @@ void BM_ComposeBoardSprites(benchmark::State& state) {
     // The whole compositor pass over the sprite table, without the background
     // clear (SDL's side draws onto its surface without one either).
     layer_free_all();
-    clip_set(0, 0, 0, SCREEN_WIDTH - 1, 319);
-    viewport_set(0, 0, SCREEN_WIDTH - 1, 319);
+    screen_state_reset();
     clear_background = 0;
-    fade_level = 32;
     for (auto _ : state) {
         compose_frame(0, 1023);
         benchmark::DoNotOptimize(ScreenBuffer);

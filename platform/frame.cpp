@@ -115,13 +115,7 @@ void engine_start() {
     input_reset();
     sprite_free_all();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    fade_set_rect(0, 0, SCREEN_WIDTH - 1, static_cast<uint16_t>(screen_height - 1));
-    fade_level = 32;
-    fade_colour = 0;
-    fade_depth = 0;
-    clip_set(0, 0, 0, SCREEN_WIDTH - 1, static_cast<int16_t>(screen_height - 1));
-    viewport_set(0, 0, SCREEN_WIDTH - 1, static_cast<int16_t>(screen_height - 1));
-    clear_background = 1;
+    screen_state_reset();
     auto_compose = 1;
 }
 

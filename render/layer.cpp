@@ -239,6 +239,17 @@ void viewport_set(int16_t x0, int16_t y0, int16_t x1, int16_t y1) { viewport = {
 
 void fade_set_rect(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1) { fade_rect = {x0, y0, x1, y1}; }
 
+void screen_state_reset() {
+    const int16_t bottom = static_cast<int16_t>(screen_height - 1);
+    fade_set_rect(0, 0, SCREEN_WIDTH - 1, static_cast<uint16_t>(bottom));
+    fade_level = 32;
+    fade_colour = 0;
+    fade_depth = 0;
+    clip_set(0, 0, 0, SCREEN_WIDTH - 1, bottom);
+    viewport_set(0, 0, SCREEN_WIDTH - 1, bottom);
+    clear_background = 1;
+}
+
 // ---------------------------------------------------------------------------
 // Drawing
 // ---------------------------------------------------------------------------

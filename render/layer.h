@@ -110,6 +110,8 @@ void clip_set(uint8_t index, int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 void viewport_set(int16_t x0, int16_t y0, int16_t x1, int16_t y1);
 // Set the fade overlay's rectangle.
 void fade_set_rect(uint16_t x0, uint16_t y0, uint16_t x1, uint16_t y1);
+// Start-up screen state: clip 0, viewport and fade rectangle over the whole screen, fade off, background clear on.
+void screen_state_reset();
 
 // Render one frame of depths first_depth..last_depth into the ScreenBuffer.
 void compose_frame(uint16_t first_depth, uint16_t last_depth);

@@ -37,15 +37,9 @@ protected:
         layer_free_all();
         sprite_free_all();
         for (auto& c : clip_rects) c = {0, 0, 0, 0};
-        clip_set(0, 0, 0, 239, 319);
-        viewport_set(0, 0, 239, 319);
-        fade_set_rect(0, 0, 239, 319);
-        fade_level = 32;
-        fade_colour = 0;
-        fade_depth = 0;
-        background_colour = 0;
-        clear_background = 1;
         screen_height = 320;
+        screen_state_reset();
+        background_colour = 0;
         drawn.clear();
         hook_marker_x = -1;
         layer_render_hook = record_layer;

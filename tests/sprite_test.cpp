@@ -459,11 +459,8 @@ protected:
     void SetUp() override {
         SpriteTable::SetUp();
         layer_free_all();
-        clip_set(0, 0, 0, SCREEN_WIDTH - 1, 319);
-        viewport_set(0, 0, SCREEN_WIDTH - 1, 319);
+        screen_state_reset();
         background_colour = BACKGROUND;
-        clear_background = 1;
-        fade_level = 32;
     }
 };
 

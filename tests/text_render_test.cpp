@@ -21,11 +21,8 @@ protected:
         font_free_all();
         layer_free_all();
         for (int c = 0; c < CLIP_COUNT; ++c) clip_set(static_cast<uint8_t>(c), 0, 0, 0, 0);
-        clip_set(0, 0, 0, 239, 319);
-        viewport_set(0, 0, 239, 319);
-        fade_level = 32;
+        screen_state_reset();
         background_colour = 0;
-        clear_background = 1;
         text_layer_create(1);
         layers[1].clip = 5;  // never set: the layer's own clip admits only (0, 0)
     }
