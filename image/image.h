@@ -37,6 +37,11 @@ constexpr int32_t IMAGE_RGB565_ALPHA = 3;  // u16 colours followed by one alpha 
 constexpr uint16_t COLOUR_KEY = 0xF81F;    // full red and blue, no green
 constexpr uint8_t ALPHA_OPAQUE = 32;
 constexpr int IMAGE_REGISTRY_SIZE = 2048;
+// The largest picture any loader decodes, in pixels (4096 x 4096): checked
+// from the file's declared size before anything is allocated, so a small
+// hostile file cannot make a loader allocate or fill gigabytes. The screen
+// itself is 76,800 pixels.
+constexpr uint32_t IMAGE_MAX_PIXELS = 16u * 1024u * 1024u;
 
 struct Image {
     const void* pixels;           // width x height u8 or u16 entries, row by row

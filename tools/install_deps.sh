@@ -2,6 +2,8 @@
 # Installs the Debian packages the build needs.
 #   tools/install_deps.sh run    what building and running the game needs
 #   tools/install_deps.sh test   that plus what the tests, benchmarks and fuzzers need
+#   tools/install_deps.sh web    what the browser build needs
+#   tools/install_deps.sh windows  what the Windows cross build needs
 # Installs as root or through sudo; otherwise prints the apt-get line and fails.
 set -e
 RUN_PACKAGES="g++ make cmake pkg-config libsdl1.2-dev libx11-dev libgif-dev libpng-dev"
@@ -9,11 +11,19 @@ RUN_PACKAGES="g++ make cmake pkg-config libsdl1.2-dev libx11-dev libgif-dev libp
 # build machines): the fuzzers need clang's runtime. The window tests start
 # Xvfb themselves (tests/tools/xvfb_common.sh), so xvfb-run and xauth are not needed.
 TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xdotool x11-utils clang libclang-rt-14-dev"
+# Peers of the benchmarks (and reference decoders of the tests) only.
+PEER_PACKAGES="libsdl-gfx1.2-dev libsdl-image1.2-dev"
+# The browser build and its test in headless Chromium.
+WEB_PACKAGES=""
+# The Windows cross build and its tests under Wine.
+WINDOWS_PACKAGES=""
 
 case "${1:-run}" in
   run) wanted="$RUN_PACKAGES" ;;
-  test) wanted="$RUN_PACKAGES $TEST_PACKAGES" ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  test) wanted="$RUN_PACKAGES $TEST_PACKAGES $PEER_PACKAGES $WEB_PACKAGES $WINDOWS_PACKAGES" ;;
+  web) wanted="$RUN_PACKAGES $WEB_PACKAGES" ;;
+  windows) wanted="$RUN_PACKAGES $WINDOWS_PACKAGES" ;;
+  *) echo "usage: $0 run|test|web|windows" >&2; exit 2 ;;
 esac
 
 missing=""
