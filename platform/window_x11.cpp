@@ -1,4 +1,4 @@
-// window.cpp: the window-system layer, on X11 through the window SDL reports.
+// window_x11.cpp: the window-system layer, on X11 through the window SDL reports.
 #include "platform/window.h"
 
 #include <SDL/SDL.h>
