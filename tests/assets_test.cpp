@@ -97,6 +97,8 @@ struct GifCase {
     int width, frame_height, frames;
     bool transparent;  // sprite pictures hold the key; layer pictures never do
 };
+// Cases print as their asset's name, the same on every machine.
+void PrintTo(const GifCase& c, std::ostream* os) { *os << c.name; }
 
 const GifCase GIF_CASES[] = {
     {"button_0", &ASSET_BUTTON[0], 50, 50, 3, true},  {"button_1", &ASSET_BUTTON[1], 50, 50, 3, true},
@@ -336,6 +338,7 @@ struct JpegCase {
     const char* name;
     const EmbeddedAsset* asset;
 };
+void PrintTo(const JpegCase& c, std::ostream* os) { *os << c.name; }
 
 class EmbeddedJpeg : public ::testing::TestWithParam<JpegCase> {};
 

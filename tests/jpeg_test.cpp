@@ -95,6 +95,8 @@ struct Fixture {
     int width, height;
     EncodeOptions options;
 };
+// Fixtures print as their name, the same on every machine.
+void PrintTo(const Fixture& f, std::ostream* os) { *os << f.name; }
 
 const Fixture FIXTURES[] = {
     {"gradient_2x1", Pattern::Gradient, 240, 160, {2, 1, false, 0, 90, true}},
