@@ -14,6 +14,18 @@
 
 namespace {
 
+// A background picture as constant data: its layer, the embedded JPEG and its row on screen.
+struct BackgroundDesc {
+    uint8_t layer;
+    const EmbeddedAsset* asset;
+    int32_t y;
+};
+
+constexpr BackgroundDesc BACKGROUNDS[] = {
+    {LAYER_BOTTOM_BACKGROUND, &ASSET_BOTTOM_BACKGROUND, 160},
+    {LAYER_TOP_BACKGROUND, &ASSET_TOP_BACKGROUND, 0},
+};
+
 // The play loop of one game; false when the program is to end.
 bool play_loop() {
     for (;;) {
@@ -44,10 +56,11 @@ int game_main() {
     sprite_create(SPR_CLOSE, &CloseButtonImage, 16, 16, 232, 8);
     text_layer_create(LAYER_RULES);
     text_style.align = ALIGN_CENTRE;
-    layer_load_jpeg(LAYER_BOTTOM_BACKGROUND, ASSET_BOTTOM_BACKGROUND.data, ASSET_BOTTOM_BACKGROUND.size);
-    layers[LAYER_BOTTOM_BACKGROUND].y = 160;
-    layer_load_jpeg(LAYER_TOP_BACKGROUND, ASSET_TOP_BACKGROUND.data, ASSET_TOP_BACKGROUND.size);
-    sprite_create(SPR_DROP, pictures.creatures, 24, 24, DROP_IDLE_X, 0);
+    for (const BackgroundDesc& d : BACKGROUNDS) {
+        layer_load_jpeg(d.layer, d.asset->data, d.asset->size);
+        layers[d.layer].y = d.y;
+    }
+    drop_create();
     buttons_create();
     quit_requested = 0;
 

@@ -66,6 +66,8 @@ void images_load();
 void ui_create();
 // ui_create, then the seven colour buttons at rest.
 void buttons_create();
+// Create the creature that flies each move to the start cell, parked off screen.
+void drop_create();
 
 // Type out the rules and wait for a tap or key.
 void rules_screen();

@@ -83,76 +83,90 @@ int win_screen() { return end_screen(ASSET_WON, SPR_CONTINUE); }
 
 int lose_screen() { return end_screen(ASSET_GAME_OVER, SPR_PLAY_AGAIN); }
 
-void end_screen_wait() {
-    float px[COLOUR_COUNT], py[COLOUR_COUNT];
+namespace {
+
+// The buttons' positions, kept as floats so the easing accumulates exactly.
+struct ButtonTrack {
+    float x[COLOUR_COUNT], y[COLOUR_COUNT];
+};
+
+// The result button shown on this end screen (PLAY AGAIN after a loss, CONTINUE after a win).
+int result_sprite() { return game_sprite(SPR_PLAY_AGAIN).alpha != 0 ? SPR_PLAY_AGAIN : SPR_CONTINUE; }
+
+// Start the buttons blinking and take their positions after one frame.
+void buttons_start_blinking(ButtonTrack& track) {
     for (int b = 0; b < COLOUR_COUNT; ++b) sprite_set_animation(SPR_BUTTON_BASE + b, 0, 2, 5, 1, -1);
     frame_sync();
     for (int b = 0; b < COLOUR_COUNT; ++b) {
-        px[b] = game_sprite(SPR_BUTTON_BASE + b).x;
-        py[b] = game_sprite(SPR_BUTTON_BASE + b).y;
+        track.x[b] = game_sprite(SPR_BUTTON_BASE + b).x;
+        track.y[b] = game_sprite(SPR_BUTTON_BASE + b).y;
     }
+}
 
-    // The buttons gather over 48 frames onto an ellipse around (120, 74) and
-    // turn around it, evenly spaced, while the result button pulses.
-    if (!input.stylus_pressed) {
-        int ease = 48, phase = 0, pulse = 32, step = -1;
-        for (;;) {
-            if (input.key_pressed[BUTTON_ANY]) break;
-            for (int b = 0; b < COLOUR_COUNT; ++b) {
-                const int k = (phase + b * 512 / 7) % 512;
-                const float tx = static_cast<float>(SINE_TABLE[(k + 128) % 512] / 2.5 + 120.0);
-                const int ty = SINE_TABLE[k] / 4 + 74;
-                Sprite& button = game_sprite(SPR_BUTTON_BASE + b);
-                if (ease > 0) {
-                    px[b] += (tx - px[b]) / static_cast<float>(ease);
-                    py[b] += (static_cast<float>(ty) - py[b]) / static_cast<float>(ease);
-                    button.x = static_cast<int16_t>(px[b]);
-                    button.y = static_cast<int16_t>(py[b]);
-                } else {
-                    button.x = static_cast<int16_t>(tx);
-                    button.y = static_cast<int16_t>(ty);
-                    px[b] = tx;
-                    py[b] = static_cast<float>(ty);
-                }
-            }
-            if (ease > 0) --ease;
-            phase += 2;
-            pulse += step;
-            if (pulse >= 32 || pulse <= 7) step = -step;
-            const int result = game_sprite(SPR_PLAY_AGAIN).alpha != 0 ? SPR_PLAY_AGAIN : SPR_CONTINUE;
-            game_sprite(result).alpha = static_cast<int16_t>(pulse);
-            frame_sync();
-            if (input.stylus_pressed) break;
-        }
+// Place button b for one frame of the circling: eased towards its point on
+// the ellipse while `ease` frames remain, on it afterwards.
+void button_circle_step(ButtonTrack& track, int b, int phase, int ease) {
+    const int k = (phase + b * 512 / 7) % 512;
+    const float tx = static_cast<float>(SINE_TABLE[(k + 128) % 512] / 2.5 + 120.0);
+    const int ty = SINE_TABLE[k] / 4 + 74;
+    Sprite& button = game_sprite(SPR_BUTTON_BASE + b);
+    if (ease > 0) {
+        track.x[b] += (tx - track.x[b]) / static_cast<float>(ease);
+        track.y[b] += (static_cast<float>(ty) - track.y[b]) / static_cast<float>(ease);
+        button.x = static_cast<int16_t>(track.x[b]);
+        button.y = static_cast<int16_t>(track.y[b]);
+    } else {
+        button.x = static_cast<int16_t>(tx);
+        button.y = static_cast<int16_t>(ty);
+        track.x[b] = tx;
+        track.y[b] = static_cast<float>(ty);
     }
+}
 
-    if (close_requested()) {
-        quit_requested = 1;
-        return;
+// The buttons gather over 48 frames onto an ellipse around (120, 74) and
+// turn around it, evenly spaced, while the result button pulses; until a
+// tap or key.
+void buttons_circle(ButtonTrack& track) {
+    if (input.stylus_pressed) return;
+    int ease = 48, phase = 0, pulse = 32, step = -1;
+    for (;;) {
+        if (input.key_pressed[BUTTON_ANY]) break;
+        for (int b = 0; b < COLOUR_COUNT; ++b) button_circle_step(track, b, phase, ease);
+        if (ease > 0) --ease;
+        phase += 2;
+        pulse += step;
+        if (pulse >= 32 || pulse <= 7) step = -step;
+        game_sprite(result_sprite()).alpha = static_cast<int16_t>(pulse);
+        frame_sync();
+        if (input.stylus_pressed) break;
     }
-    frame_sync();
+}
+
+// The buttons glide back to their places over 48 frames while the result
+// picture and buttons fade; false when a close request ended it.
+bool buttons_glide_home(ButtonTrack& track) {
     const int lift = game_sprite(SPR_PLAY_AGAIN).alpha != 0 ? 30 : 0;  // after a loss: back to rest
     layers[LAYER_TOP_BACKGROUND].alpha = 32;
-
     // Dividing the remaining distance by the frames left makes the glide
     // straight and even, arriving exactly on the last frame.
     for (int n = 48; n >= 1; --n) {
         for (int b = 0; b < COLOUR_COUNT; ++b) {
-            px[b] += (static_cast<float>(button_x(b)) - px[b]) / static_cast<float>(n);
-            py[b] += (static_cast<float>(button_play_y(b) - lift) - py[b]) / static_cast<float>(n);
-            game_sprite(SPR_BUTTON_BASE + b).x = static_cast<int16_t>(px[b]);
-            game_sprite(SPR_BUTTON_BASE + b).y = static_cast<int16_t>(py[b]);
+            track.x[b] += (static_cast<float>(button_x(b)) - track.x[b]) / static_cast<float>(n);
+            track.y[b] += (static_cast<float>(button_play_y(b) - lift) - track.y[b]) / static_cast<float>(n);
+            game_sprite(SPR_BUTTON_BASE + b).x = static_cast<int16_t>(track.x[b]);
+            game_sprite(SPR_BUTTON_BASE + b).y = static_cast<int16_t>(track.y[b]);
         }
         game_sprite(SPR_PLAY_AGAIN).alpha = fade_down(game_sprite(SPR_PLAY_AGAIN).alpha, 8);
         game_sprite(SPR_CONTINUE).alpha = fade_down(game_sprite(SPR_CONTINUE).alpha, 8);
         layers[LAYER_RESULT].alpha = fade_down(layers[LAYER_RESULT].alpha, 8);
-        if (close_requested()) {
-            quit_requested = 1;
-            return;
-        }
+        if (close_requested()) return false;
         frame_sync();
     }
+    return true;
+}
 
+// The end screen's pictures hidden and the buttons still, on their first frame.
+void end_screen_settle() {
     game_sprite(SPR_PLAY_AGAIN).alpha = 0;
     game_sprite(SPR_CONTINUE).alpha = 0;
     layers[LAYER_RESULT].alpha = 0;
@@ -160,4 +174,22 @@ void end_screen_wait() {
         game_sprite(SPR_BUTTON_BASE + b).animating = 0;
         game_sprite(SPR_BUTTON_BASE + b).frame = 0;
     }
+}
+
+}  // namespace
+
+void end_screen_wait() {
+    ButtonTrack track;
+    buttons_start_blinking(track);
+    buttons_circle(track);
+    if (close_requested()) {
+        quit_requested = 1;
+        return;
+    }
+    frame_sync();
+    if (!buttons_glide_home(track)) {
+        quit_requested = 1;
+        return;
+    }
+    end_screen_settle();
 }

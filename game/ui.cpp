@@ -8,7 +8,39 @@
 
 namespace {
 
+// A sprite of the game's screens as constant data: its slot, the picture it
+// shows, its frame size, its position, its depth and its first alpha.
+struct SpriteDesc {
+    int16_t slot;
+    Image* GamePictures::*picture;
+    int16_t frame_width, frame_height;
+    int16_t x, y;
+    uint16_t depth;
+    int16_t alpha;
+};
+
+// The result buttons, the moves panel and its two digits (the panel starts hidden).
+constexpr SpriteDesc UI_SPRITES[] = {
+    {SPR_PLAY_AGAIN, &GamePictures::play_again, 116, 27, 122, 247, 2, 0},
+    {SPR_MOVES_PANEL, &GamePictures::moves_left, 118, 32, 173, 240, 10, 0},
+    {SPR_TENS, &GamePictures::digits, 10, 16, 210, 241, 0, 0},
+    {SPR_UNITS, &GamePictures::digits, 10, 16, 221, 241, 0, 0},
+    {SPR_CONTINUE, &GamePictures::continue_, 112, 27, 123, 299, 2, 1},
+};
+
+// The flying creature, parked off screen until a move.
+constexpr SpriteDesc DROP_SPRITE = {SPR_DROP, &GamePictures::creatures, 24, 24, DROP_IDLE_X, 0, 0, 32};
+
 Image* load(const EmbeddedAsset& asset) { return image_from_gif(asset.data, asset.size); }
+
+// Create one described sprite. A picture that failed to decode leaves the
+// slot empty; game_sprite then hands out a scratch record, so every later
+// field change is harmless and the sprite is simply not shown.
+void sprite_from_desc(const SpriteDesc& d) {
+    sprite_create(d.slot, pictures.*d.picture, d.frame_width, d.frame_height, d.x, d.y);
+    game_sprite(d.slot).depth = d.depth;
+    game_sprite(d.slot).alpha = d.alpha;
+}
 
 }  // namespace
 
@@ -33,18 +65,10 @@ void images_load() {
     pictures.pupils = load(ASSET_PUPILS);
 }
 
+void drop_create() { sprite_from_desc(DROP_SPRITE); }
+
 void ui_create() {
-    sprite_create(SPR_PLAY_AGAIN, pictures.play_again, 116, 27, 122, 247);
-    game_sprite(SPR_PLAY_AGAIN).depth = 2;
-    game_sprite(SPR_PLAY_AGAIN).alpha = 0;
-    sprite_create(SPR_MOVES_PANEL, pictures.moves_left, 118, 32, 173, 240);
-    game_sprite(SPR_MOVES_PANEL).depth = 10;
-    sprite_create(SPR_TENS, pictures.digits, 10, 16, 210, 241);
-    sprite_create(SPR_UNITS, pictures.digits, 10, 16, 221, 241);
-    moves_panel_alpha(0);
-    sprite_create(SPR_CONTINUE, pictures.continue_, 112, 27, 123, 299);
-    game_sprite(SPR_CONTINUE).depth = 2;
-    game_sprite(SPR_CONTINUE).alpha = 1;
+    for (const SpriteDesc& d : UI_SPRITES) sprite_from_desc(d);
 }
 
 void buttons_create() {
