@@ -7,7 +7,7 @@
 #include "platform/frame.h"
 #include "render/blit.h"
 #include "render/layer.h"
-#include "render/transform.h"
+#include "render/transform_impl.h"
 
 Sprite* sprites[SPRITE_COUNT];
 int16_t sprite_range_lo = SPRITE_COUNT;

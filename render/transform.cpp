@@ -11,7 +11,7 @@
 // per sprite (a multiply, a shift and at most one correction step). Inside
 // the intersection every fetch is in bounds, so the inner loop is two
 // additions, a fetch and a write.
-#include "render/transform.h"
+#include "render/transform_impl.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "render/blit.h"
 #include "render/layer.h"
 #include "render/sprite.h"
-#include "render/transform.h"
+#include "render/transform_impl.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "render/blit.h"
 #include "render/layer.h"
 #include "render/sine.h"
-#include "render/transform.h"
+#include "render/transform_impl.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// transform.h: scaled and rotated sprite blitters.
+// transform_impl.h: scaled and rotated sprite blitters (not a public header;
+// sprites choose a member through TRANSFORM_TABLE).
 //
 // A sprite whose scale is not natural size, or whose angle is not a multiple
 // of a full turn, is drawn by inverse mapping: every screen pixel of a square
