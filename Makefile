@@ -36,4 +36,4 @@ tools:
 	cmake --build build-tools -j $(JOBS)
 
 clean:
-	rm -rf build build-test build-asan build-fuzz build-tools
+	rm -rf build build-test build-asan build-fuzz build-tools build-fuzz.log

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <SDL/SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 
 #include "image/image.h"
 #include "platform/frame.h"
@@ -27,3 +30,30 @@ inline void sdl_key_and_alpha(SDL_Surface* s, int alpha = 255) {
     SDL_SetColorKey(s, SDL_SRCCOLORKEY | SDL_RLEACCEL, COLOUR_KEY);
     if (alpha < 255) SDL_SetAlpha(s, SDL_SRCALPHA | SDL_RLEACCEL, static_cast<Uint8>(alpha));
 }
+
+// Standard output sent to /dev/null for the life of the record: the engine's
+// start-up line ("Loading...") would otherwise land inside the results table.
+class QuietStdout {
+public:
+    QuietStdout() {
+        std::fflush(stdout);
+        saved_ = dup(STDOUT_FILENO);
+        const int null_fd = open("/dev/null", O_WRONLY);
+        if (null_fd >= 0) {
+            dup2(null_fd, STDOUT_FILENO);
+            close(null_fd);
+        }
+    }
+    ~QuietStdout() {
+        std::fflush(stdout);
+        if (saved_ >= 0) {
+            dup2(saved_, STDOUT_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStdout(const QuietStdout&) = delete;
+    QuietStdout& operator=(const QuietStdout&) = delete;
+
+private:
+    int saved_ = -1;
+};

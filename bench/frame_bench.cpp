@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench_common.h"
 #include "platform/frame.h"
 #include "platform/video.h"
 #include "render/layer.h"
@@ -51,9 +52,10 @@ BENCHMARK(BM_MemsetScreen);
 // screen_present into the dummy driver's 480 x 640 surface: lock, copy with
 // every pixel doubled, unlock and flip.
 void BM_PresentDoubled(benchmark::State& state) {
-    // Started once for all runs of this benchmark (video_start prints a line).
+    // Started once for all runs of this benchmark, without its start-up line.
     static const bool video_ready = [] {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
+        const QuietStdout quiet;
         return video_start() == 0;
     }();
     if (!video_ready) {

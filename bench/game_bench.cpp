@@ -52,7 +52,10 @@ bool reach_play_screen() {
             }
         }
     };
-    player.run(game_main);
+    {
+        const QuietStdout quiet;  // the engine's start-up line stays out of the table
+        player.run(game_main);
+    }
     return play_screen_ready;
 }
 
