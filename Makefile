@@ -4,13 +4,13 @@
 #               (plain and with AddressSanitizer + UndefinedBehaviorSanitizer)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench fuzz tools clean
+.PHONY: all build run test bench fuzz tools package install clean
 
 all: build
 
 build:
 	@tools/install_deps.sh run
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF
+	cmake --preset release
 	cmake --build build -j $(JOBS)
 
 run: build
@@ -22,7 +22,7 @@ test:
 
 bench:
 	@tools/install_deps.sh test
-	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF
+	cmake --preset release
 	cmake --build build -j $(JOBS) --target engine_bench
 	./build/engine_bench
 
@@ -32,8 +32,18 @@ fuzz:
 
 tools:
 	@tools/install_deps.sh test
-	cmake -S . -B build-tools -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF -DENGINE_TOOLS=ON
+	cmake --preset tools
 	cmake --build build-tools -j $(JOBS)
 
+# A Debian package of the game: build/package/virusflood_<version>_<arch>.deb
+package: build
+	cd build && cpack -G DEB
+
+# The engine library, its headers, CMake package and pkg-config file, and the
+# game, into PREFIX (default /usr/local).
+PREFIX ?= /usr/local
+install: build
+	cmake --install build --prefix $(PREFIX)
+
 clean:
-	rm -rf build build-test build-asan build-fuzz build-tools build-fuzz.log
+	rm -rf build build-test build-asan build-fuzz build-tools

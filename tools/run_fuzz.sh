@@ -1,11 +1,10 @@
 #!/bin/sh
-# Builds every libFuzzer target with clang and runs each for FUZZ_SECONDS
-# (default 600) on its seed corpus under tests/fuzz/corpus/<target>/.
+# Builds every libFuzzer target from the `fuzz` preset (clang) and runs each
+# for FUZZ_SECONDS (default 600) on its seed corpus under tests/fuzz/corpus/<target>/.
 set -e
 SECONDS_EACH=${1:-600}
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DENGINE_SANITIZE=ON -DENGINE_FUZZ=ON -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF
+cmake --preset fuzz
 cmake --build build-fuzz -j "$JOBS"
 for src in tests/fuzz/*.cpp; do
   [ -e "$src" ] || continue

@@ -1,5 +1,6 @@
-# Embedded assets: every picture the game shows becomes constant data in the
-# engine library, so the program reads no file at run time.
+# The game's embedded pictures: every picture the game shows becomes constant
+# data in the game's own library (game_assets), so the program reads no file
+# at run time and the engine carries none of them.
 #  - each file below is turned into a byte array with its size (named in
 #    assets/assets.h) by cmake/assets/embed_files.cmake;
 #  - assets/close_button.txt, text art of the close button, is turned into the
@@ -60,12 +61,6 @@ add_custom_command(
   COMMENT "Building the close button picture"
   VERBATIM)
 
-list(APPEND ENGINE_GENERATED_SOURCES
+list(APPEND GAME_GENERATED_SOURCES
   "${CMAKE_BINARY_DIR}/generated/embedded_assets.cpp"
   "${CMAKE_BINARY_DIR}/generated/close_button_image.cpp")
-
-# tests/assets_determinism.sh compiles the generator before running it twice;
-# on a fresh machine that takes longer than a plain script test is given.
-if(ENGINE_TESTS AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.19)
-  cmake_language(DEFER CALL set_tests_properties assets_determinism PROPERTIES TIMEOUT 600)
-endif()
