@@ -1,5 +1,7 @@
 // gif_bench.cpp: decoding a 240 x 160 picture of 256 colours from memory,
-// into an indexed Image (sprites) and into an RGB565 layer.
+// into an indexed Image (sprites) and into an RGB565 layer; and a hostile
+// 1.6 MB file whose one 65535 x 65535 image covers a 16 x 16 screen, which
+// must cost about the time of reading its bytes.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -47,5 +49,20 @@ void BM_GifToLayer(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(gif.size()));
 }
 BENCHMARK(BM_GifToLayer);
+
+void BM_GifHostileOffscreen(benchmark::State& state) {
+    static const std::vector<uint8_t> gif = gif_fixtures::hostile_offscreen();
+    for (auto _ : state) {
+        Image* image = image_from_gif(gif.data(), static_cast<uint32_t>(gif.size()));
+        if (image == nullptr) {
+            state.SkipWithError("image_from_gif failed");
+            break;
+        }
+        benchmark::DoNotOptimize(image->pixels);
+        image_free(image);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(gif.size()));
+}
+BENCHMARK(BM_GifHostileOffscreen)->Unit(benchmark::kMillisecond);
 
 }  // namespace

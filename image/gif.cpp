@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "image/gif_impl.h"
 #include "image/image.h"
 #include "render/layer.h"
 #include "text/font.h"
@@ -15,6 +16,7 @@ uint8_t gif_output_mode;
 uint16_t gif_colour_table[256];
 uint8_t GIF_LINE_BUFFER[GIF_LINE_BUFFER_SIZE];
 uint16_t gif_frame_count = 1;
+uint32_t gif_rows_decoded;
 
 namespace {
 
@@ -32,7 +34,17 @@ struct Target {
     int32_t left, top;
     int32_t width;
     int32_t visible_columns; // image columns 0..visible_columns-1 land inside the screen and the row
+    int32_t landing_rows;    // image rows 0..landing_rows-1 land inside the screen and the destination
+    uint64_t dropped;        // pixels of this decode decoded only to be dropped
 };
+
+// Image rows 0..n-1 land: those inside the screen and the destination, none when no column does.
+int32_t landing_rows(const Target& t, int32_t height) {
+    if (t.visible_columns <= 0) return 0;
+    const int64_t below_screen = int64_t{t.screen_height} - t.top;
+    const int64_t below_rows = int64_t{t.rows} - t.base_row - t.top;
+    return static_cast<int32_t>(std::clamp<int64_t>(std::min(below_screen, below_rows), 0, height));
+}
 
 // Write `count` indices of `line` to `out` in the current output mode.
 void put_pixels(void* out, const uint8_t* line, int count) {
@@ -59,44 +71,67 @@ int read_row_pieces(GifFileType* gif, uint8_t* out, int width, int keep, int byt
     return 1;
 }
 
-// Read image row r into its place, or decode and drop it when it lies outside.
-int read_image_row(GifFileType* gif, const Target& t, int32_t r) {
+// Read image row r into its place, or decode and drop it when it lies outside. The pixels
+// dropped are counted against GIF_MAX_DROPPED_PIXELS. One of the GIF_DECODE_ results.
+int read_image_row(GifFileType* gif, Target& t, int32_t r) {
+    const bool inside = r < t.landing_rows;
+    const uint32_t dropped = static_cast<uint32_t>(inside ? t.width - t.visible_columns : t.width);
+    if (t.dropped + dropped > GIF_MAX_DROPPED_PIXELS) return GIF_DECODE_TOO_LARGE;
+    t.dropped += dropped;
+    ++gif_rows_decoded;
+    if (!inside) return read_row_pieces(gif, nullptr, t.width, 0, t.bytes_per_pixel) ? GIF_DECODE_OK : GIF_DECODE_BROKEN;
     const int64_t dest_row = t.base_row + t.top + r;
-    const bool inside = t.visible_columns > 0 && t.top + r < t.screen_height && dest_row < int64_t{t.rows};
-    if (!inside) return read_row_pieces(gif, nullptr, t.width, 0, t.bytes_per_pixel);
     uint8_t* out = t.base + (static_cast<size_t>(dest_row) * t.stride + t.left) * t.bytes_per_pixel;
-    if (t.visible_columns == t.width) return gif_read_line(gif, out, t.width);
-    return read_row_pieces(gif, out, t.width, t.visible_columns, t.bytes_per_pixel);
+    const int read = t.visible_columns == t.width ? gif_read_line(gif, out, t.width) == GIF_OK
+                                                  : read_row_pieces(gif, out, t.width, t.visible_columns, t.bytes_per_pixel);
+    return read ? GIF_DECODE_OK : GIF_DECODE_BROKEN;
 }
 
-// Consume the compressed data of an image whose rows are not read (zero width or height).
+// Step over the rest of the current image's compressed data, block by block, without
+// decoding it, so the next record is read in step. 1 on success.
 int skip_image_data(GifFileType* gif) {
-    int code_size = 0;
     GifByteType* block = nullptr;
-    if (DGifGetCode(gif, &code_size, &block) == GIF_ERROR) return 0;
-    while (block != nullptr) {
+    do {
         if (DGifGetCodeNext(gif, &block) == GIF_ERROR) return 0;
-    }
+    } while (block != nullptr);
     return 1;
 }
 
-// Decode all rows of the current image (interlaced in four passes). 1 on success.
-int read_image(GifFileType* gif, const Target& t, int32_t height) {
-    if (t.width <= 0 || height <= 0) return skip_image_data(gif);
-    if (gif->Image.Interlace) {
-        static constexpr int32_t FIRST[4] = {0, 4, 2, 1};
-        static constexpr int32_t STEP[4] = {8, 8, 4, 2};
-        for (int pass = 0; pass < 4; ++pass) {
-            for (int32_t r = FIRST[pass]; r < height; r += STEP[pass]) {
-                if (!read_image_row(gif, t, r)) return 0;
+// Rows 0..count-1 of one interlace pass (or of a plain image: first 0, step 1).
+int read_rows(GifFileType* gif, Target& t, int32_t first, int32_t step, int32_t count, int32_t& read) {
+    for (int32_t r = first; r < count; r += step) {
+        const int result = read_image_row(gif, t, r);
+        if (result != GIF_DECODE_OK) return result;
+        ++read;
+    }
+    return GIF_DECODE_OK;
+}
+
+// Decode the rows of the current image (interlaced in four passes) up to the last one that
+// can land, then step over the rest of its data. One of the GIF_DECODE_ results.
+int read_image(GifFileType* gif, Target& t, int32_t height) {
+    int32_t read = 0;
+    int result = GIF_DECODE_OK;
+    if (t.width > 0 && height > 0 && t.landing_rows > 0) {
+        if (gif->Image.Interlace) {
+            static constexpr int32_t FIRST[4] = {0, 4, 2, 1};
+            static constexpr int32_t STEP[4] = {8, 8, 4, 2};
+            // Rows that lie outside are decoded only while a later pass still has a row to land.
+            int last = 0;
+            for (int pass = 0; pass < 4; ++pass) {
+                if (FIRST[pass] < t.landing_rows) last = pass;
             }
+            for (int pass = 0; pass <= last && result == GIF_DECODE_OK; ++pass) {
+                result = read_rows(gif, t, FIRST[pass], STEP[pass], pass < last ? height : t.landing_rows, read);
+            }
+        } else {
+            result = read_rows(gif, t, 0, 1, t.landing_rows, read);
         }
-        return 1;
     }
-    for (int32_t r = 0; r < height; ++r) {
-        if (!read_image_row(gif, t, r)) return 0;
-    }
-    return 1;
+    if (result != GIF_DECODE_OK) return result;
+    // Once every row is read the library has consumed the data itself.
+    if (t.width > 0 && height > 0 && read == height) return GIF_DECODE_OK;
+    return skip_image_data(gif) ? GIF_DECODE_OK : GIF_DECODE_BROKEN;
 }
 
 // Convert a colour table into RGB565, from its last entry down to 0; entries past its count stay.
@@ -127,7 +162,7 @@ bool screen_size(const uint8_t* data, uint32_t size, uint32_t frames, uint32_t& 
     width = data[6] | uint32_t{data[7]} << 8;
     height = data[8] | uint32_t{data[9]} << 8;
     if (width == 0 || height == 0 || width > INT16_MAX) return false;
-    return uint64_t{width} * height * frames <= GIF_MAX_PIXELS;
+    return uint64_t{width} * height * frames <= IMAGE_MAX_PIXELS;
 }
 
 bool has_key(const uint16_t* palette) { return std::find(palette, palette + PALETTE_SIZE, COLOUR_KEY) != palette + PALETTE_SIZE; }
@@ -157,7 +192,9 @@ int gif_decode(const uint8_t* data, uint32_t size, void* destination, uint16_t* 
         palette = gif_colour_table;
         std::fill(gif_colour_table, gif_colour_table + PALETTE_SIZE, uint16_t{0});
     }
+    gif_rows_decoded = 0;
     if (data == nullptr || destination == nullptr || palette == nullptr || stride <= 0) return GIF_DECODE_NOT_OPENED;
+    if (uint64_t{static_cast<uint32_t>(stride)} * rows > IMAGE_MAX_PIXELS) return GIF_DECODE_TOO_LARGE;
 
     GifSource source{data, size, 0};
     int error = 0;
@@ -191,7 +228,10 @@ int gif_decode(const uint8_t* data, uint32_t size, void* destination, uint16_t* 
                 t.top = desc.Top;
                 t.width = desc.Width;
                 t.visible_columns = std::clamp(columns - desc.Left, 0, std::max(desc.Width, 0));
-                if (!read_image(gif, t, desc.Height)) {
+                t.landing_rows = landing_rows(t, desc.Height);
+                const int image_result = read_image(gif, t, desc.Height);
+                if (image_result != GIF_DECODE_OK) {
+                    result = image_result;
                     reading = false;
                     break;
                 }

@@ -13,26 +13,41 @@
 // table holds COLOUR_KEY.
 //
 // Every read is bounded by the byte count given with the data, and every
-// write by the destination's stride and rows: image parts outside the logical
-// screen or below the destination are decoded and dropped. A file that cannot
-// be opened, or that breaks or ends before its trailer, is a failure: the
-// loaders then return null or leave the layer inactive.
+// write by the destination's stride and rows. Columns of an image past the
+// screen's right edge are decoded and dropped; once no further row of an
+// image can land inside the screen and the destination, the rest of its
+// compressed data is stepped over without decoding, so the next record is
+// still read in step. A file that cannot be opened, or that breaks or ends
+// before its trailer, is a failure: the loaders then return null or leave the
+// layer inactive.
+//
+// Pixel limit: no loader allocates, and gif_decode fills, a picture of more
+// than IMAGE_MAX_PIXELS (image/image.h; for image_from_gif the screen times
+// gif_frame_count), checked from the screen descriptor before anything is
+// allocated or written. Larger files are refused like any other bad file.
+// The work of one decode is bounded by the pixels kept, the bytes read and
+// GIF_MAX_DROPPED_PIXELS: a file whose images need more pixels decoded only
+// to be dropped (rows wider than the screen, or the early passes of an
+// interlaced image taller than it) is refused.
 #pragma once
 
 #include <cstdint>
 
+#include "image/image.h"
+
 struct GifFileType;
-struct Image;
 struct Font;
 
 // ---------------------------------------------------------------------------
 // Types and constants
 // ---------------------------------------------------------------------------
 constexpr int GIF_LINE_BUFFER_SIZE = 2080;          // one row of indices (longer rows go in pieces)
-constexpr uint32_t GIF_MAX_PIXELS = 4u << 20;       // the largest picture a loader allocates
+constexpr uint32_t GIF_MAX_DROPPED_PIXELS = IMAGE_MAX_PIXELS;  // per decode, decoded only to be dropped
 constexpr int GIF_DECODE_OK = 0;                    // every record read up to the trailer
 constexpr int GIF_DECODE_NOT_OPENED = 1;            // no GIF signature or screen descriptor: nothing written
 constexpr int GIF_DECODE_BROKEN = 2;                // the data broke or ended early: rows before the fault are written
+constexpr int GIF_DECODE_TOO_LARGE = 3;             // destination over IMAGE_MAX_PIXELS (nothing written), or
+                                                    // over GIF_MAX_DROPPED_PIXELS dropped (rows before are written)
 
 // The read position of gif_read_memory, kept in the library handle's user data.
 struct GifSource {

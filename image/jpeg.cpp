@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "image/image.h"
 #include "render/layer.h"
 
 const uint8_t ZIGZAG[64] = {
@@ -315,8 +316,10 @@ struct Geometry {
 
 // Sampling of each frame component. A single-component scan is not
 // interleaved: its MCU is one block whatever its sampling factors say.
+// A frame of more than IMAGE_MAX_PIXELS is refused here, before any decoding.
 int frame_geometry(const JpegDecoder* d, Geometry* g) {
     if (!d->frame_seen || d->component_count < 1 || d->component_count > JPEG_MAX_COMPONENTS) return 0;
+    if (uint64_t{d->width} * d->height > IMAGE_MAX_PIXELS) return 0;
     g->hmax = g->vmax = 1;
     g->blocks = 0;
     for (int i = 0; i < d->component_count; ++i) {
@@ -426,8 +429,12 @@ int jpeg_decode_block(int32_t* predictor, int32_t block[64], const int32_t* dequ
     return result;
 }
 
-int jpeg_decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* out, int32_t out_width,
-                     int32_t out_height) {
+namespace {
+
+// The scan, also telling how many MCU rows it began: fewer than the frame has when an
+// end of image at a restart point stopped it early.
+int decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* out, int32_t out_width,
+                int32_t out_height, int32_t* rows_begun) {
     Geometry g;
     if (!frame_geometry(decoder, &g) || decoder->scan_count != decoder->component_count) return 0;
     if (out == nullptr) out_width = out_height = 0;
@@ -563,6 +570,7 @@ int jpeg_decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* o
                 }
                 if (r.data[r.pos] == 0xFF && r.data[r.pos + 1] == 0xD9) {
                     stream->pos = r.pos + 2;  // the file ends early: what is drawn stays
+                    *rows_begun = y / mcu_height + 1;
                     return 1;
                 }
                 for (int32_t& p : predictors) p = 0;
@@ -575,7 +583,16 @@ int jpeg_decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* o
     stream->pos = r.pos;
     stream->bits = 0;
     stream->count = 0;
+    *rows_begun = (decoder->height + mcu_height - 1) / mcu_height;
     return result && r.pos <= r.size;
+}
+
+}  // namespace
+
+int jpeg_decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* out, int32_t out_width,
+                     int32_t out_height) {
+    int32_t rows_begun = 0;
+    return decode_scan(decoder, stream, out, out_width, out_height, &rows_begun);
 }
 
 int jpeg_decode(const uint8_t* data, uint32_t size, uint16_t* out, int32_t out_width, int32_t out_height) {
@@ -606,7 +623,11 @@ int layer_load_jpeg(uint8_t layer, const uint8_t* data, uint32_t size) {
     // Cleared, so pixels outside whole MCUs come out black rather than undefined.
     auto* pixels = static_cast<uint16_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 2));
     if (pixels == nullptr) return 0;
-    if (!jpeg_decode_scan(&decoder, &stream, pixels, width, height)) {
+    // A scan cut short by an end of image before its last MCU row would pass a
+    // mostly empty picture as a whole one: refused.
+    int32_t rows_begun = 0;
+    const int32_t mcu_rows = (height + g.vmax * 8 - 1) / (g.vmax * 8);
+    if (!decode_scan(&decoder, &stream, pixels, width, height, &rows_begun) || rows_begun < mcu_rows) {
         std::free(pixels);
         return 0;
     }

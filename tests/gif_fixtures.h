@@ -4,6 +4,7 @@
 
 #include <gif_lib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -113,6 +114,102 @@ std::vector<uint8_t> single(int w, int h, const std::vector<Rgb>& colours, F f) 
     file.pictures.push_back(picture(w, h, f));
     return encode(file);
 }
+
+// ---------------------------------------------------------------------------
+// Hostile files, written byte by byte: images coded with the longest LZW runs
+// ---------------------------------------------------------------------------
+
+// One image of a single index, its place on the screen and its size.
+struct SolidImage {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool interlace = false;
+    uint8_t index = 0;  // 0..3
+};
+
+// LZW codes packed least significant bit first into 255-byte sub-blocks.
+class CodeWriter {
+public:
+    void put(uint32_t code, int bits) {
+        acc_ |= uint64_t{code} << fill_;
+        fill_ += bits;
+        while (fill_ >= 8) {
+            bytes_.push_back(static_cast<uint8_t>(acc_));
+            acc_ >>= 8;
+            fill_ -= 8;
+        }
+    }
+    std::vector<uint8_t> blocks() {
+        if (fill_ > 0) bytes_.push_back(static_cast<uint8_t>(acc_));
+        std::vector<uint8_t> out;
+        for (size_t at = 0; at < bytes_.size(); at += 255) {
+            const size_t n = std::min<size_t>(255, bytes_.size() - at);
+            out.push_back(static_cast<uint8_t>(n));
+            out.insert(out.end(), bytes_.begin() + static_cast<long>(at), bytes_.begin() + static_cast<long>(at + n));
+        }
+        out.push_back(0);
+        return out;
+    }
+
+private:
+    std::vector<uint8_t> bytes_;
+    uint64_t acc_ = 0;
+    int fill_ = 0;
+};
+
+// The image's pixels coded with 2-bit literals: a literal, then each new code one pixel
+// longer than the last (codes 6, 7, ... 4095 give runs of 2, 3, ... 4091), then code 4095
+// again and again once the table is full: about 2,700 pixels per byte of data.
+inline std::vector<uint8_t> longest_run_codes(uint64_t pixels, uint8_t index) {
+    constexpr uint32_t CLEAR = 4, END = 5, LAST = 4095;
+    CodeWriter out;
+    int bits = 3;
+    uint32_t running = 6, max_code = 8;  // the code table's state as the decoder keeps it
+    auto put = [&](uint32_t code) {
+        out.put(code, bits);
+        if (running < LAST + 2 && ++running > max_code && bits < 12) {
+            max_code <<= 1;
+            ++bits;
+        }
+    };
+    put(CLEAR);
+    running = 6, bits = 3, max_code = 8;
+    put(index);
+    uint64_t done = 1;
+    for (uint32_t code = 6; done < pixels; code = std::min(code + 1, LAST)) {
+        put(code);
+        done += code - 4;
+    }
+    put(END);
+    return out.blocks();
+}
+
+// A file of the given screen, a 4-colour global table (black, white, red, blue) and the runs.
+inline std::vector<uint8_t> runs_file(int screen_w, int screen_h, const std::vector<SolidImage>& runs) {
+    auto u16 = [](std::vector<uint8_t>& v, int x) {
+        v.push_back(static_cast<uint8_t>(x));
+        v.push_back(static_cast<uint8_t>(x >> 8));
+    };
+    std::vector<uint8_t> f = {'G', 'I', 'F', '8', '9', 'a'};
+    u16(f, screen_w);
+    u16(f, screen_h);
+    f.insert(f.end(), {0x81, 0, 0, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 255});
+    for (const SolidImage& r : runs) {
+        f.push_back(',');
+        u16(f, r.left);
+        u16(f, r.top);
+        u16(f, r.width);
+        u16(f, r.height);
+        f.push_back(r.interlace ? 0x40 : 0x00);
+        f.push_back(2);  // LZW minimum code size
+        const auto data = longest_run_codes(uint64_t(r.width) * uint64_t(r.height), r.index);
+        f.insert(f.end(), data.begin(), data.end());
+    }
+    f.push_back(';');
+    return f;
+}
+
+// The benchmark's hostile file: a 16 x 16 screen and one 65535 x 65535 image, about 1.6 MB.
+inline std::vector<uint8_t> hostile_offscreen() { return runs_file(16, 16, {{0, 0, 65535, 65535, false, 1}}); }
 
 // The benchmark picture: 240 x 160, all 256 colours, a busy diagonal pattern.
 inline std::vector<uint8_t> photo_240x160() {

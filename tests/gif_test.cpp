@@ -18,6 +18,7 @@
 #include "assets/assets.h"
 #include "gif_fixtures.h"
 #include "image/gif.h"
+#include "image/gif_impl.h"
 #include "image/image.h"
 #include "platform/frame.h"
 #include "render/layer.h"
@@ -28,6 +29,7 @@ namespace {
 using gif_fixtures::File;
 using gif_fixtures::Picture;
 using gif_fixtures::Rgb;
+using gif_fixtures::SolidImage;
 
 constexpr uint8_t GUARD = 0xA5;
 constexpr size_t GUARD_BYTES = 64;
@@ -592,6 +594,160 @@ TEST_F(GifTest, EmbeddedPicturesDecodeAtTheirSizes) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// Hostile files: images far larger than the screen, coded with the longest runs
+// ---------------------------------------------------------------------------
+
+// Data of an image that can no longer land is stepped over undecoded: the rows
+// decoded are those up to the last that lands (for an interlaced image, the
+// earlier passes whole), and the next image is still read in step.
+TEST_F(GifTest, ClippedImageDataIsSteppedOver) {
+    struct Case {
+        const char* name;
+        int screen_w, screen_h;
+        std::vector<SolidImage> runs;
+        int dest_rows;
+        uint32_t rows_decoded;
+    };
+    const std::vector<Case> cases = {
+        {"inside the screen", 16, 16, {{2, 3, 8, 8, false, 1}}, 16, 8},
+        {"taller than the screen", 16, 16, {{0, 0, 4096, 4096, false, 1}}, 16, 16},
+        {"below the screen", 16, 16, {{0, 20, 64, 64, false, 1}}, 16, 0},
+        {"right of the screen", 16, 16, {{20, 0, 64, 64, false, 1}}, 16, 0},
+        {"past the destination rows", 16, 16, {{0, 2, 16, 64, false, 1}}, 5, 3},
+        {"interlaced, taller than the screen", 16, 16, {{0, 0, 64, 4096, true, 1}}, 16, 512 + 512 + 1024 + 8},
+        {"interlaced, one row lands", 16, 16, {{0, 15, 64, 4096, true, 1}}, 16, 1},
+        {"next image after a clipped one", 8, 8, {{0, 0, 8, 40, false, 1}, {0, 0, 8, 8, false, 2}}, 48, 16},
+        {"next image after a clipped interlaced one", 8, 8, {{0, 0, 8, 40, true, 1}, {0, 0, 8, 8, false, 2}}, 48,
+         5 + 5 + 10 + 4 + 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto gif = gif_fixtures::runs_file(c.screen_w, c.screen_h, c.runs);
+        // What each destination row should hold: the index of the image landing there, or -1.
+        std::vector<std::vector<int>> expected(static_cast<size_t>(c.dest_rows), std::vector<int>(c.screen_w, -1));
+        int base = 0;
+        for (const SolidImage& r : c.runs) {
+            for (int y = r.top; y < std::min(r.top + r.height, c.screen_h); ++y) {
+                for (int x = r.left; x < std::min(r.left + r.width, c.screen_w); ++x) {
+                    if (base + y < c.dest_rows) expected[static_cast<size_t>(base + y)][static_cast<size_t>(x)] = r.index;
+                }
+            }
+            base += r.height;
+        }
+        for (uint8_t mode : {uint8_t{0}, uint8_t{1}}) {
+            Dest dest(c.screen_w, c.dest_rows, 1 + mode, 0xEE);
+            uint16_t palette[256] = {};
+            ASSERT_EQ(dest.decode(gif, palette, mode), GIF_DECODE_OK);
+            EXPECT_EQ(gif_rows_decoded, c.rows_decoded);
+            EXPECT_TRUE(dest.guards_intact());
+            const uint16_t colours[3] = {0x0000, 0xFFFF, 0xF800};
+            for (int y = 0; y < c.dest_rows; ++y) {
+                for (int x = 0; x < c.screen_w; ++x) {
+                    const int e = expected[static_cast<size_t>(y)][static_cast<size_t>(x)];
+                    if (mode == 0) {
+                        ASSERT_EQ(dest.index(x, y), e < 0 ? 0xEE : e) << x << "," << y;
+                    } else {
+                        ASSERT_EQ(dest.colour(x, y), e < 0 ? 0xEEEE : colours[e]) << x << "," << y;
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Pixels that must be decoded only to be dropped (rows far wider than the screen, the
+// early passes of an interlaced image far taller) are bounded: past the bound the file
+// is refused, before the row that would cross it.
+TEST_F(GifTest, PixelsDecodedOnlyToBeDroppedAreBounded) {
+    struct Case {
+        const char* name;
+        int screen_w, screen_h;
+        SolidImage run;
+        uint32_t rows_decoded;
+    };
+    const std::vector<Case> cases = {
+        {"rows wider than the screen", 1, 4096, {0, 0, 65535, 4096, false, 1}, GIF_MAX_DROPPED_PIXELS / 65534},
+        // Rows 0 and 8 land (4080 columns dropped each), the rest of the first pass is dropped whole.
+        {"interlaced, far taller than the screen", 16, 16, {0, 0, 4096, 65535, true, 1},
+         2 + (GIF_MAX_DROPPED_PIXELS - 2 * 4080) / 4096},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto gif = gif_fixtures::runs_file(c.screen_w, c.screen_h, {c.run});
+        Dest dest(c.screen_w, c.screen_h, 1, 0xEE);
+        uint16_t palette[256] = {};
+        EXPECT_EQ(dest.decode(gif, palette, 0), GIF_DECODE_TOO_LARGE);
+        EXPECT_EQ(gif_rows_decoded, c.rows_decoded);
+        EXPECT_EQ(dest.index(0, 0), 1);  // rows before the refusal are written
+        EXPECT_TRUE(dest.guards_intact());
+    }
+}
+
+// Every loader keeps the screen of a file whose one image is far larger, decoding only
+// the rows that land.
+TEST_F(GifTest, LoadersDecodeOnlyTheScreenOfAHugeImage) {
+    const auto gif = gif_fixtures::runs_file(16, 16, {{0, 0, 4096, 4096, false, 1}});
+    const auto size = static_cast<uint32_t>(gif.size());
+    Image* image = keep(load_image(gif));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->width, 16u);
+    EXPECT_EQ(image->height, 16u);
+    EXPECT_EQ(gif_rows_decoded, 16u);
+    layer_load_gif_indexed(2, gif.data(), size);
+    EXPECT_EQ(layers[2].active, 1);
+    EXPECT_EQ(gif_rows_decoded, 16u);
+    layer_load_gif_rgb565(3, gif.data(), size);
+    EXPECT_EQ(layers[3].active, 1);
+    EXPECT_EQ(static_cast<const uint16_t*>(layers[3].pixels)[15 * 16 + 15], 0xFFFF);
+    EXPECT_EQ(gif_rows_decoded, 16u);
+    font_load_gif(9, gif.data(), size);
+    EXPECT_EQ(gif_rows_decoded, 16u);
+    font_free_all();
+}
+
+// No loader makes, and gif_decode fills, a picture of more than IMAGE_MAX_PIXELS.
+TEST_F(GifTest, PicturesOverThePixelLimitAreRefused) {
+    struct Case {
+        const char* name;
+        int screen_w, screen_h;
+        uint16_t frames;
+        bool accepted;
+    };
+    const std::vector<Case> cases = {
+        {"4096 x 4096, the limit", 4096, 4096, 1, true},
+        {"4096 x 4097", 4096, 4097, 1, false},
+        {"four frames of 4096 x 1024", 4096, 1024, 4, true},
+        {"five frames of 4096 x 1024", 4096, 1024, 5, false},
+        {"32767 x 32767", 32767, 32767, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto gif = gif_fixtures::runs_file(c.screen_w, c.screen_h, {{0, 0, 4, 4, false, 1}});
+        const auto size = static_cast<uint32_t>(gif.size());
+        gif_frame_count = c.frames;
+        Image* image = keep(load_image(gif));
+        EXPECT_EQ(image != nullptr, c.accepted);
+        if (c.frames != 1) continue;
+        layer_load_gif_indexed(2, gif.data(), size);
+        EXPECT_EQ(layers[2].active, c.accepted ? 1 : 0);
+        layer_load_gif_rgb565(3, gif.data(), size);
+        EXPECT_EQ(layers[3].active, c.accepted ? 1 : 0);
+        layer_free_all();
+        if (c.accepted) continue;
+        EXPECT_EQ(font_load_gif(9, gif.data(), size), nullptr);
+        // The decoder refuses such a destination before writing anything.
+        uint8_t small[16];
+        std::fill(std::begin(small), std::end(small), uint8_t{0xEE});
+        uint16_t palette[256] = {};
+        EXPECT_EQ(gif_decode(gif.data(), size, small, palette, 0, static_cast<int16_t>(c.screen_w),
+                             static_cast<uint32_t>(c.screen_h)),
+                  GIF_DECODE_TOO_LARGE);
+        EXPECT_TRUE(std::all_of(std::begin(small), std::end(small), [](uint8_t b) { return b == 0xEE; }));
+    }
+    font_free_all();
+}
+
 // Every fixture decodes; with GIF_SEED_CORPUS_DIR set, they are also written
 // there as the fuzz target's seed corpus.
 TEST_F(GifTest, FixturesDecodeAndSeedTheFuzzCorpus) {
@@ -602,6 +758,7 @@ TEST_F(GifTest, FixturesDecodeAndSeedTheFuzzCorpus) {
         {"wide_clipped.gif",
          with_screen(gif_fixtures::single(40, 3, gif_fixtures::plain_colours(4), [](int x, int) { return x & 3; }),
                      16, 3)},
+        {"longest_runs.gif", gif_fixtures::runs_file(16, 16, {{0, 0, 300, 300, false, 1}, {2, 2, 4, 4, true, 2}})},
     };
     const char* dir = std::getenv("GIF_SEED_CORPUS_DIR");
     for (const auto& [name, gif] : fixtures) {

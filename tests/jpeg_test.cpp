@@ -885,4 +885,103 @@ TEST(JpegBadInput, LayerLoaderRefusesWhatItCannotHold) {
     EXPECT_EQ(layers[0].active, 0);
 }
 
+// ---------------------------------------------------------------------------
+// Hostile files: small files that declare huge or cut-short pictures
+// ---------------------------------------------------------------------------
+
+// A grey baseline file of w x h made by hand: quantisation all 1, and DC and AC
+// tables of one 1-bit code each (DC size 0, AC end of block), so every block is
+// two zero bits and decodes to mid-grey. `scan` is the entropy-coded data; EOI
+// and `padding` zero bytes follow it.
+Bytes grey_file(int w, int h, int restart, const Bytes& scan, size_t padding = 0) {
+    Bytes f = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
+    f.insert(f.end(), 64, 1);
+    f.insert(f.end(), {0xFF, 0xC0, 0x00, 0x0B, 0x08, static_cast<uint8_t>(h >> 8), static_cast<uint8_t>(h),
+                       static_cast<uint8_t>(w >> 8), static_cast<uint8_t>(w), 0x01, 0x01, 0x11, 0x00});
+    for (uint8_t table : {uint8_t{0x00}, uint8_t{0x10}}) {
+        f.insert(f.end(), {0xFF, 0xC4, 0x00, 0x14, table, 1});
+        f.insert(f.end(), 15, 0);
+        f.push_back(0x00);  // the one symbol
+    }
+    if (restart > 0) f.insert(f.end(), {0xFF, 0xDD, 0x00, 0x04, static_cast<uint8_t>(restart >> 8), static_cast<uint8_t>(restart)});
+    f.insert(f.end(), {0xFF, 0xDA, 0x00, 0x08, 0x01, 0x01, 0x00, 0x00, 0x3F, 0x00});
+    f.insert(f.end(), scan.begin(), scan.end());
+    f.insert(f.end(), {0xFF, 0xD9});
+    f.insert(f.end(), padding, 0);
+    return f;
+}
+
+// Zero-bit scan data for `mcus` one-block MCUs, with a restart marker after every one
+// but the last when `restart` is set.
+Bytes zero_scan(uint64_t mcus, bool restart) {
+    if (!restart) return Bytes(static_cast<size_t>((mcus * 2 + 7) / 8), 0);
+    Bytes scan;
+    for (uint64_t i = 0; i < mcus; ++i) {
+        scan.push_back(0x00);
+        if (i + 1 < mcus) scan.insert(scan.end(), {0xFF, static_cast<uint8_t>(0xD0 + i % 8)});
+    }
+    return scan;
+}
+
+constexpr uint16_t MID_GREY = 15 << 11 | 31 << 5 | 15;
+
+// A frame over IMAGE_MAX_PIXELS is refused before anything is allocated or decoded,
+// even when the file holds enough data for every block.
+TEST(JpegHostile, FramesOverThePixelLimitAreRefused) {
+    struct Case {
+        const char* name;
+        int width, height;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"4096 x 4096, the limit", 4096, 4096, true},
+        {"4097 x 4096", 4097, 4096, false},
+        {"32767 x 32767", 32767, 32767, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const uint64_t blocks = uint64_t((c.width + 7) / 8) * uint64_t((c.height + 7) / 8);
+        const Bytes file = grey_file(c.width, c.height, 0, zero_scan(blocks, false));
+        layer_free_all();
+        EXPECT_EQ(layer_load_jpeg(1, file.data(), static_cast<uint32_t>(file.size())), c.accepted ? 1 : 0);
+        EXPECT_EQ(layers[1].active, c.accepted ? 1 : 0);
+        if (c.accepted) {
+            const auto* px = static_cast<const uint16_t*>(layers[1].pixels);
+            EXPECT_EQ(px[0], MID_GREY);
+            EXPECT_EQ(px[size_t(c.width) * size_t(c.height) - 1], MID_GREY);
+        } else {
+            EXPECT_EQ(decode(file, 8, 8).result, 0);
+        }
+    }
+    layer_free_all();
+}
+
+// An end of image at a restart point before the last MCU row: jpeg_decode keeps what it
+// drew and reports success, the layer loader refuses the cut picture.
+TEST(JpegHostile, ScanEndingEarlyIsRefusedByTheLayerLoader) {
+    struct Case {
+        const char* name;
+        int mcus;  // of the 8 rows of 8
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"the whole scan", 64, true},
+        {"ends inside the last row", 60, true},
+        {"ends before the last row", 56, false},
+        {"ends after the first MCU", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Padded behind its end so the size check alone cannot tell.
+        const Bytes file = grey_file(64, 64, 1, zero_scan(static_cast<uint64_t>(c.mcus), true), 64);
+        const Decoded d = decode(file, 64, 64);
+        EXPECT_EQ(d.result, 1);
+        EXPECT_EQ(d.pixels[0], MID_GREY);
+        layer_free_all();
+        EXPECT_EQ(layer_load_jpeg(1, file.data(), static_cast<uint32_t>(file.size())), c.loaded ? 1 : 0);
+        EXPECT_EQ(layers[1].active, c.loaded ? 1 : 0);
+    }
+    layer_free_all();
+}
+
 }  // namespace

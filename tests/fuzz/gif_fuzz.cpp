@@ -20,22 +20,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size) std::memcpy(copy, data, size);
     const auto n = static_cast<uint32_t>(size);
 
-    // The loaders allocate the whole logical screen; large screens only slow the search
-    // down, so they go to the fixed-size decodes below alone.
-    const uint32_t frames = 1 + (size & 3);
-    const uint32_t screen = size >= 10 ? uint32_t(copy[6] | copy[7] << 8) * uint32_t(copy[8] | copy[9] << 8) : 0;
-    if (screen * frames <= (256u << 10)) {
-        gif_frame_count = static_cast<uint16_t>(frames);
-        image_free(image_from_gif(copy, n));
+    // The logical screen may take any size up to 65535 x 65535: the loaders refuse
+    // pictures over the pixel limit before allocating, and step over image data that
+    // cannot land, so a small input stays cheap whatever it declares.
+    gif_frame_count = static_cast<uint16_t>(1 + (size & 3));
+    image_free(image_from_gif(copy, n));
 
-        layer_load_gif_indexed(0, copy, n);
-        layer_load_gif_rgb565(1, copy, n);
-        layer_free_all();
+    layer_load_gif_indexed(0, copy, n);
+    layer_load_gif_rgb565(1, copy, n);
+    layer_free_all();
 
-        font_free_all();
-        font_load_gif(5, copy, n);
-        font_free_all();
-    }
+    font_free_all();
+    font_load_gif(5, copy, n);
+    font_free_all();
 
     // A fixed destination smaller than most screens: clipping must hold.
     static uint16_t destination[24 * 20];
