@@ -17,11 +17,12 @@
 // names only, without the directory part. The names are sorted bytewise, so a
 // listing is the same on every machine. At most FOUND_FILE_COUNT are stored:
 // with more matches the first 128 in that order, and the result is 128. A name
-// too long for an entry (FOUND_FILE_NAME_SIZE - 1 bytes or more) is skipped,
-// never cut. The result is 0 when nothing matches, when the directory cannot
-// be searched or fails part-way, or when the directory part of the pattern is
-// too long; the table is then untouched. Entries past the result keep older
-// contents. One search at a time: the table is engine-wide.
+// too long for an entry (FOUND_FILE_NAME_SIZE bytes or more, leaving no room
+// for its terminator) is skipped, never cut. The result is 0 when nothing
+// matches, when the directory cannot be searched or fails part-way, or when
+// the directory part of the pattern is too long; the table is then untouched.
+// Entries past the result keep older contents. One search at a time: the
+// table is engine-wide.
 #pragma once
 
 #include <cstdint>
