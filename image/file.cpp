@@ -15,20 +15,15 @@ char FOUND_FILE_NAMES[FOUND_FILE_COUNT][FOUND_FILE_NAME_SIZE];
 
 namespace {
 
-// A larger stream buffer than the default: the 1024-byte pieces are then
-// served from memory with one system read per 64 KiB.
-constexpr size_t STREAM_BUFFER_SIZE = 64 * 1024;
-
-// Read size bytes in full pieces and one final piece; false as soon as a piece comes up short.
+// Read size bytes as full pieces of FILE_PIECE_SIZE and one final piece of
+// FILE_PIECE_SIZE bytes or fewer; false when any piece comes up short. The
+// full pieces go in one call counting whole pieces, so the library reads them
+// straight into the block instead of through the stream's small buffer.
 bool read_pieces(std::FILE* stream, uint8_t* data, int32_t size) {
-    int32_t done = 0;
-    while (size - done > FILE_PIECE_SIZE) {
-        if (std::fread(data + done, 1, FILE_PIECE_SIZE, stream) != static_cast<size_t>(FILE_PIECE_SIZE))
-            return false;
-        done += FILE_PIECE_SIZE;
-    }
-    const size_t last = static_cast<size_t>(size - done);
-    return std::fread(data + done, 1, last, stream) == last;
+    const size_t full = size > 0 ? static_cast<size_t>((size - 1) / FILE_PIECE_SIZE) : 0;
+    if (full > 0 && std::fread(data, FILE_PIECE_SIZE, full, stream) != full) return false;
+    const size_t last = static_cast<size_t>(size) - full * FILE_PIECE_SIZE;
+    return std::fread(data + full * FILE_PIECE_SIZE, 1, last, stream) == last;
 }
 
 // Collects the names dir_search reports.
@@ -49,7 +44,6 @@ int32_t file_size(std::FILE* stream) {
 int file_read_all(FileBuffer* buffer, const char* path) {
     buffer->file = std::fopen(path, "rb");
     if (buffer->file == nullptr) return 0;
-    std::setvbuf(buffer->file, nullptr, _IOFBF, STREAM_BUFFER_SIZE);
     const int32_t size = file_size(buffer->file);
     if (size < 0) return 0;
     buffer->size = size;
