@@ -1,0 +1,99 @@
+// save.cpp: the save slot, written through a temporary file and a rename.
+#include "save/save.h"
+
+#include <cstring>
+
+#include "save/save_fs.h"
+
+namespace {
+
+constexpr int BACKUP_PATH_SIZE = SAVE_PATH_SIZE + 4;    // the save path and ".bak"
+constexpr int TEMP_PATH_SIZE = BACKUP_PATH_SIZE + 4;    // either path and ".tmp"
+
+std::FILE* open_default(const char* path) { return std::fopen(path, "wb"); }
+size_t write_default(const void* data, size_t size, std::FILE* stream) { return std::fwrite(data, 1, size, stream); }
+
+constexpr SaveSeams DEFAULT_SEAMS = {open_default, write_default, std::fflush, save_fs_sync,
+                                     std::fclose,  save_fs_replace, save_fs_sync_folder};
+
+// The seam member if set, its default otherwise.
+template <class F>
+F seam(F member, F fallback) {
+    return member != nullptr ? member : fallback;
+}
+
+// Write the whole block to the open stream and see it onto the device; the stream is closed either way.
+bool write_stream(std::FILE* stream, const void* data, size_t size) {
+    const SaveSeams& s = save_seams;
+    bool ok = seam(s.write, DEFAULT_SEAMS.write)(data, size, stream) == size;
+    ok = ok && seam(s.flush, DEFAULT_SEAMS.flush)(stream) == 0;
+    ok = ok && seam(s.sync, DEFAULT_SEAMS.sync)(stream) == 0;
+    const bool closed = seam(s.close, DEFAULT_SEAMS.close)(stream) == 0;
+    return ok && closed;
+}
+
+// Put the block in place of the file at target: temporary file, sync, rename, folder sync.
+int write_replacing(const char* target) {
+    const SaveSeams& s = save_seams;
+    char temp[TEMP_PATH_SIZE];
+    std::snprintf(temp, sizeof temp, "%s.tmp", target);
+    std::FILE* stream = seam(s.open, DEFAULT_SEAMS.open)(temp);
+    if (stream == nullptr) return 0;
+    if (!write_stream(stream, save_slot.data, static_cast<size_t>(save_slot.size)) ||
+        seam(s.rename, DEFAULT_SEAMS.rename)(temp, target) != 0) {
+        std::remove(temp);
+        return 0;
+    }
+    return seam(s.sync_folder, DEFAULT_SEAMS.sync_folder)(target) == 0 ? 1 : 0;
+}
+
+}  // namespace
+
+SaveSlot save_slot;
+const char* save_prefix = "";
+SaveSeams save_seams = DEFAULT_SEAMS;
+
+// Restore the default file operations.
+void save_seams_reset() { save_seams = DEFAULT_SEAMS; }
+
+// Build the path, bind the block and load the file when there is one.
+int save_open(const char* name, void* data, int32_t size) {
+    char path[SAVE_PATH_SIZE];
+    const int length = std::snprintf(path, sizeof path, "%s%s.sav", save_prefix, name);
+    save_slot = SaveSlot{};
+    if (length < 0 || length >= SAVE_PATH_SIZE || size < 0) return 0;
+    std::memcpy(save_slot.path, path, static_cast<size_t>(length) + 1);
+    save_slot.data = data;
+    save_slot.size = size;
+    save_slot.bound = 1;
+    std::FILE* probe = std::fopen(path, "rb");
+    if (probe == nullptr) return 0;
+    std::fclose(probe);
+    save_read();
+    return 1;
+}
+
+// Replace the save file by the block.
+int save_write() {
+    if (save_slot.bound == 0) return 0;
+    return write_replacing(save_slot.path);
+}
+
+// Replace the backup file by the block.
+int save_write_backup() {
+    if (save_slot.bound == 0) return 0;
+    char backup[BACKUP_PATH_SIZE];
+    std::snprintf(backup, sizeof backup, "%s.bak", save_slot.path);
+    return write_replacing(backup);
+}
+
+// Read up to the block's size from the save file.
+int save_read() {
+    if (save_slot.bound == 0) return 0;
+    std::FILE* stream = std::fopen(save_slot.path, "rb");
+    if (stream == nullptr) return 0;
+    if (save_slot.size > 0) std::fread(save_slot.data, 1, static_cast<size_t>(save_slot.size), stream);
+    const bool failed = std::ferror(stream) != 0;
+    std::fclose(stream);
+    return failed ? 0 : 1;
+}

@@ -1,0 +1,91 @@
+// save.h: one save slot binding a block of the game's memory to a file.
+//
+// A game fills a block with its defaults, binds it with save_open (which
+// loads the save file into it when there is one) and calls save_write when
+// something worth keeping changes; save_write_backup writes a second copy
+// beside it. The file holds the block's raw bytes and nothing else, in the
+// machine's byte order. Names: save_prefix, the name and ".sav" ("scores"
+// gives scores.sav with the empty prefix); the backup adds ".bak"
+// (scores.sav.bak). Nothing reads the backup: it is there to recover from.
+//
+// The player's data is never lost to a failed save. A write goes to a
+// temporary file beside the target (the target's name plus ".tmp"), which is
+// flushed and synced to the device, then renamed over the target, and the
+// folder is synced so the rename itself lasts. After a crash or a power cut
+// the target holds either its old or its new contents, never a mix; a stray
+// temporary file is never read and the next write replaces it. Any failure
+// (the file cannot be created, a short write, a failed flush, sync, close or
+// rename) returns 0, removes the temporary file and leaves the target as it
+// was. Only a failed folder sync comes after the target was replaced: it too
+// returns 0, as the new contents may not survive a power cut.
+//
+// Failures and limits:
+//   - every call but save_open does nothing and returns 0 while unbound;
+//   - a path that would not fit SAVE_PATH_SIZE (prefix, name and ".sav",
+//     259 bytes at most) or a negative size: save_open refuses with 0, writes
+//     nothing and leaves the slot unbound (also when it was bound before);
+//   - a save file shorter than the block fills its start and leaves the rest;
+//     a longer one is read up to the block's size; both count as read. A read
+//     that fails part-way returns 0.
+// The block belongs to the caller and must stay valid while bound. Calls run
+// on the game thread and block for the duration of the file operations.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// ---------------------------------------------------------------------------
+// Types and constants
+// ---------------------------------------------------------------------------
+constexpr int SAVE_PATH_SIZE = 260;  // bytes of the path buffer, the terminator included
+
+// The one save slot.
+struct SaveSlot {
+    uint8_t bound;               // 0 until save_open succeeds
+    char path[SAVE_PATH_SIZE];   // the save file's path
+    void* data;                  // the caller's block
+    int32_t size;                // bytes in the block
+};
+
+// The file operations of a write, for tests that make each one fail. A member
+// left null means its default (the standard library and the platform's sync
+// calls); save_seams_reset restores them all. Results as the defaults give them.
+//   open         create or truncate a file for writing (fopen "wb"); null on failure
+//   write        write size bytes (fwrite of 1-byte items); the number written
+//   flush        hand the stream's buffer to the system (fflush); 0 or EOF
+//   sync         push the file's bytes to the device (fsync); 0 or -1
+//   close        close the stream, which is gone either way (fclose); 0 or EOF
+//   rename       replace `to` by `from` in one step (rename); 0 or -1
+//   sync_folder  make the rename of the file at path last (fsync of its folder); 0 or -1
+struct SaveSeams {
+    std::FILE* (*open)(const char* path);
+    size_t (*write)(const void* data, size_t size, std::FILE* stream);
+    int (*flush)(std::FILE* stream);
+    int (*sync)(std::FILE* stream);
+    int (*close)(std::FILE* stream);
+    int (*rename)(const char* from, const char* to);
+    int (*sync_folder)(const char* path);
+};
+
+// ---------------------------------------------------------------------------
+// Functions
+// ---------------------------------------------------------------------------
+
+// Bind the slot to name and the block; 1 when a save file existed (then read into the block by save_read), 0 otherwise.
+int save_open(const char* name, void* data, int32_t size);
+// Write the block to the save file; 1 once it is in place, 0 on any failure (the old file kept).
+int save_write();
+// Write the block to the backup file; as save_write, the save file untouched.
+int save_write_backup();
+// Read the save file into the block; 1 when read, 0 when unbound, missing or failing part-way.
+int save_read();
+// Restore the default file operations.
+void save_seams_reset();
+
+// ---------------------------------------------------------------------------
+// Globals
+// ---------------------------------------------------------------------------
+extern SaveSlot save_slot;
+extern const char* save_prefix;  // put in front of every save name; "" = the working directory
+extern SaveSeams save_seams;

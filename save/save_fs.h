@@ -1,0 +1,11 @@
+// save_fs.h: the platform's part of a durable save (one backend per platform).
+#pragma once
+
+#include <cstdio>
+
+// Push the stream's file to the device; 0 or -1.
+int save_fs_sync(std::FILE* stream);
+// Replace the file `to` by `from` in one step, also when `to` exists; 0 or -1.
+int save_fs_replace(const char* from, const char* to);
+// Make the latest rename in the folder holding path last; 0 or -1 (0 where the file system has no such sync).
+int save_fs_sync_folder(const char* path);

@@ -1,0 +1,232 @@
+// save_test.cpp: the save slot's cases, its refusals, every failing file
+// operation, a full device and a writer killed mid-save.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "save/save.h"
+#include "temp_folder.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// Refill a bound block in place (assigning a new vector would move the block away from the slot).
+void refill(Bytes& block, uint8_t seed) {
+    const Bytes bytes = pattern_bytes(block.size(), seed);
+    std::copy(bytes.begin(), bytes.end(), block.begin());
+}
+
+class Save : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::string prefix;
+    void SetUp() override {
+        prefix = folder.path() + "/";
+        save_prefix = prefix.c_str();
+        save_slot = SaveSlot{};
+        save_seams_reset();
+    }
+    void TearDown() override {
+        save_seams_reset();
+        save_slot = SaveSlot{};
+        save_prefix = "";
+    }
+};
+
+}  // namespace
+
+TEST_F(Save, WriteBeforeOpenCreatesNothing) {
+    EXPECT_EQ(save_write(), 0);
+    EXPECT_EQ(save_write_backup(), 0);
+    EXPECT_EQ(save_read(), 0);
+    EXPECT_TRUE(folder.names().empty());
+}
+
+TEST_F(Save, OpenWithoutFileThenWrite) {
+    Bytes block = pattern_bytes(16, 1);
+    const Bytes before = block;
+    EXPECT_EQ(save_open("scores", block.data(), 16), 0);
+    EXPECT_EQ(block, before);
+    EXPECT_EQ(std::string(save_slot.path), prefix + "scores.sav");
+    EXPECT_EQ(save_write(), 1);
+    EXPECT_EQ(folder.read("scores.sav"), block);
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"scores.sav"});  // no temporary file left
+}
+
+// A shorter file fills the start of the block, a longer one is read up to its size; both count as read.
+TEST_F(Save, OpenReadsUpToTheBlockSize) {
+    for (size_t file_size : {0, 10, 16, 20}) {
+        SCOPED_TRACE(file_size);
+        const Bytes file = pattern_bytes(file_size, 100);
+        folder.write("scores.sav", file);
+        Bytes block = pattern_bytes(16, 1);
+        Bytes want = block;
+        std::copy_n(file.begin(), std::min<size_t>(file_size, 16), want.begin());
+        EXPECT_EQ(save_open("scores", block.data(), 16), 1);
+        EXPECT_EQ(block, want);
+    }
+}
+
+TEST_F(Save, WriteReplacesALongerFile) {
+    folder.write("scores.sav", pattern_bytes(64, 9));
+    Bytes block = pattern_bytes(16, 1);
+    ASSERT_EQ(save_open("scores", block.data(), 16), 1);
+    refill(block, 2);
+    ASSERT_EQ(save_write(), 1);
+    EXPECT_EQ(folder.read("scores.sav"), block);
+}
+
+TEST_F(Save, BackupLeavesTheSaveFileAlone) {
+    const Bytes old = pattern_bytes(16, 50);
+    folder.write("scores.sav", old);
+    Bytes block(16);
+    ASSERT_EQ(save_open("scores", block.data(), 16), 1);
+    refill(block, 7);
+    EXPECT_EQ(save_write_backup(), 1);
+    EXPECT_EQ(folder.read("scores.sav.bak"), block);
+    EXPECT_EQ(folder.read("scores.sav"), old);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"scores.sav", "scores.sav.bak"}));
+}
+
+// The longest path that fits is taken; one byte more is refused, unbinding the slot and writing nothing.
+TEST_F(Save, PathLongerThanTheBufferIsRefused) {
+    Bytes block(8, 0x5A);
+    const size_t fitting = SAVE_PATH_SIZE - 1 - prefix.size() - 4;
+    const std::string name(fitting, 'n');
+    EXPECT_EQ(save_open(name.c_str(), block.data(), 8), 0);
+    EXPECT_EQ(save_slot.bound, 1);
+    EXPECT_EQ(save_write(), 1);
+    EXPECT_EQ(save_write_backup(), 1);
+
+    const std::string too_long = name + "n";
+    EXPECT_EQ(save_open(too_long.c_str(), block.data(), 8), 0);
+    EXPECT_EQ(save_slot.bound, 0);
+    EXPECT_EQ(save_write(), 0);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{name + ".sav", name + ".sav.bak"}));
+    EXPECT_EQ(save_open(std::string(4000, 'x').c_str(), block.data(), 8), 0);
+    EXPECT_EQ(save_slot.bound, 0);
+    EXPECT_EQ(save_open("scores", block.data(), -1), 0);
+    EXPECT_EQ(save_slot.bound, 0);
+}
+
+namespace {
+
+// Each file operation of a write made to fail in turn.
+struct Fault {
+    const char* name;
+    void (*inject)(SaveSeams& seams);
+};
+
+const Fault FAULTS[] = {
+    {"Open", [](SaveSeams& s) { s.open = [](const char*) -> std::FILE* { return nullptr; }; }},
+    {"ShortWrite",
+     [](SaveSeams& s) {
+         s.write = [](const void* data, size_t size, std::FILE* f) { return std::fwrite(data, 1, size - 1, f); };
+     }},
+    {"Flush", [](SaveSeams& s) { s.flush = [](std::FILE*) { return EOF; }; }},
+    {"Sync", [](SaveSeams& s) { s.sync = [](std::FILE*) { return -1; }; }},
+    {"Close",
+     [](SaveSeams& s) {
+         s.close = [](std::FILE* f) {
+             std::fclose(f);
+             return EOF;
+         };
+     }},
+    {"Rename", [](SaveSeams& s) { s.rename = [](const char*, const char*) { return -1; }; }},
+};
+
+void PrintTo(const Fault& fault, std::ostream* os) { *os << fault.name; }
+
+class SaveFault : public Save, public ::testing::WithParamInterface<std::tuple<Fault, bool>> {};
+
+}  // namespace
+
+// Every failure returns 0, leaves both files byte for byte as they were and no temporary file behind.
+TEST_P(SaveFault, FailureKeepsThePreviousFile) {
+    const auto& [fault, backup] = GetParam();
+    const Bytes old_save = pattern_bytes(300, 1), old_backup = pattern_bytes(200, 2);
+    folder.write("scores.sav", old_save);
+    folder.write("scores.sav.bak", old_backup);
+    Bytes block(256);
+    ASSERT_EQ(save_open("scores", block.data(), 256), 1);
+    refill(block, 3);
+    fault.inject(save_seams);
+    EXPECT_EQ(backup ? save_write_backup() : save_write(), 0);
+    EXPECT_EQ(folder.read("scores.sav"), old_save);
+    EXPECT_EQ(folder.read("scores.sav.bak"), old_backup);
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"scores.sav", "scores.sav.bak"}));
+    save_seams_reset();
+    EXPECT_EQ(backup ? save_write_backup() : save_write(), 1);
+    EXPECT_EQ(folder.read(backup ? "scores.sav.bak" : "scores.sav"), block);
+}
+INSTANTIATE_TEST_SUITE_P(Save, SaveFault, ::testing::Combine(::testing::ValuesIn(FAULTS), ::testing::Bool()),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) ? "Backup" : "Save");
+                         });
+
+// The rename is done when the folder sync fails: the file is whole and new, but the call reports that it may not last.
+TEST_F(Save, FailedFolderSyncIsReported) {
+    Bytes block = pattern_bytes(32, 4);
+    save_open("scores", block.data(), 32);
+    save_seams.sync_folder = [](const char*) { return -1; };
+    EXPECT_EQ(save_write(), 0);
+    EXPECT_EQ(folder.read("scores.sav"), block);
+}
+
+TEST_F(Save, FullDeviceFails) {
+    if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+    const Bytes old = pattern_bytes(64, 8);
+    folder.write("scores.sav", old);
+    for (int32_t size : {64, 256 * 1024}) {  // within the stream's buffer (the flush fails) and beyond (the write)
+        SCOPED_TRACE(size);
+        Bytes block = pattern_bytes(static_cast<size_t>(size), 9);
+        save_open("scores", block.data(), size);
+        save_seams.open = [](const char*) { return std::fopen("/dev/full", "wb"); };
+        EXPECT_EQ(save_write(), 0);
+        EXPECT_EQ(folder.read("scores.sav"), old);
+        save_seams_reset();
+    }
+}
+
+// A child saves blocks A and B in turn and is killed at random moments: the save file is always exactly one of them.
+TEST_F(Save, KilledWriterLeavesOneWholeBlock) {
+    constexpr size_t SIZE = 64 * 1024;
+    const Bytes a = pattern_bytes(SIZE, 0x11), b = pattern_bytes(SIZE, 0x99);
+    Bytes block = a;
+    save_open("crash", block.data(), SIZE);
+    ASSERT_EQ(save_write(), 1);
+    std::mt19937 random(16);
+    std::uniform_int_distribution<useconds_t> moment(500, 30000);
+    for (int round = 0; round < 16; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (uint32_t i = 0;; ++i) {
+                std::memcpy(block.data(), (i & 1) ? b.data() : a.data(), SIZE);
+                save_write();
+            }
+        }
+        usleep(moment(random));
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        SCOPED_TRACE(round);
+        const Bytes on_disk = folder.read("crash.sav");
+        EXPECT_TRUE(on_disk == a || on_disk == b);
+        Bytes loaded(SIZE);
+        ASSERT_EQ(save_open("crash", loaded.data(), SIZE), 1);
+        EXPECT_EQ(loaded, on_disk);
+        for (const std::string& name : folder.names()) EXPECT_TRUE(name == "crash.sav" || name == "crash.sav.tmp") << name;
+        save_open("crash", block.data(), SIZE);
+    }
+    ASSERT_EQ(save_write(), 1);  // a stray temporary file is replaced and renamed away
+    EXPECT_EQ(folder.names(), std::vector<std::string>{"crash.sav"});
+}
