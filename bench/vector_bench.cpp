@@ -139,7 +139,8 @@ void BM_VectorLinesAAGfx(benchmark::State& state) {
 
 void BM_VectorFilledCircles(benchmark::State& state) {
     layer_start();
-    for (const Shape& s : shapes(CIRCLES, 2)) vector_add_circle(LAYER, s.x0, s.y0, static_cast<int16_t>(s.r), s.colour, s.colour, 32);
+    for (const Shape& s : shapes(CIRCLES, 2))
+        vector_add_circle(LAYER, s.x0, s.y0, static_cast<int16_t>(s.r), s.colour, s.colour, 32);
     run_ours(state, CIRCLES);
 }
 

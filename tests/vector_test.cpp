@@ -96,8 +96,10 @@ void line_blend_16(int32_t a, int32_t b, int32_t c, int32_t d, uint16_t k) { dra
 void line_aa_blend_16(int32_t a, int32_t b, int32_t c, int32_t d, uint16_t k) {
     draw_line_aa_blend(a, b, c, d, k, 16);
 }
-const LineDrawer LINE_DRAWERS[] = {
-    {"Plain", draw_line}, {"Blend", line_blend_16}, {"Antialiased", draw_line_aa}, {"AntialiasedBlend", line_aa_blend_16}};
+const LineDrawer LINE_DRAWERS[] = {{"Plain", draw_line},
+                                   {"Blend", line_blend_16},
+                                   {"Antialiased", draw_line_aa},
+                                   {"AntialiasedBlend", line_aa_blend_16}};
 
 class LineDrawers : public VectorTest, public ::testing::WithParamInterface<LineDrawer> {};
 
