@@ -12,6 +12,7 @@
 #include "platform/frame.h"
 #include "render/blit.h"
 #include "render/sprite.h"
+#include "render/vector.h"
 #include "text/text.h"
 
 Layer layers[LAYER_COUNT];
@@ -142,6 +143,8 @@ void layer_free(int index) {
             text_layer_clear(static_cast<uint8_t>(index));
         }
     }
+    // Primitives may hang on a layer of any kind, even a free one.
+    vector_layer_clear(static_cast<uint8_t>(index));
     layer.active = 0;
 }
 

@@ -23,7 +23,7 @@ constexpr uint8_t LAYER_TEXT = 2;
 constexpr uint8_t LAYER_OWNED_BITMAP = 3;  // pixel block (and 8-bit palette) owned by the layer
 constexpr uint8_t LAYER_VECTOR = 255;
 
-struct PrimitiveNode;  // head of a vector layer's display list
+struct VectorNode;  // render/vector.h: one primitive of a display list
 
 struct Layer {
     uint8_t active;       // 1 = slot in use
@@ -41,7 +41,7 @@ struct Layer {
     int16_t alpha;        // 0..32; 0 or less is not drawn
     uint8_t opaque;       // bitmaps: 1 = plain copy, 0 = transparent pixels skipped
     uint8_t clip;         // ClipRect index
-    PrimitiveNode* display_list;
+    VectorNode* display_list;  // first primitive drawn over the layer, or null
 };
 
 // A layer to create, as constant data: kind, format, width, height,

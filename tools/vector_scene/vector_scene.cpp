@@ -1,0 +1,115 @@
+// vector_scene: a screen of every display-list primitive, composed by the
+// engine headless and written as PNG at 1:1 and with every pixel doubled.
+//
+//   vector_scene <out.png> <out_doubled.png>
+//
+// Top: a fan of plain lines (left) and of antialiased lines (right). Middle:
+// bordered rectangles at alphas 32, 24, 16 and 8 over stripes, and a
+// gradient. Bottom: outlined and filled circles, one cut by the screen edge.
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "image/image.h"
+#include "platform/frame.h"
+#include "render/layer.h"
+#include "render/vector.h"
+
+namespace {
+
+constexpr int W = SCREEN_WIDTH, H = SCREEN_HEIGHT_MAX;
+constexpr uint8_t SCENE = 0;
+
+uint16_t rgb(int r, int g, int b) { return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | b >> 3); }
+
+// Rays from (cx, cy) over the upper half turn, every 7.5 degrees.
+void fan(int cx, int cy, int length) {
+    static const int DX[] = {100, 99, 97, 92, 87, 79, 71, 61, 50, 38, 26, 13, 0};
+    for (int i = 0; i <= 24; ++i) {
+        const int k = i <= 12 ? i : 24 - i;
+        const int dx = (i <= 12 ? DX[k] : -DX[k]) * length / 100;
+        const int dy = -DX[12 - k] * length / 100;
+        vector_add_line(SCENE, cx, cy, cx + dx, cy + dy, rgb(255, 230 - 6 * i, 90 + 6 * i), 32);
+    }
+}
+
+void build_scene() {
+    vector_layer_create(SCENE);
+    fan(60, 112, 55);
+    fan(180, 112, 55);
+    vector_add_line(SCENE, 4, 118, 236, 122, rgb(120, 200, 255), 32);
+    // Stripes behind the rectangles so their alpha shows.
+    for (int x = 8; x < 232; x += 16) vector_add_rect(SCENE, x, 130, x + 7, 205, 0, COLOUR_KEY, rgb(70, 70, 90), 32);
+    const int alphas[] = {32, 24, 16, 8};
+    for (int i = 0; i < 4; ++i) {
+        const int x = 10 + i * 40;
+        vector_add_rect(SCENE, x, 136 + i * 6, x + 46, 176 + i * 6, static_cast<uint8_t>(1 + i), rgb(255, 255, 255),
+                        rgb(220, 60 + 40 * i, 40), static_cast<uint8_t>(alphas[i]));
+    }
+    vector_add_gradient(SCENE, 180, 132, 232, 204, rgb(30, 60, 200), rgb(255, 200, 40), 32);
+    vector_add_rect(SCENE, 8, 188, 60, 204, 2, rgb(90, 230, 120), COLOUR_KEY, 32);
+    vector_add_circle(SCENE, 36, 262, 26, rgb(255, 255, 255), COLOUR_KEY, 32);
+    vector_add_circle(SCENE, 100, 262, 26, rgb(255, 255, 255), rgb(200, 40, 120), 32);
+    vector_add_circle(SCENE, 160, 262, 18, rgb(255, 220, 0), rgb(255, 220, 0), 32);
+    vector_add_circle(SCENE, 160, 300, 6, rgb(120, 200, 255), rgb(40, 80, 160), 32);
+    vector_add_circle(SCENE, 228, 270, 30, rgb(90, 230, 120), rgb(20, 90, 50), 32);
+    vector_add_circle(SCENE, 20, 306, 0, rgb(255, 255, 255), COLOUR_KEY, 32);
+}
+
+std::vector<uint16_t> frame(uint8_t antialias) {
+    line_antialias = antialias;
+    compose_frame(0, DEPTH_COUNT - 1);
+    return std::vector<uint16_t>(ScreenBuffer, ScreenBuffer + W * H);
+}
+
+bool write_png(const char* path, const std::vector<uint16_t>& px, int scale) {
+    std::FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, W * scale, H * scale, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<png_byte> row(static_cast<size_t>(W) * scale * 3);
+    for (int y = 0; y < H; ++y) {
+        for (int x = 0; x < W * scale; ++x) {
+            const uint16_t p = px[y * W + x / scale];
+            const int r = p >> 11, g = (p >> 5) & 63, b = p & 31;
+            row[x * 3] = static_cast<png_byte>(r << 3 | r >> 2);
+            row[x * 3 + 1] = static_cast<png_byte>(g << 2 | g >> 4);
+            row[x * 3 + 2] = static_cast<png_byte>(b << 3 | b >> 2);
+        }
+        for (int s = 0; s < scale; ++s) png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: vector_scene <out.png> <out_doubled.png>\n");
+        return 2;
+    }
+    screen_height = H;
+    screen_state_reset();
+    background_colour = rgb(16, 18, 32);
+    build_scene();
+    const std::vector<uint16_t> plain = frame(0);
+    std::vector<uint16_t> scene = frame(1);
+    // The plain fan on the left half of the top band, antialiased lines elsewhere.
+    for (int y = 0; y < 116; ++y)
+        for (int x = 0; x < W / 2; ++x) scene[y * W + x] = plain[y * W + x];
+    layer_free_all();
+    return write_png(argv[1], scene, 1) && write_png(argv[2], scene, 2) ? 0 : 1;
+}
