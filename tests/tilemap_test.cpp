@@ -11,6 +11,7 @@
 
 #include "platform/frame.h"
 #include "render/layer.h"
+#include "render/sprite.h"
 #include "render/tilemap.h"
 #include "text/console.h"
 #include "render/blit.h"
@@ -23,6 +24,8 @@ class TilemapTest : public ::testing::Test {
 protected:
     void SetUp() override {
         layer_free_all();
+        sprite_free_all();
+        layer_render_hook = nullptr;
         screen_height = 320;
         screen_state_reset();
         background_colour = BACKGROUND;
