@@ -12,6 +12,7 @@
 #include "platform/frame.h"
 #include "render/blit.h"
 #include "render/sprite.h"
+#include "render/tilemap.h"
 #include "render/vector.h"
 #include "text/text.h"
 
@@ -346,7 +347,7 @@ void layer_render(int index) {
             }
             break;
         case LAYER_TILEMAP:
-            // Tile maps are drawn by their own renderer once it exists.
+            tilemap_render(index);
             break;
         case LAYER_TEXT:
             text_layer_render(static_cast<uint8_t>(index));

@@ -145,11 +145,12 @@ TEST_F(ComposeTest, DepthRangeLimitsWhatIsDrawn) {
 TEST_F(ComposeTest, HookRunsAfterEveryDrawnLayerOfEveryKind) {
     static uint16_t pixels[16];
     static uint16_t palette[256];
+    static uint32_t cells[8 * 4];  // an 8 x 4 map of empty cells
     const LayerDesc bitmap = {LAYER_BITMAP, 2, 4, 4, 1, 0};
     const LayerDesc tiles = {LAYER_TILEMAP, 1, 64, 32, 8, 8};
     const LayerDesc text = {LAYER_TEXT, 0, 0, 0, 0, 0};
     layer_create_from_desc(0, &bitmap, pixels, nullptr, nullptr);
-    layer_create_from_desc(1, &tiles, pixels, pixels, palette);
+    layer_create_from_desc(1, &tiles, pixels, cells, palette);
     layer_create_from_desc(2, &text, nullptr, nullptr, nullptr);
     layer_create_rgb565(3, 4, 4, 1);
     layer_create_from_desc(4, &VECTOR_DESC, nullptr, nullptr, nullptr);

@@ -1,0 +1,48 @@
+#!/bin/sh
+# The frame-rate overlay in a real window (under Xvfb): a program with a
+# console and show_fps on shows the measured frame rate as digits in the
+# top-left console cells of a screenshot.
+# Usage: tests/fps_window_test.sh <build dir>
+build=${1:-build}
+helper="$build/fps_overlay"
+frames="$build/game_frames"
+for tool in Xvfb xdotool; do
+  command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
+done
+[ -x "$helper" ] && [ -x "$frames" ] || { echo "FAIL: build $helper and $frames first"; exit 1; }
+
+. "$(dirname "$0")/tools/xvfb_common.sh"
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  xvfb_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+xvfb_start "FAIL: "
+
+# In a sanitizer build, leaks inside the X library itself are not the program's.
+printf 'leak:libX11.so\n' >"$work/lsan.supp"
+LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" SDL_VIDEODRIVER=x11 "$helper" >"$work/out.txt" 2>&1 &
+pid=$!
+
+wid=""
+for i in $(seq 1 100); do
+  wid=$(xdotool search --name fps_overlay 2>/dev/null | head -n 1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window"
+
+# The overlay is printed every frame; grab until the corner shows a rate.
+for i in $(seq 1 40); do
+  if "$frames" grab "$wid" "$work/shot.ppm" && "$helper" read "$work/shot.ppm" >"$work/read.txt" 2>&1; then
+    echo "frame rate shown: $(cat "$work/read.txt")"
+    echo "PASS"
+    exit 0
+  fi
+  sleep 0.25
+done
+fail "no frame rate in the top-left cells; last read: '$(cat "$work/read.txt")'"
