@@ -66,6 +66,6 @@ list(APPEND ENGINE_GENERATED_SOURCES
 
 # tests/assets_determinism.sh compiles the generator before running it twice;
 # on a fresh machine that takes longer than a plain script test is given.
-if(ENGINE_TESTS AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.19)
+if(ENGINE_TESTS AND NOT ENGINE_PLATFORM STREQUAL "web" AND CMAKE_VERSION VERSION_GREATER_EQUAL 3.19)
   cmake_language(DEFER CALL set_tests_properties assets_determinism PROPERTIES TIMEOUT 600)
 endif()
