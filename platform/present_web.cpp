@@ -4,6 +4,8 @@
 // abcde become abcdeabc), the same rule the desktop's 16-bit window shows.
 #include <SDL/SDL.h>
 
+#include <bit>
+
 #include "platform/frame.h"
 #include "platform/video.h"
 
@@ -14,6 +16,15 @@ struct Channels {
     uint8_t red, green, blue;  // shifts
     uint32_t opaque;           // the alpha mask: every pixel fully opaque
 };
+
+// The channels' places from the format's masks (the browser's SDL fills in
+// the masks, not always the shifts); a format without masks is the canvas's
+// own byte order, red first.
+Channels channels_of(const SDL_PixelFormat* f) {
+    if (f->Rmask == 0 || f->Gmask == 0 || f->Bmask == 0) return {0, 8, 16, 0xFF000000u};
+    return {static_cast<uint8_t>(std::countr_zero(f->Rmask)), static_cast<uint8_t>(std::countr_zero(f->Gmask)),
+            static_cast<uint8_t>(std::countr_zero(f->Bmask)), f->Amask};
+}
 
 // One RGB565 pixel as a 32-bit surface pixel.
 uint32_t widen(uint16_t p, const Channels& c) {
@@ -37,7 +48,7 @@ bool video_convert(SDL_Surface* surface, int rows) {
     const int scale = window_doubled ? 2 : 1;
     const SDL_PixelFormat* f = surface->format;
     if (f->BytesPerPixel != 4 || surface->w < SCREEN_WIDTH * scale || surface->h < rows * scale) return false;
-    const Channels c{f->Rshift, f->Gshift, f->Bshift, f->Amask};
+    const Channels c = channels_of(f);
     auto* pixels = static_cast<uint8_t*>(surface->pixels);
     for (int y = 0; y < rows; ++y) {
         auto* top = reinterpret_cast<uint32_t*>(pixels + static_cast<size_t>(scale * y) * surface->pitch);

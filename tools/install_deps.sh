@@ -14,7 +14,8 @@ TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xdotoo
 # Peers of the benchmarks (and reference decoders of the tests) only.
 PEER_PACKAGES="libsdl-gfx1.2-dev libsdl-image1.2-dev"
 # The browser build and its test in headless Chromium.
-WEB_PACKAGES=""
+# The browser test drives Chromium through puppeteer-core from npm (tests/web_browser_test.sh).
+WEB_PACKAGES="emscripten chromium"
 # The Windows cross build and its tests under Wine.
 WINDOWS_PACKAGES=""
 

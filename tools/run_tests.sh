@@ -5,6 +5,17 @@ JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 passed=0
 failed=0
 status=0
+# The browser build comes first: the browser test of the suites below loads
+# it, and its own unit tests run here under Node.
+if command -v emcc >/dev/null 2>&1; then
+  echo "== web build =="
+  if JOBS=$JOBS tools/web/build.sh tests && ctest --test-dir build-web --output-on-failure | tee build-web/ctest.log &&
+    grep -q "100% tests passed" build-web/ctest.log; then
+    passed=$((passed + 1))
+  else
+    echo "the web build or its unit tests failed"; failed=$((failed + 1)); status=1
+  fi
+fi
 for config in test asan; do
   dir="build-$config"
   if [ "$config" = asan ]; then

@@ -9,10 +9,15 @@ JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF >/dev/null
 cmake --build build -j "$JOBS" --target fontpack
-tests=OFF
-[ "$1" = tests ] && tests=ON
+# The unit tests are built once asked for, and stay built.
+tests=""
+if [ "$1" = tests ]; then
+  tests=-DENGINE_TESTS=ON
+elif [ ! -f build-web/CMakeCache.txt ]; then
+  tests=-DENGINE_TESTS=OFF
+fi
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DENGINE_PLATFORM=web \
-  -DENGINE_HOST_TOOLS="$(pwd)/build" -DENGINE_TESTS=$tests >build-web.cmake.log 2>&1 ||
+  -DENGINE_HOST_TOOLS="$(pwd)/build" $tests >build-web.cmake.log 2>&1 ||
   { cat build-web.cmake.log; exit 1; }
 rm -f build-web.cmake.log
 cmake --build build-web -j "$JOBS"
