@@ -46,4 +46,17 @@ install: build
 	cmake --install build --prefix $(PREFIX)
 
 clean:
-	rm -rf build build-test build-asan build-fuzz build-tools
+	rm -rf build build-test build-asan build-fuzz build-tools build-web
+
+# The browser version: build-web/ holds the static page (index.html,
+# virusflood.js, virusflood.wasm); web-serve serves it on 127.0.0.1.
+.PHONY: web web-serve
+WEB_PORT ?= 8040
+
+web:
+	@tools/install_deps.sh web
+	@tools/web/build.sh
+
+web-serve: web
+	@echo "Open this address in a browser (Ctrl-C stops the server):"
+	@node tools/web/serve.js build-web $(WEB_PORT)

@@ -1,9 +1,15 @@
 # Built-in fonts: tools/fontpack packs the text art under assets/fonts/ into
 # a generated source of packed one-bit glyphs, rebuilt whenever the art changes.
-add_executable(fontpack ${CMAKE_SOURCE_DIR}/tools/fontpack/fontpack.cpp)
-# A host tool: keep sanitizer and fuzzer instrumentation out of it.
-set_property(TARGET fontpack PROPERTY COMPILE_OPTIONS -Wall -Wextra)
-set_property(TARGET fontpack PROPERTY LINK_OPTIONS "")
+# A cross build (the browser's) takes the tool from a native build folder.
+if(ENGINE_HOST_TOOLS)
+  add_executable(fontpack IMPORTED)
+  set_property(TARGET fontpack PROPERTY IMPORTED_LOCATION "${ENGINE_HOST_TOOLS}/fontpack")
+else()
+  add_executable(fontpack ${CMAKE_SOURCE_DIR}/tools/fontpack/fontpack.cpp)
+  # A host tool: keep sanitizer and fuzzer instrumentation out of it.
+  set_property(TARGET fontpack PROPERTY COMPILE_OPTIONS -Wall -Wextra)
+  set_property(TARGET fontpack PROPERTY LINK_OPTIONS "")
+endif()
 
 set(FONT_ART_FILES
   ${CMAKE_SOURCE_DIR}/assets/fonts/font0.txt

@@ -22,5 +22,12 @@ extern SDL_Surface* video_surface;  // null until video_start succeeds
 // Functions
 // ---------------------------------------------------------------------------
 
+// Convert the ScreenBuffer's first `rows` rows into the locked surface's
+// pixels at the window's scale (2 x 2 per pixel while window_doubled).
+// Rows are addressed by the surface's own pitch; a surface too small for the
+// current scale, or of a pixel size the backend does not write, is left alone
+// (false). One backend per kind of surface: present_desktop.cpp writes the
+// 16-bit surface of the desktop, present_web.cpp the browser's 32-bit one.
+bool video_convert(SDL_Surface* surface, int rows);
 // Re-set the video mode at w x h unless the surface has that size already; false on failure.
 bool video_set_size(int w, int h);

@@ -179,20 +179,3 @@ bool window_executable_path(char* buf, size_t size) {
     buf[n] = '\0';
     return true;
 }
-
-void window_caption_from_path(const char* path, char* caption, size_t size) {
-    if (size == 0) return;
-    const char* name = std::strrchr(path, '/');
-    name = name ? name + 1 : path;
-    size_t length = std::strlen(name);
-    // Cut at the last '.', searching down to the name's second character.
-    for (size_t i = length; i > 1; --i) {
-        if (name[i - 1] == '.') {
-            length = i - 1;
-            break;
-        }
-    }
-    if (length >= size) length = size - 1;
-    std::memcpy(caption, name, length);
-    caption[length] = '\0';
-}

@@ -211,14 +211,14 @@ inline int solver_choice() {
         return static_cast<int>(board.activated_count);
     };
     int best = -1;
-    long best_score = -1;
-    for (uint8_t c1 = 0; c1 < COLOUR_COUNT && best_score < (1L << 40); ++c1) {
+    int64_t best_score = -1;
+    for (uint8_t c1 = 0; c1 < COLOUR_COUNT && best_score < (int64_t{1} << 40); ++c1) {
         if (c1 == start.current_colour) continue;
         board = start;
         const int n1 = count_after(c1);
-        long score;
+        int64_t score;
         if (n1 == CELL_COUNT) {
-            score = 1L << 40;
+            score = int64_t{1} << 40;
         } else {
             const Board after1 = board;
             int most = 0;

@@ -80,13 +80,13 @@ inline uint32_t now_ms() { return static_cast<uint32_t>(now_us / 1000); }
 // Scripted events, queued for the next pump.
 inline void push(const SDL_Event& event) { events.push_back(event); }
 // A zeroed event of this type.
-inline SDL_Event blank_event(uint8_t type) {
+inline SDL_Event blank_event(uint32_t type) {  // 8 bits on the desktop, 32 in the browser
     SDL_Event e;
     std::memset(&e, 0, sizeof e);
     e.type = type;
     return e;
 }
-inline void key(uint8_t type, SDLKey sym) {
+inline void key(uint32_t type, SDLKey sym) {
     SDL_Event e = blank_event(type);
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = sym;

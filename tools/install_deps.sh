@@ -14,7 +14,9 @@ TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xdotoo
 # Peers of the benchmarks (and reference decoders of the tests) only.
 PEER_PACKAGES="libsdl-gfx1.2-dev libsdl-image1.2-dev"
 # The browser build and its test in headless Chromium.
-WEB_PACKAGES=""
+# The browser test drives Chromium through puppeteer-core from npm (tests/web_browser_test.sh);
+# an npm that came with another Node.js package counts as installed.
+WEB_PACKAGES="emscripten chromium npm"
 # The Windows cross build and its tests under Wine.
 WINDOWS_PACKAGES=""
 
@@ -28,6 +30,7 @@ esac
 
 missing=""
 for p in $wanted; do
+  [ "$p" = npm ] && command -v npm >/dev/null 2>&1 && continue
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing="$missing $p"
   fi

@@ -7,6 +7,16 @@ JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 passed=0
 failed=0
 status=0
+# The browser build comes first: the browser test of the suites below loads
+# it, and its own unit tests run here under Node.
+if command -v emcc >/dev/null 2>&1; then
+  echo "== web build =="
+  if JOBS=$JOBS tools/web/build.sh tests && ctest --test-dir build-web --output-on-failure; then
+    passed=$((passed + 1))
+  else
+    echo "the web build or its unit tests failed"; failed=$((failed + 1)); status=1
+  fi
+fi
 for preset in test asan; do
   dir="build-$preset"
   echo "== $preset build =="

@@ -4,6 +4,8 @@
 //                                      screen_won.png and screen_game_over.png
 //   game_frames check-rules <window>   grab the real game window (X window id) and compare it
 //                                      with the rules screen rendered headless; 0 when they match
+//   game_frames check-rules-file <ppm>
+//                                      the same for a screenshot saved as a binary PPM
 //   game_frames grab <window> <file>   save the window's client area as a binary PPM
 //   game_frames differ <a> <b> x0 y0 x1 y1
 //                                      0 when the two PPM grabs differ inside the rectangle
@@ -15,6 +17,7 @@
 #include <X11/Xutil.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -197,9 +200,34 @@ const uint8_t* at(const Rgb& g, int x, int y) {
     return &g.px[((y * scale) * g.w + x * scale) * 3];
 }
 
+// Compare a grab (1:1 or doubled) with the rules screen rendered headless:
+// every channel within 8 of the reference outside the breathing CONTINUE;
+// prints how many pixels differ and the largest channel difference seen.
+int rules_check(const Rgb& grab) {
+    const Rgb ref = frame_rgb(play_series(true).rules);
+    // CONTINUE breathes on this screen, so its rectangle is left out.
+    const Sprite& cont = *sprites[SPR_CONTINUE];
+    const int cx0 = cont.x - cont.width / 2, cx1 = cx0 + cont.width, cy0 = cont.y - cont.height / 2,
+              cy1 = cy0 + cont.height;
+    int differing = 0, largest = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (x >= cx0 && x < cx1 && y >= cy0 && y < cy1) continue;
+            const uint8_t* a = at(grab, x, y);
+            const uint8_t* b = &ref.px[(y * W + x) * 3];
+            int most = 0;
+            for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(a[c] - b[c]));
+            largest = std::max(largest, most);
+            if (most > 8) ++differing;
+        }
+    std::printf("%d pixels differ, largest channel difference %d\n", differing, largest);
+    return differing == 0 ? 0 : 1;
+}
+
 int usage() {
     std::fprintf(stderr,
-                 "usage: game_frames shots <dir> | check-rules <window> | grab <window> <file> | "
+                 "usage: game_frames shots <dir> | check-rules <window> | check-rules-file <ppm> | "
+                 "grab <window> <file> | "
                  "differ <a> <b> x0 y0 x1 y1\n");
     return 2;
 }
@@ -209,7 +237,7 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 3) return usage();
     const std::string cmd = argv[1];
-    if (cmd == "shots" || cmd == "check-rules") setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (cmd == "shots" || cmd == "check-rules" || cmd == "check-rules-file") setenv("SDL_VIDEODRIVER", "dummy", 1);
 
     if (cmd == "shots") {
         const Shots s = play_series(false);
@@ -227,29 +255,13 @@ int main(int argc, char** argv) {
         return status;
     }
 
-    if (cmd == "check-rules") {
+    if (cmd == "check-rules" || cmd == "check-rules-file") {
         Rgb grab;
-        if (!grab_window(std::strtoul(argv[2], nullptr, 0), grab)) return std::fprintf(stderr, "no grab\n"), 2;
+        if (cmd == "check-rules" && !grab_window(std::strtoul(argv[2], nullptr, 0), grab))
+            return std::fprintf(stderr, "no grab\n"), 2;
+        if (cmd == "check-rules-file" && !read_ppm(argv[2], grab)) return std::fprintf(stderr, "no picture\n"), 2;
         if (grab.w < W || grab.h < H) return std::fprintf(stderr, "window %dx%d\n", grab.w, grab.h), 1;
-        const Rgb ref = frame_rgb(play_series(true).rules);
-        // CONTINUE breathes on this screen, so its rectangle is left out.
-        const Sprite& cont = *sprites[SPR_CONTINUE];
-        const int cx0 = cont.x - cont.width / 2, cx1 = cx0 + cont.width, cy0 = cont.y - cont.height / 2,
-                  cy1 = cy0 + cont.height;
-        int differing = 0;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) {
-                if (x >= cx0 && x < cx1 && y >= cy0 && y < cy1) continue;
-                const uint8_t* a = at(grab, x, y);
-                const uint8_t* b = &ref.px[(y * W + x) * 3];
-                for (int c = 0; c < 3; ++c)
-                    if (std::abs(a[c] - b[c]) > 8) {
-                        ++differing;
-                        break;
-                    }
-            }
-        std::printf("%d pixels differ\n", differing);
-        return differing == 0 ? 0 : 1;
+        return rules_check(grab);
     }
 
     if (cmd == "grab" && argc == 4) {

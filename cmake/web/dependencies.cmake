@@ -1,0 +1,38 @@
+# The browser build (ENGINE_PLATFORM=web, configured through emcmake).
+#  - SDL 1.2 is the compiler's own emulation in JavaScript: nothing to link.
+#  - giflib (and libjpeg for the tests' reference fixtures) are built from
+#    Debian's source packages into <build>/libs by tools/web/build_libs.sh.
+#  - PNG and X11 are not used by the browser build: empty targets stand in so
+#    the engine's link line stays the same on every platform.
+#  - Host tools (fontpack) cannot run as JavaScript: they are taken from a
+#    native build folder, ENGINE_HOST_TOOLS (built first by tools/web/build.sh).
+set(ENGINE_HOST_TOOLS "" CACHE PATH "Native build folder holding the host tools (fontpack)")
+if(NOT ENGINE_HOST_TOOLS OR NOT EXISTS "${ENGINE_HOST_TOOLS}/fontpack")
+  message(FATAL_ERROR "The browser build needs ENGINE_HOST_TOOLS: a native build folder with fontpack built "
+                      "(tools/web/build.sh does both)")
+endif()
+set(ENGINE_BENCH OFF CACHE BOOL "" FORCE)
+set(ENGINE_FUZZ OFF CACHE BOOL "" FORCE)
+
+set(ENGINE_WEB_LIBS "${CMAKE_BINARY_DIR}/libs")
+execute_process(COMMAND "${CMAKE_SOURCE_DIR}/tools/web/build_libs.sh" "${ENGINE_WEB_LIBS}"
+                RESULT_VARIABLE _web_libs_status)
+if(NOT _web_libs_status EQUAL 0)
+  message(FATAL_ERROR "Building the browser's libraries failed")
+endif()
+
+add_library(PkgConfig::SDL INTERFACE IMPORTED)
+add_library(GIF::GIF STATIC IMPORTED)
+set_target_properties(GIF::GIF PROPERTIES IMPORTED_LOCATION "${ENGINE_WEB_LIBS}/lib/libgif.a"
+                      INTERFACE_INCLUDE_DIRECTORIES "${ENGINE_WEB_LIBS}/include")
+add_library(PNG::PNG INTERFACE IMPORTED)
+add_library(X11::X11 INTERFACE IMPORTED)
+
+# The game: blocking loops made resumable (each frame sleeps in SDL_Delay),
+# a deeper unwind stack than the default for the game's nested calls, the
+# runtime ended on exit so the page hears of it (Module.onExit), and our own
+# page (platform/web/index.html) instead of a generated one.
+set(ENGINE_WEB_LINK_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web)
+cmake_language(DEFER CALL target_link_options virusflood PRIVATE ${ENGINE_WEB_LINK_OPTIONS})
+configure_file("${CMAKE_SOURCE_DIR}/platform/web/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)

@@ -1,0 +1,32 @@
+# The window-less unit tests built for the browser's runtime and run under
+# Node: the same sources, so wasm32's integer sizes and memory behaviour meet
+# the decoders, the blitters, sprites, text and the board. GoogleTest is built from the
+# sources Debian ships with libgtest-dev. Left out: the tests that need a video
+# surface or the frame loop's SDL input (frame, input and game flow), which the
+# browser test covers in a real page), and the compositor's, which reads the C
+# library's heap statistics (mallinfo2, which the browser's runtime lacks).
+# Node runs the tests without its own fetch, which the runtime would take for a
+# browser when loading the .wasm file.
+enable_testing()
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL)
+target_compile_options(gtest PRIVATE -w)
+
+add_library(JPEG::JPEG STATIC IMPORTED)
+set_target_properties(JPEG::JPEG PROPERTIES IMPORTED_LOCATION "${ENGINE_WEB_LIBS}/lib/libjpeg.a"
+                      INTERFACE_INCLUDE_DIRECTORIES "${ENGINE_WEB_LIBS}/include")
+
+file(GLOB WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
+list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX ".*/tests/(frame|input|game|compose)_test\\.cpp$")
+add_executable(engine_tests ${WEB_TEST_SOURCES})
+target_link_libraries(engine_tests PRIVATE game gtest gtest_main JPEG::JPEG)
+target_include_directories(engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+# The tests' process-exit seam throws; the test runner reads its fixtures
+# from the source tree through Node's file system.
+target_compile_options(engine_tests PRIVATE -fexceptions)
+target_link_options(engine_tests PRIVATE -fexceptions -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node
+                    -sEXIT_RUNTIME=1)
+set_target_properties(engine_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+add_test(NAME engine_tests_node COMMAND node --no-experimental-fetch ${CMAKE_BINARY_DIR}/engine_tests.js)
+set_tests_properties(engine_tests_node PROPERTIES WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} TIMEOUT 300)

@@ -1,0 +1,42 @@
+// window_web.cpp: the window-system layer in the browser, where the canvas is
+// the window. The canvas has no decorations and is never dragged to another
+// size (the page scales it with CSS instead), so its rectangle is the video
+// surface's at (0, 0); a close request is SDL_QUIT pushed to SDL's own queue,
+// and events reach that queue straight from the page's handlers, so there is
+// no native message queue to drain. The page's title stands in for the
+// caption.
+#include <SDL/SDL.h>
+
+#include <cstring>
+
+#include "platform/video.h"
+#include "platform/window.h"
+
+uintptr_t window_handle;
+
+void window_attach() { window_handle = 0; }
+
+WindowRect window_get_rect() {
+    if (video_surface == nullptr) return {0, 0, 0, 0};
+    return {0, 0, video_surface->w, video_surface->h};
+}
+
+void window_move(int32_t left, int32_t top, int32_t width, int32_t height) {
+    (void)left;
+    (void)top;
+    if (width > 0 && height > 0) video_set_size(width, height);
+}
+
+void window_post_close() {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+int window_drain_messages() { return 0; }
+
+bool window_executable_path(char* buf, size_t size) {
+    if (size > 0) buf[0] = '\0';
+    return false;
+}

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Builds the C libraries the browser build links (giflib, and libjpeg for the
+# tests' reference fixtures) from Debian's source packages with emcc, into
+# <dir>/lib and <dir>/include. Does nothing for a library already built.
+# Usage: tools/web/build_libs.sh <dir>
+set -e
+dir=${1:?usage: $0 <dir>}
+mkdir -p "$dir/lib" "$dir/include" "$dir/src"
+dir=$(cd "$dir" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
+
+if [ ! -f "$dir/lib/libgif.a" ]; then
+  src=$("$here/fetch_sources.sh" "$dir/src" giflib)
+  objs=""
+  for f in dgif_lib egif_lib gifalloc gif_err gif_hash openbsd-reallocarray quantize; do
+    emcc -O2 -c "$src/$f.c" -o "$dir/src/$f.o"
+    objs="$objs $dir/src/$f.o"
+  done
+  emar rcs "$dir/lib/libgif.a" $objs
+  cp "$src/gif_lib.h" "$dir/include/"
+fi
+
+if [ ! -f "$dir/lib/libjpeg.a" ]; then
+  src=$("$here/fetch_sources.sh" "$dir/src" libjpeg-turbo)
+  # Type sizes cannot be probed when cross-compiling: wasm32 is 32-bit.
+  emcmake cmake -S "$src" -B "$dir/src/jpeg-build" -DCMAKE_BUILD_TYPE=Release -DWITH_SIMD=0 \
+    -DENABLE_SHARED=0 -DWITH_TURBOJPEG=0 -DSIZE_T=4 -DUNSIGNED_LONG=4 -DCMAKE_INSTALL_PREFIX="$dir" >"$dir/src/jpeg.log" 2>&1 ||
+    { cat "$dir/src/jpeg.log" >&2; exit 1; }
+  cmake --build "$dir/src/jpeg-build" -j 4 --target jpeg-static >>"$dir/src/jpeg.log" 2>&1 ||
+    { cat "$dir/src/jpeg.log" >&2; exit 1; }
+  cp "$dir/src/jpeg-build/libjpeg.a" "$dir/lib/"
+  cp "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" "$dir/src/jpeg-build/jconfig.h" "$dir/include/"
+fi
