@@ -35,13 +35,11 @@
 
 #include "image/image.h"
 
-struct GifFileType;
 struct Font;
 
 // ---------------------------------------------------------------------------
 // Types and constants
 // ---------------------------------------------------------------------------
-constexpr int GIF_LINE_BUFFER_SIZE = 2080;          // one row of indices (longer rows go in pieces)
 constexpr uint32_t GIF_MAX_DROPPED_PIXELS = IMAGE_MAX_PIXELS;  // per decode, decoded only to be dropped
 constexpr int GIF_DECODE_OK = 0;                    // every record read up to the trailer
 constexpr int GIF_DECODE_NOT_OPENED = 1;            // no GIF signature or screen descriptor: nothing written
@@ -49,29 +47,15 @@ constexpr int GIF_DECODE_BROKEN = 2;                // the data broke or ended e
 constexpr int GIF_DECODE_TOO_LARGE = 3;             // destination over IMAGE_MAX_PIXELS (nothing written), or
                                                     // over GIF_MAX_DROPPED_PIXELS dropped (rows before are written)
 
-// The read position of gif_read_memory, kept in the library handle's user data.
-struct GifSource {
-    const uint8_t* data;
-    uint32_t size;
-    uint32_t position;
-};
-
 // ---------------------------------------------------------------------------
 // Globals (one GIF load at a time)
 // ---------------------------------------------------------------------------
-extern uint8_t gif_output_mode;                     // 0 = palette indices, 1 = RGB565
-extern uint16_t gif_colour_table[256];              // RGB565 mode: the current image's colours
-extern uint8_t GIF_LINE_BUFFER[GIF_LINE_BUFFER_SIZE];
 extern uint16_t gif_frame_count;                    // frames image_from_gif makes room for; back to 1 after each load
 
 // ---------------------------------------------------------------------------
 // Functions
 // ---------------------------------------------------------------------------
 
-// Library input function: copy up to count bytes from the GifSource; fewer at its end.
-int gif_read_memory(GifFileType* handle, uint8_t* destination, int count);
-// Read one image row of width pixels (indices, or RGB565 through gif_colour_table); the library's result.
-int gif_read_line(GifFileType* handle, void* destination, int width);
 // Decode every image of the size bytes at data into destination (stride pixels per row, rows rows);
 // palette receives the RGB565 colours in index mode. One of the GIF_DECODE_ results.
 int gif_decode(const uint8_t* data, uint32_t size, void* destination, uint16_t* palette, uint8_t rgb565,

@@ -1,7 +1,7 @@
 // jpeg.cpp: the JPEG decoder's file side: markers, Huffman tables, entropy
 // decoding, the MCU loop and the layer loader. The pixel stages (inverse DCT,
 // colour conversion) live in jpeg_pixels.cpp.
-#include "image/jpeg.h"
+#include "image/jpeg_impl.h"
 
 #include <cstdlib>
 #include <cstring>

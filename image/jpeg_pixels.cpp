@@ -4,7 +4,7 @@
 // the same results either way.
 #include <cstring>
 
-#include "image/jpeg.h"
+#include "image/jpeg_impl.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>

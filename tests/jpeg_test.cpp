@@ -11,7 +11,7 @@
 
 #include "assets/assets.h"
 #include "image/image.h"
-#include "image/jpeg.h"
+#include "image/jpeg_impl.h"
 #include "jpeg_fixtures.h"
 #include "render/layer.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/jpeg.h"
+#include "image/jpeg_impl.h"
 #include "render/layer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
