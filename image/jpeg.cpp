@@ -431,36 +431,43 @@ int jpeg_decode_block(int32_t* predictor, int32_t block[64], const int32_t* dequ
 
 namespace {
 
-// The scan, also telling how many MCU rows it began: fewer than the frame has when an
-// end of image at a restart point stopped it early.
-int decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* out, int32_t out_width,
-                int32_t out_height, int32_t* rows_begun) {
+// Everything the MCU loop reads, prepared once per scan. The parts point into
+// the tables beside them, so a ScanSetup is filled in place and never copied.
+struct ScanSetup {
     Geometry g;
-    if (!frame_geometry(decoder, &g) || decoder->scan_count != decoder->component_count) return 0;
-    if (out == nullptr) out_width = out_height = 0;
+    HuffTable dc_tables[2], ac_tables[2];  // the tables the scan uses, at most two of each class
+    int dc_ids[2], ac_ids[2];              // their table ids, -1 = slot free
+    FastAc fast_ac[2];
+    ScanPart parts[JPEG_MAX_COMPONENTS];
+    int scan_count;
+    int area_start[3];     // byte offsets of the Y, Cb and Cr sample areas
+    int32_t ratio[3][2];   // Y, Cb, Cr: horizontal and vertical ratio to the MCU, 8.8 fixed point
+    int is_420;
+    int mcu_width, mcu_height;
+};
 
-    // The tables the scan uses, at most two of each class.
-    HuffTable dc_tables[2], ac_tables[2];
-    int dc_ids[2] = {-1, -1}, ac_ids[2] = {-1, -1};
-    auto slot_for = [](const uint8_t* const* locations, HuffTable* tables, int* ids, int id) -> const HuffTable* {
-        for (int s = 0; s < 2; ++s) {
-            if (ids[s] == id) return &tables[s];
+// The built table for table id `id` of one class, building it in a free slot
+// the first time; null when it was never defined or would be a third one.
+const HuffTable* table_for(const uint8_t* const* locations, HuffTable* tables, int* ids, int id) {
+    for (int s = 0; s < 2; ++s) {
+        if (ids[s] == id) return &tables[s];
+    }
+    if (locations[id] == nullptr) return nullptr;  // never defined
+    for (int s = 0; s < 2; ++s) {
+        if (ids[s] == -1) {
+            const uint8_t* location = locations[id];
+            if (!jpeg_build_huffman(&tables[s], &location)) return nullptr;
+            ids[s] = id;
+            return &tables[s];
         }
-        if (locations[id] == nullptr) return nullptr;  // never defined
-        for (int s = 0; s < 2; ++s) {
-            if (ids[s] == -1) {
-                const uint8_t* location = locations[id];
-                if (!jpeg_build_huffman(&tables[s], &location)) return nullptr;
-                ids[s] = id;
-                return &tables[s];
-            }
-        }
-        return nullptr;  // a third distinct table
-    };
+    }
+    return nullptr;  // a third distinct table
+}
 
-    // Sampling of Y, Cb and Cr; absent chroma stays one zero block (grey).
-    int sampling[3][2] = {{0, 0}, {1, 1}, {1, 1}};
-    int frame_of_scan[JPEG_MAX_COMPONENTS] = {-1, -1, -1, -1};
+// Match the scan's entries to the frame's components (frame_of_scan) and note
+// the sampling of Y, Cb and Cr; absent chroma stays one zero block (grey).
+int match_components(const JpegDecoder* decoder, const Geometry& g, int frame_of_scan[JPEG_MAX_COMPONENTS],
+                     int sampling[3][2]) {
     for (int f = 0; f < decoder->component_count; ++f) {
         int found = -1;
         for (int i = 0; i < decoder->scan_count && found < 0; ++i) {
@@ -475,106 +482,144 @@ int decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* out, i
             sampling[id - 1][1] = g.v[f];
         }
     }
-    const int area_start[3] = {0, sampling[0][0] * sampling[0][1] * 64,
-                               (sampling[0][0] * sampling[0][1] + sampling[1][0] * sampling[1][1]) * 64};
-    if (area_start[2] + sampling[2][0] * sampling[2][1] * 64 > JPEG_SAMPLE_AREA_BLOCKS * 64) return 0;
+    return 1;
+}
 
-    ScanPart parts[JPEG_MAX_COMPONENTS];
+// Scan set-up: geometry, sample areas, tables and colour ratios; 0 when the
+// scan cannot be decoded.
+int scan_setup(const JpegDecoder* decoder, ScanSetup* s) {
+    Geometry& g = s->g;
+    if (!frame_geometry(decoder, &g) || decoder->scan_count != decoder->component_count) return 0;
+    s->scan_count = decoder->scan_count;
+    int sampling[3][2] = {{0, 0}, {1, 1}, {1, 1}};
+    int frame_of_scan[JPEG_MAX_COMPONENTS] = {-1, -1, -1, -1};
+    if (!match_components(decoder, g, frame_of_scan, sampling)) return 0;
+    s->area_start[0] = 0;
+    s->area_start[1] = sampling[0][0] * sampling[0][1] * 64;
+    s->area_start[2] = (sampling[0][0] * sampling[0][1] + sampling[1][0] * sampling[1][1]) * 64;
+    if (s->area_start[2] + sampling[2][0] * sampling[2][1] * 64 > JPEG_SAMPLE_AREA_BLOCKS * 64) return 0;
+
+    for (int t = 0; t < 2; ++t) s->dc_ids[t] = s->ac_ids[t] = -1;
     for (int i = 0; i < decoder->scan_count; ++i) {
         if (decoder->scan[i][1] >= JPEG_MAX_TABLES || decoder->scan[i][2] >= JPEG_MAX_TABLES) return 0;
         const int f = frame_of_scan[i];
         const int q = decoder->components[f][3];
         if ((decoder->quant_defined >> q & 1) == 0) return 0;
-        ScanPart& part = parts[i];
+        ScanPart& part = s->parts[i];
         part.h = g.h[f];
         part.v = g.v[f];
         part.dequant = decoder->dequant[q];
-        part.dc = slot_for(decoder->dc_tables, dc_tables, dc_ids, decoder->scan[i][1]);
-        part.ac = slot_for(decoder->ac_tables, ac_tables, ac_ids, decoder->scan[i][2]);
+        part.dc = table_for(decoder->dc_tables, s->dc_tables, s->dc_ids, decoder->scan[i][1]);
+        part.ac = table_for(decoder->ac_tables, s->ac_tables, s->ac_ids, decoder->scan[i][2]);
         if (part.dc == nullptr || part.ac == nullptr) return 0;
         const int id = decoder->components[f][0];
-        part.area = id >= 1 && id <= 3 ? area_start[id - 1] : -1;
+        part.area = id >= 1 && id <= 3 ? s->area_start[id - 1] : -1;
     }
+
+    const int sh_h = ratio_shift(g.hmax), sh_v = ratio_shift(g.vmax);
+    for (int c = 0; c < 3; ++c) {
+        s->ratio[c][0] = sampling[c][0] << sh_h;
+        s->ratio[c][1] = sampling[c][1] << sh_v;
+    }
+    s->is_420 = s->ratio[0][0] == 256 && s->ratio[0][1] == 256 && s->ratio[1][0] == 128 && s->ratio[1][1] == 128 &&
+                s->ratio[2][0] == 128 && s->ratio[2][1] == 128;
+    for (int t = 0; t < 2; ++t) {
+        if (s->ac_ids[t] >= 0) build_fast_ac(&s->ac_tables[t], &s->fast_ac[t]);
+    }
+    for (int i = 0; i < decoder->scan_count; ++i) {
+        s->parts[i].fast = &s->fast_ac[s->parts[i].ac == &s->ac_tables[0] ? 0 : 1];
+    }
+    s->mcu_width = g.hmax * 8;
+    s->mcu_height = g.vmax * 8;
+    return 1;
+}
+
+// One MCU: decode its blocks and transform them into the sample areas; 0 on
+// corrupt data. The block is zero on entry and left zero.
+inline int decode_mcu(const ScanSetup& s, int32_t* predictors, int32_t* block, int8_t* samples, BitReader& r) {
+    for (int i = 0; i < s.scan_count; ++i) {
+        const ScanPart& part = s.parts[i];
+        const int stride = part.h * 8;
+        for (int by = 0; by < part.v; ++by) {
+            for (int bx = 0; bx < part.h; ++bx) {
+                const int n = decode_block(&predictors[i], block, part.dequant, part.dc, part.ac, part.fast, r, ZIGZAG);
+                if (n == 0) return 0;
+                if (part.area < 0) {
+                    std::memset(block, 0, 64 * sizeof(int32_t));
+                    continue;
+                }
+                int8_t* dest = samples + part.area + by * 8 * stride + bx * 8;
+                if (n == 1) {
+                    // Only a DC term: 64 equal samples, as the transform gives.
+                    const int8_t value = static_cast<int8_t>(block[0] >> 12);
+                    block[0] = 0;
+                    for (int row = 0; row < 8; ++row) std::memset(dest + row * stride, value, 8);
+                } else {
+                    jpeg_idct(block, dest, stride);  // leaves the block zero
+                }
+            }
+        }
+    }
+    return 1;
+}
+
+// What the restart step found after the reservoir was handed back.
+enum class Restart { NEXT, END_OF_IMAGE, FAILED };
+
+// The restart step: hand back the reservoir, then either stop at an end of
+// image (r.pos left on it) or step over the RSTn marker and reset the predictors.
+inline Restart restart_step(BitReader& r, int32_t* predictors) {
+    give_back(r);
+    if (r.pos + 2 > r.size) return Restart::FAILED;
+    if (r.data[r.pos] == 0xFF && r.data[r.pos + 1] == 0xD9) return Restart::END_OF_IMAGE;
+    for (int c = 0; c < JPEG_MAX_COMPONENTS; ++c) predictors[c] = 0;
+    r.pos += 2;  // the RSTn marker, not examined
+    return Restart::NEXT;
+}
+
+// The scan, also telling how many MCU rows it began: fewer than the frame has when an
+// end of image at a restart point stopped it early.
+int decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* out, int32_t out_width,
+                int32_t out_height, int32_t* rows_begun) {
+    ScanSetup s;
+    if (!scan_setup(decoder, &s)) return 0;
+    if (out == nullptr) out_width = out_height = 0;
 
     alignas(16) int8_t samples[JPEG_SAMPLE_AREA_BLOCKS * 64];
-    std::memset(samples + area_start[1], 0, 64);
-    std::memset(samples + area_start[2], 0, 64);
-    const int sh_h = ratio_shift(g.hmax), sh_v = ratio_shift(g.vmax);
-    int32_t ratio[3][2];
-    for (int c = 0; c < 3; ++c) {
-        ratio[c][0] = sampling[c][0] << sh_h;
-        ratio[c][1] = sampling[c][1] << sh_v;
-    }
-    const int is_420 = ratio[0][0] == 256 && ratio[0][1] == 256 && ratio[1][0] == 128 && ratio[1][1] == 128 &&
-                       ratio[2][0] == 128 && ratio[2][1] == 128;
+    std::memset(samples + s.area_start[1], 0, 64);
+    std::memset(samples + s.area_start[2], 0, 64);
     const uint8_t* clamp5 = JPEG_CLAMP5.data() + JPEG_CLAMP5_ZERO;
     const uint8_t* clamp6 = JPEG_CLAMP6.data() + JPEG_CLAMP6_ZERO;
-
-    FastAc fast_ac[2];
-    for (int t = 0; t < 2; ++t) {
-        if (ac_ids[t] >= 0) build_fast_ac(&ac_tables[t], &fast_ac[t]);
-    }
-    for (int i = 0; i < decoder->scan_count; ++i) parts[i].fast = &fast_ac[parts[i].ac == &ac_tables[0] ? 0 : 1];
-
     int32_t predictors[JPEG_MAX_COMPONENTS] = {0, 0, 0, 0};
     alignas(32) int32_t block[64] = {};  // kept zero between blocks: each use clears what it set
     int32_t restarts_left = decoder->restart_interval;
     BitReader r{stream->data, stream->size, stream->pos, 0, 0};
-    const int mcu_width = g.hmax * 8, mcu_height = g.vmax * 8;
+    const int mcu_width = s.mcu_width, mcu_height = s.mcu_height;
     int result = 1;
     for (int y = 0; y < decoder->height && result; y += mcu_height) {
         for (int x = 0; x < decoder->width; x += mcu_width) {
-            for (int i = 0; i < decoder->scan_count && result; ++i) {
-                const ScanPart& part = parts[i];
-                const int stride = part.h * 8;
-                for (int by = 0; by < part.v && result; ++by) {
-                    for (int bx = 0; bx < part.h; ++bx) {
-                        const int n = decode_block(&predictors[i], block, part.dequant, part.dc, part.ac, part.fast,
-                                                   r, ZIGZAG);
-                        if (n == 0) {
-                            result = 0;
-                            break;
-                        }
-                        if (part.area < 0) {
-                            std::memset(block, 0, sizeof block);
-                            continue;
-                        }
-                        int8_t* dest = samples + part.area + by * 8 * stride + bx * 8;
-                        if (n == 1) {
-                            // Only a DC term: 64 equal samples, as the transform gives.
-                            const int8_t value = static_cast<int8_t>(block[0] >> 12);
-                            block[0] = 0;
-                            for (int row = 0; row < 8; ++row) std::memset(dest + row * stride, value, 8);
-                        } else {
-                            jpeg_idct(block, dest, stride);  // leaves the block zero
-                        }
-                    }
-                }
-            }
-            if (!result || ran_out(r)) {
+            if (!decode_mcu(s, predictors, block, samples, r) || ran_out(r)) {
                 result = 0;
                 break;
             }
             if (x + mcu_width <= out_width && y + mcu_height <= out_height) {
-                jpeg_colour_convert(samples + area_start[0], samples + area_start[1], samples + area_start[2],
-                                    ratio[0][0], ratio[0][1], ratio[1][0], ratio[1][1], ratio[2][0], ratio[2][1],
-                                    mcu_width, mcu_height, is_420, out + static_cast<ptrdiff_t>(y) * out_width + x,
-                                    out_width, clamp5, clamp6);
+                jpeg_colour_convert(samples + s.area_start[0], samples + s.area_start[1], samples + s.area_start[2],
+                                    s.ratio[0][0], s.ratio[0][1], s.ratio[1][0], s.ratio[1][1], s.ratio[2][0],
+                                    s.ratio[2][1], mcu_width, mcu_height, s.is_420,
+                                    out + static_cast<ptrdiff_t>(y) * out_width + x, out_width, clamp5, clamp6);
             }
             if (restarts_left != 0 && --restarts_left == 0) {
                 restarts_left = decoder->restart_interval;
-                give_back(r);
-                if (r.pos + 2 > r.size) {
+                const Restart step = restart_step(r, predictors);
+                if (step == Restart::FAILED) {
                     result = 0;
                     break;
                 }
-                if (r.data[r.pos] == 0xFF && r.data[r.pos + 1] == 0xD9) {
+                if (step == Restart::END_OF_IMAGE) {
                     stream->pos = r.pos + 2;  // the file ends early: what is drawn stays
                     *rows_begun = y / mcu_height + 1;
                     return 1;
                 }
-                for (int32_t& p : predictors) p = 0;
-                r.pos += 2;  // the RSTn marker, not examined
             }
         }
     }
