@@ -16,6 +16,7 @@
 #include "render/blit.h"
 #include "render/layer.h"
 #include "render/sprite.h"
+#include "support/engine_reset.h"
 
 namespace {
 
@@ -36,14 +37,12 @@ uint16_t ref_blend(uint16_t d, uint16_t s, int a) {
 }
 
 // A full-screen clip in slot 0, no sprite window, a known background.
-class BlitTest : public ::testing::Test {
+class BlitTest : public test_support::EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
         for (auto& c : clip_effective) c = {0, 0, 0, 0};
         clip_effective[0] = {0, 0, SW - 1, SH - 1};
-        current_clip = 0;
-        current_sprite = -1;
-        blit_alpha_plane = nullptr;
         std::fill(std::begin(ScreenBuffer), std::end(ScreenBuffer), BACK);
     }
     void TearDown() override {
@@ -51,7 +50,7 @@ protected:
             std::free(sprites[i]);
             sprites[i] = nullptr;
         }
-        current_sprite = -1;
+        EngineTest::TearDown();
     }
     // A sprite record that only carries a source window.
     void make_sprite(int index, int16_t x0, int16_t y0, int16_t x1, int16_t y1) {

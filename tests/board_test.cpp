@@ -13,6 +13,8 @@
 #include "game/pictures.h"
 #include "image/image.h"
 #include "render/sprite.h"
+#include "support/pictures.h"
+#include "support/engine_reset.h"
 
 namespace {
 
@@ -48,15 +50,15 @@ std::vector<int> distances(const std::vector<bool>& inside) {
     return d;
 }
 
-class BoardTest : public ::testing::Test {
+class BoardTest : public test_support::EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
         board = Board{};
         frame_state_reset();
         virtual_clock::install();
         input_clear();
     }
-    void TearDown() override { frame_seams_reset(); }
 
     // A board of one background colour with the start cell activated in `start`.
     static void fill(uint8_t background, uint8_t start) {
@@ -246,19 +248,13 @@ TEST_F(BoardTest, DealDrawsColourThenPupilPhaseForEachCell) {
 }
 
 // A plain indexed picture of w x h pixels, every pixel index 1.
-Image* test_picture(uint32_t w, uint32_t h) {
-    auto* pixels = static_cast<uint8_t*>(std::malloc(w * h));
-    auto* palette = static_cast<uint16_t*>(std::calloc(256, sizeof(uint16_t)));
-    std::fill(pixels, pixels + w * h, uint8_t{1});
-    return image_make_indexed(pixels, palette, w, h, 1);
-}
+Image* test_picture(uint32_t w, uint32_t h) { return test_support::indexed_picture(w, h); }
 
 // Board operations on real sprite records.
 class BoardSpriteTest : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
-        sprite_free_all();
         pictures.cells = test_picture(16, 165);
         pictures.pupils = test_picture(9, 36);
         button_picture = test_picture(50, 150);
@@ -269,7 +265,6 @@ protected:
     }
     void TearDown() override {
         BoardTest::TearDown();
-        sprite_free_all();
         image_free(pictures.cells);
         image_free(pictures.pupils);
         image_free(button_picture);

@@ -17,6 +17,7 @@
 #include "render/blit.h"
 #include "render/layer.h"
 #include "render/sprite.h"
+#include "support/engine_reset.h"
 
 namespace {
 
@@ -31,24 +32,14 @@ void record_layer(int layer) {
 // Paints pixel (layer, 0) white: which layers did the fade cover?
 void paint_own_pixel(int layer) { ScreenBuffer[layer] = 0xFFFF; }
 
-class ComposeTest : public ::testing::Test {
+class ComposeTest : public test_support::EngineTest {
 protected:
     void SetUp() override {
-        layer_free_all();
-        sprite_free_all();
-        for (auto& c : clip_rects) c = {0, 0, 0, 0};
-        screen_height = 320;
-        screen_state_reset();
-        background_colour = 0;
+        EngineTest::SetUp();
         drawn.clear();
         hook_marker_x = -1;
         layer_render_hook = record_layer;
         std::fill(std::begin(ScreenBuffer), std::end(ScreenBuffer), 0);
-    }
-    void TearDown() override {
-        layer_free_all();
-        sprite_free_all();
-        layer_render_hook = nullptr;
     }
 
     static void vector_layer(int index, uint16_t depth) {

@@ -12,13 +12,12 @@
 
 #include "image/image.h"
 #include "text/font.h"
+#include "support/engine_reset.h"
 
 namespace {
 
-class FontTest : public ::testing::Test {
+class FontTest : public test_support::EngineTest {
 protected:
-    void SetUp() override { font_free_all(); }
-    void TearDown() override { font_free_all(); }
 };
 
 bool covered(int font, int code) {

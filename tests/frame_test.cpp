@@ -16,19 +16,15 @@
 #include "platform/window.h"
 #include "render/layer.h"
 #include "virtual_clock.h"
+#include "support/engine_reset.h"
 
 namespace {
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public test_support::EngineTest {
 protected:
     void SetUp() override {
-        layer_render_hook = nullptr;
+        EngineTest::SetUp();
         virtual_clock::start_engine();
-    }
-    void TearDown() override {
-        frame_seams_reset();
-        layer_free_all();
-        layer_render_hook = nullptr;
     }
 
     // Run n frames; the clock (ms) right after each one.

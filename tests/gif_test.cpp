@@ -23,6 +23,7 @@
 #include "platform/frame.h"
 #include "render/layer.h"
 #include "text/font.h"
+#include "support/engine_reset.h"
 
 namespace {
 
@@ -85,15 +86,15 @@ std::vector<int> interlace_order(int h) {
     return order;
 }
 
-class GifTest : public ::testing::Test {
+class GifTest : public test_support::EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
         gif_frame_count = 1;
-        layer_free_all();
     }
     void TearDown() override {
-        layer_free_all();
         for (Image* image : images_) image_free(image);
+        EngineTest::TearDown();
     }
     // A loaded Image, released at the end of the test.
     Image* keep(Image* image) {

@@ -10,18 +10,21 @@
 #include "platform/hit.h"
 #include "platform/input.h"
 #include "render/sprite.h"
+#include "support/pictures.h"
+#include "support/engine_reset.h"
 
 namespace {
 
-class HitTest : public ::testing::Test {
+class HitTest : public test_support::EngineTest {
 protected:
     void SetUp() override {
-        sprite_free_all();  // records an earlier test left would otherwise be overwritten, not freed
+        EngineTest::SetUp();  // frees the records an earlier test left, which would otherwise be overwritten
         input_clear();
         input_reset();
     }
     void TearDown() override {
-        for (int i : used_) sprites[i] = nullptr;
+        for (int i : used_) sprites[i] = nullptr;  // records of the test's own, not the allocator's
+        EngineTest::TearDown();
     }
 
     // Put a sprite of `frames` stacked frames of w x h into slot `index`.
@@ -179,10 +182,7 @@ TEST_F(HitTest, PixelTestReadsTheCurrentFrameAndNothingPastThePicture) {
 
 TEST_F(HitTest, PixelTestOnACreatedSpriteStopsAtTheLastFrame) {
     // A strip of three 4 x 4 frames whose pixels hold their frame number + 1.
-    auto* pixels = static_cast<uint8_t*>(std::malloc(4 * 4 * 3));
-    auto* palette = static_cast<uint16_t*>(std::calloc(256, sizeof(uint16_t)));
-    for (int i = 0; i < 48; ++i) pixels[i] = static_cast<uint8_t>(1 + i / 16);
-    Image* image = image_make_indexed(pixels, palette, 4, 12, 1);
+    Image* image = test_support::indexed_picture(4, 4, 3);
     ASSERT_NE(image, nullptr);
     Sprite* s = sprite_create(9, image, 4, 4, 40, 40);
     ASSERT_NE(s, nullptr);

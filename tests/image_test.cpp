@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "image/image.h"
+#include "support/engine_reset.h"
 
 namespace {
 
@@ -31,10 +32,8 @@ size_t lists_total(const Image* img, size_t last_row_bytes) {
     return img->height == 0 ? 0 : img->row_offsets[img->height - 1] + last_row_bytes;
 }
 
-class ImageTest : public ::testing::Test {
+class ImageTest : public test_support::EngineTest {
 protected:
-    void SetUp() override { image_free_all(); }
-    void TearDown() override { image_free_all(); }
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "render/layer.h"
 #include "virtual_clock.h"
+#include "support/engine_reset.h"
 
 namespace {
 
@@ -275,14 +276,14 @@ TEST_F(InputTest, AnyKeySummarisesEverySlot) {
 // Through the event pump
 // ---------------------------------------------------------------------------
 
-class InputPumpTest : public ::testing::Test {
+class InputPumpTest : public test_support::EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
         virtual_clock::start_engine();
         frame_sync();  // the window shrinks to 240 x 320 on the first frame
         ASSERT_EQ(window_doubled, 0);
     }
-    void TearDown() override { frame_seams_reset(); }
 
     static void pen(bool down) { virtual_clock::mouse_button(down); }
     static void move(uint16_t x, uint16_t y) { virtual_clock::mouse_motion(x, y); }

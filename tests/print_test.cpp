@@ -11,6 +11,7 @@
 
 #include "render/layer.h"
 #include "text/console.h"
+#include "support/engine_reset.h"
 
 namespace {
 
@@ -39,15 +40,15 @@ std::vector<uint32_t> grid_of(const std::vector<Put>& puts) {
     return grid;
 }
 
-class PrintTest : public ::testing::TestWithParam<PrintCase> {
+class PrintTest : public test_support::EngineTest, public ::testing::WithParamInterface<PrintCase> {
 protected:
     void SetUp() override {
-        layer_free_all();
+        EngineTest::SetUp();
         console_init(1);
     }
     void TearDown() override {
-        layer_free_all();
         console_layer = NO_CONSOLE;
+        EngineTest::TearDown();
     }
 };
 

@@ -12,45 +12,26 @@
 #include "render/layer.h"
 #include "render/sprite.h"
 #include "render/transform_impl.h"
+#include "support/engine_reset.h"
+#include "support/pictures.h"
 
 namespace {
 
 constexpr uint16_t BACKGROUND = 0x0841;
 
-class SpriteTable : public ::testing::Test {
+class SpriteTable : public test_support::EngineTest {
 protected:
     void SetUp() override {
-        sprite_free_all();
+        EngineTest::SetUp();
         sprite_range_lo = SPRITE_COUNT;
         sprite_range_hi = -1;
-        sprite_record_alloc = std::malloc;
-        measured_fps = 40;
         for (uint16_t& p : ScreenBuffer) p = BACKGROUND;
         for (ClipRect& c : clip_effective) c = {0, 0, SCREEN_WIDTH - 1, 319};
-        current_clip = 0;
-        current_sprite = -1;
-    }
-    void TearDown() override {
-        sprite_free_all();
-        sprite_record_alloc = std::malloc;
-        measured_fps = 40;
     }
     static uint16_t at(int x, int y) { return ScreenBuffer[y * SCREEN_WIDTH + x]; }
 };
 
-// An indexed strip of `frames` frames of w x h; every pixel of frame k is index k + 1.
-struct Strip {
-    std::vector<uint8_t> pixels;
-    uint16_t palette[256] = {};
-    Image image{};
-    Strip(int w, int h, int frames) : pixels(static_cast<size_t>(w * h * frames)) {
-        for (int k = 0; k < frames; ++k)
-            for (int i = 0; i < w * h; ++i) pixels[static_cast<size_t>(k * w * h + i)] = static_cast<uint8_t>(k + 1);
-        for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint16_t>(0x3000 + i);
-        image = {pixels.data(), nullptr, nullptr, nullptr, palette, IMAGE_INDEXED, 1,
-                 static_cast<uint32_t>(w), static_cast<uint32_t>(h * frames)};
-    }
-};
+using test_support::Strip;
 
 }  // namespace
 
@@ -458,8 +439,6 @@ class SpriteCompose : public SpriteTable {
 protected:
     void SetUp() override {
         SpriteTable::SetUp();
-        layer_free_all();
-        screen_state_reset();
         background_colour = BACKGROUND;
     }
 };

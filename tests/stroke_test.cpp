@@ -23,6 +23,7 @@
 #include "stroke/stroke.h"
 #include "stroke/stroke_impl.h"
 #include "virtual_clock.h"
+#include "support/engine_reset.h"
 
 namespace {
 
@@ -39,16 +40,17 @@ const uint8_t* bytes(const char* s) { return reinterpret_cast<const uint8_t*>(s)
 // Capture through the frame loop
 // ---------------------------------------------------------------------------
 
-class StrokeCaptureTest : public ::testing::Test {
+class StrokeCaptureTest : public test_support::EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
         virtual_clock::start_engine();
         frame_sync();  // the window shrinks to 240 x 320 on the first frame
         ASSERT_EQ(window_doubled, 0);
         stroke_clear();
     }
     void TearDown() override {
-        frame_seams_reset();
+        EngineTest::TearDown();
         stroke_clear();
     }
 

@@ -10,25 +10,18 @@
 #include "render/layer.h"
 #include "text/font.h"
 #include "text/text.h"
+#include "support/engine_reset.h"
 
 namespace {
 
 constexpr int W = SCREEN_WIDTH;
 
-class TextRenderTest : public ::testing::Test {
+class TextRenderTest : public test_support::EngineTest {
 protected:
     void SetUp() override {
-        font_free_all();
-        layer_free_all();
-        for (int c = 0; c < CLIP_COUNT; ++c) clip_set(static_cast<uint8_t>(c), 0, 0, 0, 0);
-        screen_state_reset();
-        background_colour = 0;
+        EngineTest::SetUp();
         text_layer_create(1);
         layers[1].clip = 5;  // never set: the layer's own clip admits only (0, 0)
-    }
-    void TearDown() override {
-        layer_free_all();
-        font_free_all();
     }
 
     // What an item should look like: every inked pixel of its glyphs, blended

@@ -11,6 +11,7 @@
 #include "render/layer.h"
 #include "text/font.h"
 #include "text/text.h"
+#include "support/engine_reset.h"
 
 namespace {
 
@@ -24,19 +25,17 @@ std::ostream& operator<<(std::ostream& os, const G& g) {
     return os << "('" << (g.code == '\n' ? '|' : g.code) << "' " << g.x << "," << g.y << ")";
 }
 
-class TextTest : public ::testing::Test {
+class TextTest : public test_support::EngineTest {
 protected:
     static constexpr uint8_t LAYER = 1;
     void SetUp() override {
-        font_free_all();
-        layer_free_all();
+        EngineTest::SetUp();
         text_style = {0, 1, ALIGN_LEFT, 32, 0, 0};
         text_layer_create(LAYER);
     }
     void TearDown() override {
-        layer_free_all();
+        EngineTest::TearDown();
         for (int l = 0; l < LAYER_COUNT; ++l) text_layer_clear(static_cast<uint8_t>(l));
-        font_free_all();
     }
 
     TextItem& item(int k = 0) { return text_items[LAYER][k]; }

@@ -15,24 +15,21 @@
 #include "render/tilemap.h"
 #include "text/console.h"
 #include "render/blit.h"
+#include "support/engine_reset.h"
 
 namespace {
 
 constexpr uint16_t BACKGROUND = 0x1234;
 
-class TilemapTest : public ::testing::Test {
+class TilemapTest : public test_support::EngineTest {
 protected:
     void SetUp() override {
-        layer_free_all();
-        sprite_free_all();
-        layer_render_hook = nullptr;
-        screen_height = 320;
-        screen_state_reset();
+        EngineTest::SetUp();
         background_colour = BACKGROUND;
     }
     void TearDown() override {
-        layer_free_all();
         console_layer = NO_CONSOLE;
+        EngineTest::TearDown();
     }
     static uint16_t pixel(int x, int y) { return ScreenBuffer[y * SCREEN_WIDTH + x]; }
 };

@@ -14,19 +14,18 @@
 #include "render/layer.h"
 #include "render/sine.h"
 #include "render/transform_impl.h"
+#include "support/engine_reset.h"
 
 namespace {
 
 constexpr uint16_t BACKGROUND = 0x0841;
 
-class Transform : public ::testing::Test {
+class Transform : public test_support::EngineTest {
 protected:
     void SetUp() override {
+        EngineTest::SetUp();
         for (uint16_t& p : ScreenBuffer) p = BACKGROUND;
         for (ClipRect& c : clip_effective) c = {0, 0, SCREEN_WIDTH - 1, 319};
-        current_clip = 0;
-        current_sprite = -1;
-        blit_alpha_plane = nullptr;
     }
     static uint16_t at(int x, int y) { return ScreenBuffer[y * SCREEN_WIDTH + x]; }
 };

@@ -17,6 +17,7 @@
 #include "render/sprite.h"
 #include "render/vector.h"
 #include "render/vector_impl.h"
+#include "support/engine_reset.h"
 
 namespace {
 
@@ -31,22 +32,18 @@ struct Area {
     int x0, y0, x1, y1;  // inclusive, in screen pixels
 };
 
-class VectorProperty : public ::testing::Test {
+class VectorProperty : public test_support::EngineTest {
 protected:
     std::vector<uint16_t> buffer = std::vector<uint16_t>(static_cast<size_t>(SH + 2 * GUARD_ROWS) * SW);
     std::mt19937 rng{20240613};
 
     void SetUp() override {
-        layer_free_all();
-        sprite_free_all();
-        screen_height = 320;
-        screen_state_reset();
+        EngineTest::SetUp();
         vector_seams = {nullptr, nullptr, buffer.data() + GUARD_ROWS * SW};
     }
     void TearDown() override {
         vector_seams = {};
-        screen_state_reset();
-        layer_free_all();
+        EngineTest::TearDown();
     }
 
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }

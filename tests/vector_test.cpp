@@ -17,6 +17,7 @@
 #include "render/sprite.h"
 #include "render/vector.h"
 #include "render/vector_impl.h"
+#include "support/engine_reset.h"
 
 namespace {
 
@@ -52,13 +53,10 @@ void counting_release(void* block) {
 }
 
 // A whole-screen viewport and clip 0, a cleared screen, counted nodes.
-class VectorTest : public ::testing::Test {
+class VectorTest : public test_support::EngineTest {
 protected:
     void SetUp() override {
-        layer_free_all();
-        sprite_free_all();
-        screen_height = 320;
-        screen_state_reset();
+        EngineTest::SetUp();
         background_colour = BACK;
         line_antialias = 1;
         live_nodes = 0;
@@ -71,8 +69,8 @@ protected:
         layer_free_all();
         EXPECT_EQ(live_nodes, 0);
         vector_seams = {};
-        layer_render_hook = nullptr;
         line_antialias = 1;
+        EngineTest::TearDown();
     }
     // Compute the effective clips for the current viewport and clip rectangles.
     static void apply_clips() {

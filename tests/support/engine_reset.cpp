@@ -1,0 +1,34 @@
+// engine_reset.cpp: the shared test fixture's reset of the engine's tables.
+#include "support/engine_reset.h"
+
+#include <cstdlib>
+
+#include "image/image.h"
+#include "platform/frame.h"
+#include "render/blit.h"
+#include "render/layer.h"
+#include "render/sprite.h"
+#include "text/font.h"
+
+namespace test_support {
+
+// Every table back to its start state, in the order a frame reads them.
+void engine_reset() {
+    frame_seams_reset();
+    layer_render_hook = nullptr;
+    layer_free_all();
+    sprite_free_all();
+    sprite_record_alloc = std::malloc;
+    font_free_all();
+    image_free_all();
+    for (int c = 0; c < CLIP_COUNT; ++c) clip_set(static_cast<uint8_t>(c), 0, 0, 0, 0);
+    screen_height = 320;
+    screen_state_reset();  // clip 0 over the whole screen again
+    background_colour = 0;
+    measured_fps = 40;
+    current_clip = 0;
+    current_sprite = -1;
+    blit_alpha_plane = nullptr;
+}
+
+}  // namespace test_support

@@ -1,0 +1,27 @@
+// engine_reset.h: one fixture that puts the engine's shared tables back to
+// their start state before and after every test, so no test sees what an
+// earlier one left behind.
+#pragma once
+
+#include <gtest/gtest.h>
+
+namespace test_support {
+
+// Frees every layer, sprite, font and registered image; puts back the layer
+// render hook, the sprite record allocator, the measured frame rate, the
+// clip rectangles (all empty but clip 0 over the whole screen), the screen's
+// height, viewport, fade and background colour, the blitters' current clip,
+// sprite and alpha plane, and the frame loop's seams. The screen buffer and
+// the per-frame clip_effective are left alone: tests set what they draw on.
+void engine_reset();
+
+// A fixture whose SetUp and TearDown call engine_reset; a test's own fixture
+// derives from it and calls EngineTest::SetUp before its own set-up and
+// EngineTest::TearDown in its own tear-down.
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override { engine_reset(); }
+    void TearDown() override { engine_reset(); }
+};
+
+}  // namespace test_support
