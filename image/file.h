@@ -28,22 +28,17 @@
 #include <cstdint>
 #include <cstdio>
 
+struct FileBuffer;
+
 // ---------------------------------------------------------------------------
-// Types and constants
+// Constants
 // ---------------------------------------------------------------------------
 constexpr int32_t FILE_PIECE_SIZE = 1024;  // bytes per read of file_read_all
 constexpr int FOUND_FILE_COUNT = 128;
 constexpr int FOUND_FILE_NAME_SIZE = 512;  // bytes per entry, the terminator included
 
-// A file read into memory: the open stream, its length and its bytes.
-struct FileBuffer {
-    std::FILE* file;  // open from file_read_all until file_release; null when none
-    int32_t size;     // bytes in data
-    uint8_t* data;    // heap block of size bytes (at least one), owned by the record
-};
-
 // ---------------------------------------------------------------------------
-// Functions
+// Calls
 // ---------------------------------------------------------------------------
 
 // Read the file at path into buffer; 1 on success, 0 on any failure (release the buffer either way).
@@ -54,6 +49,16 @@ void file_release(FileBuffer* buffer);
 int32_t file_size(std::FILE* stream);
 // List the names matching pattern into FOUND_FILE_NAMES; the number stored, or 0.
 uint16_t find_files(const char* pattern);
+
+// ---------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------
+// A file read into memory: the open stream, its length and its bytes.
+struct FileBuffer {
+    std::FILE* file;  // open from file_read_all until file_release; null when none
+    int32_t size;     // bytes in data
+    uint8_t* data;    // heap block of size bytes (at least one), owned by the record
+};
 
 // ---------------------------------------------------------------------------
 // Globals

@@ -29,6 +29,10 @@
 // GIF_MAX_DROPPED_PIXELS: a file whose images need more pixels decoded only
 // to be dropped (rows wider than the screen, or the early passes of an
 // interlaced image taller than it) is refused.
+//
+// Ownership: the file stays the caller's and is read only during the call.
+// image_from_gif's Image is the caller's, released with image_free; a layer
+// or font slot owns what its loader made and frees it with the layer or slot.
 #pragma once
 
 #include <cstdint>
@@ -38,7 +42,7 @@
 struct Font;
 
 // ---------------------------------------------------------------------------
-// Types and constants
+// Constants
 // ---------------------------------------------------------------------------
 constexpr uint32_t GIF_MAX_DROPPED_PIXELS = IMAGE_MAX_PIXELS;  // per decode, decoded only to be dropped
 constexpr int GIF_DECODE_OK = 0;                    // every record read up to the trailer
@@ -48,12 +52,7 @@ constexpr int GIF_DECODE_TOO_LARGE = 3;             // destination over IMAGE_MA
                                                     // over GIF_MAX_DROPPED_PIXELS dropped (rows before are written)
 
 // ---------------------------------------------------------------------------
-// Globals (one GIF load at a time)
-// ---------------------------------------------------------------------------
-extern uint16_t gif_frame_count;                    // frames image_from_gif makes room for; back to 1 after each load
-
-// ---------------------------------------------------------------------------
-// Functions
+// Calls
 // ---------------------------------------------------------------------------
 
 // Decode every image of the size bytes at data into destination (stride pixels per row, rows rows);
@@ -68,3 +67,8 @@ void layer_load_gif_indexed(uint8_t layer, const uint8_t* data, uint32_t size);
 void layer_load_gif_rgb565(uint8_t layer, const uint8_t* data, uint32_t size);
 // Decode a font sheet into font slot `slot`; null on failure.
 Font* font_load_gif(uint8_t slot, const uint8_t* data, uint32_t size);
+
+// ---------------------------------------------------------------------------
+// Globals (one GIF load at a time)
+// ---------------------------------------------------------------------------
+extern uint16_t gif_frame_count;                    // frames image_from_gif makes room for; back to 1 after each load

@@ -28,8 +28,10 @@
 
 #include <cstdint>
 
+struct Image;
+
 // ---------------------------------------------------------------------------
-// Types and constants
+// Constants
 // ---------------------------------------------------------------------------
 constexpr int32_t IMAGE_INDEXED = 1;       // u8 palette indices, index 0 transparent
 constexpr int32_t IMAGE_RGB565 = 2;        // u16 colours, COLOUR_KEY transparent
@@ -43,26 +45,8 @@ constexpr int IMAGE_REGISTRY_SIZE = 2048;
 // itself is 76,800 pixels.
 constexpr uint32_t IMAGE_MAX_PIXELS = 16u * 1024u * 1024u;
 
-struct Image {
-    const void* pixels;           // width x height u8 or u16 entries, row by row
-    const uint8_t* alpha_plane;   // IMAGE_RGB565_ALPHA: directly behind the pixels
-    const uint16_t* row_offsets;  // per row: start of its span list in spans; null when opaque
-    const uint8_t* spans;         // all rows' span lists then four 0xFF bytes; null when opaque
-    const uint16_t* palette;      // IMAGE_INDEXED: 256 RGB565 colours; null otherwise
-    int32_t format;               // IMAGE_INDEXED, IMAGE_RGB565 or IMAGE_RGB565_ALPHA
-    int32_t opaque;               // 1: every pixel drawn, no span lists
-    uint32_t width;
-    uint32_t height;              // frame height times frame count
-};
-
 // ---------------------------------------------------------------------------
-// Globals
-// ---------------------------------------------------------------------------
-extern Image* image_registry[IMAGE_REGISTRY_SIZE];  // released together by image_free_all
-extern uint16_t image_registry_count;
-
-// ---------------------------------------------------------------------------
-// Functions
+// Calls
 // ---------------------------------------------------------------------------
 
 // Reduce a 24-bit colour to RGB565 by truncation.
@@ -82,3 +66,24 @@ void image_free(Image* image);
 
 // Release every image in the registry and empty it.
 void image_free_all();
+
+// ---------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------
+struct Image {
+    const void* pixels;           // width x height u8 or u16 entries, row by row
+    const uint8_t* alpha_plane;   // IMAGE_RGB565_ALPHA: directly behind the pixels
+    const uint16_t* row_offsets;  // per row: start of its span list in spans; null when opaque
+    const uint8_t* spans;         // all rows' span lists then four 0xFF bytes; null when opaque
+    const uint16_t* palette;      // IMAGE_INDEXED: 256 RGB565 colours; null otherwise
+    int32_t format;               // IMAGE_INDEXED, IMAGE_RGB565 or IMAGE_RGB565_ALPHA
+    int32_t opaque;               // 1: every pixel drawn, no span lists
+    uint32_t width;
+    uint32_t height;              // frame height times frame count
+};
+
+// ---------------------------------------------------------------------------
+// Globals
+// ---------------------------------------------------------------------------
+extern Image* image_registry[IMAGE_REGISTRY_SIZE];  // released together by image_free_all
+extern uint16_t image_registry_count;

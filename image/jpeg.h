@@ -26,7 +26,7 @@
 #include <cstdint>
 
 // ---------------------------------------------------------------------------
-// Functions
+// Calls
 // ---------------------------------------------------------------------------
 
 // Decode a JPEG file in memory into a new RGB565 bitmap on `layer`; 1 on success, 0 leaves the layer inactive

@@ -6,6 +6,16 @@
 // Each frame composes the scene, pumps window events, waits for its deadline
 // (40 frames per second by default), presents, keeps statistics and timers,
 // and fixes the InputState the game reads until the next call.
+//
+// Bounds: the game draws only into the ScreenBuffer, SCREEN_WIDTH x
+// screen_height pixels; frame_set_rate keeps the rate to 1..1000 frames per
+// second. The ScreenBuffer, the window and every table here belong to the
+// engine; the game reads them and sets the documented switches.
+//
+// Failures: engine_start ends the process with status 1 when the video
+// surface cannot be had, since nothing could be shown. A quit request from
+// the window (its close box, window_close) ends the process with status 0 at
+// the next event pump, through frame_seams.exit_process.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +23,7 @@
 union SDL_Event;
 
 // ---------------------------------------------------------------------------
-// Types and constants
+// Constants
 // ---------------------------------------------------------------------------
 constexpr int SCREEN_WIDTH = 240;
 constexpr int SCREEN_HEIGHT_MAX = 320;
@@ -23,6 +33,45 @@ constexpr int FPS_SAMPLE_COUNT = 64;
 constexpr uint8_t TIMER_STOPPED = 0;
 constexpr uint8_t TIMER_FIXED = 2;  // advances 25 ms per frame; any other non-zero mode advances by real time
 
+// ---------------------------------------------------------------------------
+// Calls
+// ---------------------------------------------------------------------------
+
+// Start SDL video, open the window and set its caption; 0 on success, 1 on failure.
+int video_start();
+// The start-up sequence every game calls first.
+void engine_start();
+// Show one frame of depths 0..1023.
+void frame_sync();
+// Show one frame of the given depth range.
+void frame_sync_range(uint16_t first_depth, uint16_t last_depth);
+// Copy the ScreenBuffer into the window surface and flip.
+void screen_present();
+// Change the target frame rate (1..1000 frames per second).
+void frame_set_rate(uint16_t fps);
+// Ask the window to close; the request arrives as SDL_QUIT at a later frame.
+void window_close();
+// Close the window and end the process with status 0.
+[[noreturn]] void window_close_and_exit();
+// Run step with progress 0..32 over duration milliseconds of frame-timer time.
+void timed_transition(uint16_t duration, void (*step)(uint8_t progress));
+// Fade the scene into fade_colour, one frame per step.
+void fade_to_colour(uint8_t step);
+// Fade the scene back out of fade_colour, one frame per step.
+void fade_from_colour(uint8_t step);
+// Restore SDL's clock, event source and process exit.
+void frame_seams_reset();
+// End the process with this status through frame_seams.exit_process.
+[[noreturn]] void frame_exit_process(int status);
+// Forget all frame-loop state (first-frame flag, statistics, timers, rate,
+// auto_compose, show_fps), for tests.
+void frame_state_reset();
+// The per-frame sample of the statistics for a frame that took dt milliseconds.
+uint32_t frame_fps_sample(uint32_t dt);
+
+// ---------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------
 struct FrameTimer {
     uint8_t mode;
     uint32_t elapsed;  // milliseconds
@@ -64,39 +113,3 @@ extern uint32_t next_deadline;      // get_ticks time at which the next frame is
 extern uint32_t fps_samples[FPS_SAMPLE_COUNT];  // ring of per-frame samples (frame_fps_sample)
 extern FrameTimer frame_timers[FRAME_TIMER_COUNT];
 extern FrameSeams frame_seams;
-
-// ---------------------------------------------------------------------------
-// Functions
-// ---------------------------------------------------------------------------
-
-// Start SDL video, open the window and set its caption; 0 on success, 1 on failure.
-int video_start();
-// The start-up sequence every game calls first.
-void engine_start();
-// Show one frame of depths 0..1023.
-void frame_sync();
-// Show one frame of the given depth range.
-void frame_sync_range(uint16_t first_depth, uint16_t last_depth);
-// Copy the ScreenBuffer into the window surface and flip.
-void screen_present();
-// Change the target frame rate (1..1000 frames per second).
-void frame_set_rate(uint16_t fps);
-// Ask the window to close; the request arrives as SDL_QUIT at a later frame.
-void window_close();
-// Close the window and end the process with status 0.
-[[noreturn]] void window_close_and_exit();
-// Run step with progress 0..32 over duration milliseconds of frame-timer time.
-void timed_transition(uint16_t duration, void (*step)(uint8_t progress));
-// Fade the scene into fade_colour, one frame per step.
-void fade_to_colour(uint8_t step);
-// Fade the scene back out of fade_colour, one frame per step.
-void fade_from_colour(uint8_t step);
-// Restore SDL's clock, event source and process exit.
-void frame_seams_reset();
-// End the process with this status through frame_seams.exit_process.
-[[noreturn]] void frame_exit_process(int status);
-// Forget all frame-loop state (first-frame flag, statistics, timers, rate,
-// auto_compose, show_fps), for tests.
-void frame_state_reset();
-// The per-frame sample of the statistics for a frame that took dt milliseconds.
-uint32_t frame_fps_sample(uint32_t dt);

@@ -4,12 +4,18 @@
 // them; once per frame, at the very end of frame_sync, input_update turns
 // them into the InputState the game reads until the next frame, so every
 // edge is visible for exactly one frame.
+//
+// Bounds: positions are in ScreenBuffer pixels, as the window reported them
+// (a stylus dragged outside the window may report positions off the screen);
+// held_frames and up_frames stop at 32767. Ownership: RawInput and
+// InputState are engine tables: the game reads `input` and writes neither.
+// No call here can fail.
 #pragma once
 
 #include <cstdint>
 
 // ---------------------------------------------------------------------------
-// Types and constants
+// Constants
 // ---------------------------------------------------------------------------
 constexpr int BUTTON_COUNT = 13;
 constexpr int BUTTON_UP = 0;
@@ -23,6 +29,21 @@ constexpr int BUTTON_CODE = 12;
 constexpr uint8_t CODE_NONE = 0xFF;
 constexpr int DOUBLE_TAP_FRAMES = 45;
 
+// ---------------------------------------------------------------------------
+// Calls
+// ---------------------------------------------------------------------------
+
+// Put the stylus at the screen centre, up.
+void input_reset();
+// Derive this frame's InputState from RawInput (last step of frame_sync).
+// held_frames and up_frames stop at 32767 instead of wrapping.
+void input_update();
+// Return RawInput, InputState and the drag to their program-start values, for tests.
+void input_clear();
+
+// ---------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------
 struct RawInput {
     uint8_t raw_key[BUTTON_COUNT];  // slot 12 is a signed code, CODE_NONE when empty
     uint8_t raw_stylus_down;
@@ -51,15 +72,3 @@ struct InputState {
 // ---------------------------------------------------------------------------
 extern RawInput raw_input;
 extern InputState input;
-
-// ---------------------------------------------------------------------------
-// Functions
-// ---------------------------------------------------------------------------
-
-// Put the stylus at the screen centre, up.
-void input_reset();
-// Derive this frame's InputState from RawInput (last step of frame_sync).
-// held_frames and up_frames stop at 32767 instead of wrapping.
-void input_update();
-// Return RawInput, InputState and the drag to their program-start values, for tests.
-void input_clear();

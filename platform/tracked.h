@@ -14,10 +14,24 @@
 #include <cstdint>
 
 // ---------------------------------------------------------------------------
-// Types and constants
+// Constants
 // ---------------------------------------------------------------------------
 constexpr uint32_t TRACKED_MAX = 4096;
 
+// ---------------------------------------------------------------------------
+// Calls
+// ---------------------------------------------------------------------------
+
+// A new heap block of size bytes, recorded with its tags; null when the table is full or the heap refuses.
+void* mem_alloc_tracked(uint32_t size, uint32_t tag1, uint32_t tag2);
+// Free one recorded block; 1 when freed, 0 when the pointer is not recorded (nothing changes).
+int mem_free_tracked(void* block);
+// Free every recorded block in index order and empty the table.
+void mem_free_all_tracked();
+
+// ---------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------
 // One recorded block with the caller's two tags, stored without interpretation.
 struct TrackedBlock {
     void* block;
@@ -31,17 +45,6 @@ struct TrackedAllocations {
     uint32_t tracked_count;
     TrackedBlock tracked[TRACKED_MAX];
 };
-
-// ---------------------------------------------------------------------------
-// Functions
-// ---------------------------------------------------------------------------
-
-// A new heap block of size bytes, recorded with its tags; null when the table is full or the heap refuses.
-void* mem_alloc_tracked(uint32_t size, uint32_t tag1, uint32_t tag2);
-// Free one recorded block; 1 when freed, 0 when the pointer is not recorded (nothing changes).
-int mem_free_tracked(void* block);
-// Free every recorded block in index order and empty the table.
-void mem_free_all_tracked();
 
 // ---------------------------------------------------------------------------
 // Globals

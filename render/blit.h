@@ -16,28 +16,17 @@
 // index beyond the table draws nothing, so no blit writes outside the screen
 // whatever its position or size; a picture wholly clipped away reads nothing.
 // A current_sprite whose slot is empty limits nothing.
+//
+// Ownership: a blit reads the caller's pixels, palette, span lists and
+// blit_alpha_plane during the call only and keeps nothing. Blits report no
+// failures: what cannot be drawn is simply not drawn.
 #pragma once
 
 #include <cstdint>
 
 // ---------------------------------------------------------------------------
-// Types and globals (the blit state, set by the caller before a blit)
+// Calls
 // ---------------------------------------------------------------------------
-// 32-bit so that a picture far off screen (x is 32-bit) cannot wrap its window.
-// An empty window is stored as all zeros.
-struct ClipWindow {
-    int32_t col0, row0, col1, row1;  // visible picture columns col0..col1-1, rows row0..row1-1
-};
-
-extern uint8_t current_clip;          // effective clip rectangle to draw through
-extern int16_t current_sprite;        // sprite whose source window limits the blit, or -1
-extern ClipWindow clip_window;        // written by clip_compute
-extern const uint8_t* blit_alpha_plane;  // alpha bytes of an IMAGE_RGB565_ALPHA picture
-
-// ---------------------------------------------------------------------------
-// Functions
-// ---------------------------------------------------------------------------
-
 // Blend colour s over d at weight a (0..32) on all three channels at once.
 uint16_t blend565(uint16_t d, uint16_t s, uint32_t a);
 
@@ -83,3 +72,22 @@ void blit_glyph_keyed(const uint16_t* glyph, uint16_t colour, int32_t w, int32_t
 // An alpha sheet glyph in its own colours, weighted by its opacity plane (colour unused).
 void blit_glyph_alpha(const uint16_t* glyph, uint16_t colour, int32_t w, int32_t h, int32_t x, int32_t y,
                       uint8_t alpha);
+
+// ---------------------------------------------------------------------------
+
+// Records
+// ---------------------------------------------------------------------------
+
+// 32-bit so that a picture far off screen (x is 32-bit) cannot wrap its window.
+// An empty window is stored as all zeros.
+struct ClipWindow {
+    int32_t col0, row0, col1, row1;  // visible picture columns col0..col1-1, rows row0..row1-1
+};
+
+// ---------------------------------------------------------------------------
+// Blit state (set by the caller before a blit)
+// ---------------------------------------------------------------------------
+extern uint8_t current_clip;          // effective clip rectangle to draw through
+extern int16_t current_sprite;        // sprite whose source window limits the blit, or -1
+extern ClipWindow clip_window;        // written by clip_compute
+extern const uint8_t* blit_alpha_plane;  // alpha bytes of an IMAGE_RGB565_ALPHA picture

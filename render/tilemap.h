@@ -31,6 +31,14 @@
 #include "render/layer.h"
 
 // ---------------------------------------------------------------------------
+// Calls
+// ---------------------------------------------------------------------------
+
+// Draw tile-map layer `index` (called by layer_render, which has set the
+// layer's clip as current_clip).
+void tilemap_render(int index);
+
+// ---------------------------------------------------------------------------
 // Records and constants
 // ---------------------------------------------------------------------------
 constexpr uint8_t TILE_OPAQUE = 1;  // tile header: no transparent pixels
@@ -52,11 +60,3 @@ struct TileMapAsset {
     const uint16_t* palette;
     const LayerDesc* desc;
 };
-
-// ---------------------------------------------------------------------------
-// Functions
-// ---------------------------------------------------------------------------
-
-// Draw tile-map layer `index` (called by layer_render, which has set the
-// layer's clip as current_clip).
-void tilemap_render(int index);

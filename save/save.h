@@ -36,10 +36,28 @@
 #include <cstdio>
 
 // ---------------------------------------------------------------------------
-// Types and constants
+// Constants
 // ---------------------------------------------------------------------------
 constexpr int SAVE_PATH_SIZE = 260;  // bytes of the path buffer, the terminator included
 
+// ---------------------------------------------------------------------------
+// Calls
+// ---------------------------------------------------------------------------
+
+// Bind the slot to name and the block; 1 when a save file existed (then read into the block by save_read), 0 otherwise.
+int save_open(const char* name, void* data, int32_t size);
+// Write the block to the save file; 1 once it is in place, 0 on any failure (the old file kept).
+int save_write();
+// Write the block to the backup file; as save_write, the save file untouched.
+int save_write_backup();
+// Read the save file into the block; 1 when read, 0 when unbound, missing or failing part-way.
+int save_read();
+// Restore the default file operations.
+void save_seams_reset();
+
+// ---------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------
 // The one save slot.
 struct SaveSlot {
     uint8_t bound;               // 0 until save_open succeeds
@@ -67,21 +85,6 @@ struct SaveSeams {
     int (*rename)(const char* from, const char* to);
     int (*sync_folder)(const char* path);
 };
-
-// ---------------------------------------------------------------------------
-// Functions
-// ---------------------------------------------------------------------------
-
-// Bind the slot to name and the block; 1 when a save file existed (then read into the block by save_read), 0 otherwise.
-int save_open(const char* name, void* data, int32_t size);
-// Write the block to the save file; 1 once it is in place, 0 on any failure (the old file kept).
-int save_write();
-// Write the block to the backup file; as save_write, the save file untouched.
-int save_write_backup();
-// Read the save file into the block; 1 when read, 0 when unbound, missing or failing part-way.
-int save_read();
-// Restore the default file operations.
-void save_seams_reset();
 
 // ---------------------------------------------------------------------------
 // Globals

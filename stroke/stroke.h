@@ -25,7 +25,7 @@
 #include <cstdint>
 
 // ---------------------------------------------------------------------------
-// Types and constants
+// Constants
 // ---------------------------------------------------------------------------
 constexpr int STROKE_SAMPLES = 16;
 constexpr int STROKE_CODES = 15;
@@ -39,6 +39,39 @@ constexpr int ANGLE_STEP_COUNT = 8;
 // (3 * step) >> 3, as long as it stays above 5; the search ends with 4, 2, 1.
 inline constexpr int16_t ANGLE_STEPS[ANGLE_STEP_COUNT] = {180, 113, 71, 45, 29, 19, 12, 8};
 
+// ---------------------------------------------------------------------------
+// Calls
+// ---------------------------------------------------------------------------
+
+// Capture the stroke from this frame's InputState; the recognised character
+// on the frame the stylus is released, 0 on every other frame (and 0 when
+// nothing matched). On release the points added during the last held frame
+// are dropped.
+uint8_t stroke_update();
+// Recognise the points in stroke_buffer, fill stroke_result, return the letter.
+uint8_t stroke_recognize();
+// Append a user template: the letter, then 16 bytes read from codes (15 code
+// characters and a 0), lower-case a to z turned upper-case. 1 when added, 0
+// when the table already holds 255 rows (nothing changes).
+int stroke_add_template(uint8_t letter, const uint8_t* codes);
+// Forget every user template and switch the built-in rows back on.
+void stroke_reset_templates();
+// Switch the built-in rows on (non-zero) or off.
+void stroke_use_builtin(uint8_t flag);
+// The direction 0..511 from (x0, y0) to (x1, y1); 434 for two equal points.
+// Exact for any coordinate differences below 2^22 in size (every pair of
+// 16-bit points); longer vectors are halved until they fit, so the 64-bit
+// distances never overflow.
+uint16_t angle_search(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+// One step of the search: angle - step if its tip lies strictly nearer to
+// (x1, y1), else angle + step if that does, else angle (mod 512).
+uint16_t angle_refine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t angle, uint16_t step);
+// Return every table, count and flag to its program-start value, for tests.
+void stroke_clear();
+
+// ---------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------
 struct StrokePoint {
     int16_t x, y;
 };
@@ -79,33 +112,3 @@ extern const StrokeTemplate STROKE_TEMPLATES[STROKE_BUILTIN_COUNT];
 extern StrokeTemplate user_templates[STROKE_USER_TEMPLATE_COUNT];
 extern uint8_t user_template_count;
 extern uint8_t use_builtin_templates;          // 1 at start
-
-// ---------------------------------------------------------------------------
-// Functions
-// ---------------------------------------------------------------------------
-
-// Capture the stroke from this frame's InputState; the recognised character
-// on the frame the stylus is released, 0 on every other frame (and 0 when
-// nothing matched). On release the points added during the last held frame
-// are dropped.
-uint8_t stroke_update();
-// Recognise the points in stroke_buffer, fill stroke_result, return the letter.
-uint8_t stroke_recognize();
-// Append a user template: the letter, then 16 bytes read from codes (15 code
-// characters and a 0), lower-case a to z turned upper-case. 1 when added, 0
-// when the table already holds 255 rows (nothing changes).
-int stroke_add_template(uint8_t letter, const uint8_t* codes);
-// Forget every user template and switch the built-in rows back on.
-void stroke_reset_templates();
-// Switch the built-in rows on (non-zero) or off.
-void stroke_use_builtin(uint8_t flag);
-// The direction 0..511 from (x0, y0) to (x1, y1); 434 for two equal points.
-// Exact for any coordinate differences below 2^22 in size (every pair of
-// 16-bit points); longer vectors are halved until they fit, so the 64-bit
-// distances never overflow.
-uint16_t angle_search(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
-// One step of the search: angle - step if its tip lies strictly nearer to
-// (x1, y1), else angle + step if that does, else angle (mod 512).
-uint16_t angle_refine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t angle, uint16_t step);
-// Return every table, count and flag to its program-start value, for tests.
-void stroke_clear();

@@ -5,6 +5,19 @@
 // aligned) and stored as a list of placed glyphs; text_layer_render only walks
 // the stored positions and draws each glyph through the glyph blitters.
 // Text is single-byte Latin-1; codes a font does not cover have width 0.
+//
+// Bounds: a layout places at most TEXT_LAYOUT_CAPACITY glyphs and drops the
+// rest; glyphs are drawn through the item's clip rectangle like any blit, so
+// nothing lands outside the screen. text_put copies the text it is given and
+// keeps no pointer to it.
+//
+// Ownership: the layer owns its item table and each item's glyph array
+// (from text_alloc); text_layer_clear, and layer_free on a text layer, release
+// the arrays.
+//
+// Failures: text_put returns 0 and shows nothing for a layer number past the
+// table or not made a text layer, a font slot that is empty (a built-in one
+// is expanded first) or past the table, or a glyph array that cannot be had.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +25,7 @@
 #include "render/layer.h"
 
 // ---------------------------------------------------------------------------
-// Types and constants
+// Constants
 // ---------------------------------------------------------------------------
 constexpr int TEXT_ITEMS_PER_LAYER = 256;
 constexpr int TEXT_LAYOUT_CAPACITY = 2050;  // glyphs one text_layout call can place; the rest are dropped
@@ -22,6 +35,32 @@ constexpr uint8_t ALIGN_RIGHT = 1;
 constexpr uint8_t ALIGN_CENTRE = 2;
 constexpr uint8_t ALIGN_JUSTIFY = 3;  // any other value behaves as ALIGN_LEFT
 
+// ---------------------------------------------------------------------------
+// Calls
+// ---------------------------------------------------------------------------
+
+// Make `layer` a text layer (its item table is kept across re-creations); returns its number.
+uint8_t text_layer_create(uint8_t layer);
+// Empty every item of a text layer and release their glyph arrays (called by layer_free).
+void text_layer_clear(uint8_t layer);
+// Lay text out into the box and show its first max_glyphs glyphs in the item;
+// returns the number shown (below max_glyphs: the whole text is shown).
+int16_t text_put(uint8_t layer, uint8_t item, int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text,
+                 uint16_t colour, uint8_t font, uint8_t alpha, int8_t letter_spacing, int8_t line_spacing,
+                 int8_t align, uint8_t clip, int32_t max_glyphs);
+// Word-wrap text into the box, filling text_layout_buffer; returns the glyph count.
+int32_t text_layout(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text, uint8_t font,
+                    int8_t letter_spacing, int8_t line_spacing, uint8_t align, int32_t max_glyphs);
+// Align the layout entries from `first` to the end as one finished line ending at x_end.
+void text_align_line(int32_t first, int16_t x_end, int16_t x1, bool justify, uint8_t align);
+// Hide an item of the current text layer, keeping its glyph array.
+void text_item_remove(uint8_t item);
+// Draw the items of a text layer (called by layer_render).
+void text_layer_render(uint8_t layer);
+
+// ---------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------
 // One glyph of laid-out text: its code and the screen position of its top-left pixel.
 struct PlacedGlyph {
     uint8_t code;
@@ -66,26 +105,3 @@ struct TextStyle {
 extern TextItem* text_items[LAYER_COUNT];  // per layer number: 256 items, allocated on first use
 extern TextLayout text_layout_buffer;
 extern TextStyle text_style;
-
-// ---------------------------------------------------------------------------
-// Functions
-// ---------------------------------------------------------------------------
-
-// Make `layer` a text layer (its item table is kept across re-creations); returns its number.
-uint8_t text_layer_create(uint8_t layer);
-// Empty every item of a text layer and release their glyph arrays (called by layer_free).
-void text_layer_clear(uint8_t layer);
-// Lay text out into the box and show its first max_glyphs glyphs in the item;
-// returns the number shown (below max_glyphs: the whole text is shown).
-int16_t text_put(uint8_t layer, uint8_t item, int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text,
-                 uint16_t colour, uint8_t font, uint8_t alpha, int8_t letter_spacing, int8_t line_spacing,
-                 int8_t align, uint8_t clip, int32_t max_glyphs);
-// Word-wrap text into the box, filling text_layout_buffer; returns the glyph count.
-int32_t text_layout(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text, uint8_t font,
-                    int8_t letter_spacing, int8_t line_spacing, uint8_t align, int32_t max_glyphs);
-// Align the layout entries from `first` to the end as one finished line ending at x_end.
-void text_align_line(int32_t first, int16_t x_end, int16_t x1, bool justify, uint8_t align);
-// Hide an item of the current text layer, keeping its glyph array.
-void text_item_remove(uint8_t item);
-// Draw the items of a text layer (called by layer_render).
-void text_layer_render(uint8_t layer);
