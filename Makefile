@@ -4,7 +4,7 @@
 #               (plain and with AddressSanitizer + UndefinedBehaviorSanitizer)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench fuzz tools clean
+.PHONY: all build run test bench fuzz tools clean windows
 
 all: build
 
@@ -36,4 +36,9 @@ tools:
 	cmake --build build-tools -j $(JOBS)
 
 clean:
-	rm -rf build build-test build-asan build-fuzz build-tools
+	rm -rf build build-test build-asan build-fuzz build-tools build-win
+
+# The Windows release, cross-built: build-win/virusflood.exe and build-win/virusflood-windows.zip.
+windows:
+	@tools/install_deps.sh windows
+	JOBS=$(JOBS) tools/windows/build.sh

@@ -1,0 +1,20 @@
+// dir_search.h: the platform's directory search by wildcard pattern.
+//
+// A pattern is a directory part and a last part: "pictures/*.gif" searches the
+// folder "pictures" for names matching "*.gif"; a pattern without a '/' searches
+// the current working directory. In the last part `*` matches any run of
+// characters (the empty run too, and a leading '.'), `?` exactly one
+// character, and every other character only itself (no brackets, no escapes);
+// names are compared byte for byte, as the file system spells them. Files and
+// folders are both visited, in the order the file system lists them; `.` and
+// `..` never are. The directory part must be shorter than 4096 bytes.
+//
+// Each backend (dir_search_posix.cpp, a Windows one) implements this one call.
+#pragma once
+
+// Receives one matching name (without the directory part) and the caller's pointer.
+using DirVisit = void (*)(const char* name, void* user);
+
+// Visits every name in the pattern's directory that matches the pattern's last part (`*` any run, `?` one
+// character); `.` and `..` are never visited. 0 when the directory cannot be searched, 1 otherwise.
+int dir_search(const char* pattern, DirVisit visit, void* user);
