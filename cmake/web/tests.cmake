@@ -17,7 +17,7 @@ add_library(JPEG::JPEG STATIC IMPORTED)
 set_target_properties(JPEG::JPEG PROPERTIES IMPORTED_LOCATION "${ENGINE_WEB_LIBS}/lib/libjpeg.a"
                       INTERFACE_INCLUDE_DIRECTORIES "${ENGINE_WEB_LIBS}/include")
 
-file(GLOB WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp)
+file(GLOB WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp tests/support/*.cpp)
 list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX ".*/tests/(frame|input|game|compose)_test\\.cpp$")
 add_executable(engine_tests ${WEB_TEST_SOURCES})
 target_link_libraries(engine_tests PRIVATE game gtest gtest_main JPEG::JPEG)

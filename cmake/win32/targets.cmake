@@ -8,7 +8,8 @@ if(ENGINE_WIN32_TESTS)
   find_package(GTest REQUIRED)
   find_package(JPEG REQUIRED)
   # The shared unit tests and those of the Windows backends (tests/win32/).
-  file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp)
+  file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.cpp
+       ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp)
   add_executable(engine_tests ${WIN32_TEST_SOURCES})
   target_link_libraries(engine_tests PRIVATE game GTest::gtest GTest::gtest_main JPEG::JPEG)
   target_include_directories(engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
