@@ -1,7 +1,8 @@
 # Quick start:
 #   make run    install what is missing, build, start the game
-#   make test   install what the tests need, build, run the whole suite twice
-#               (plain and with AddressSanitizer + UndefinedBehaviorSanitizer)
+#   make test   install what the tests need, build, run the whole suite: the
+#               browser build, the plain and sanitizer builds, the fuzzers and
+#               the Windows build under Wine (README: Tests)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 .PHONY: all build run test bench fuzz tools package install clean windows
