@@ -269,4 +269,274 @@ std::vector<Case> decode_cases() {
 INSTANTIATE_TEST_SUITE_P(Formats, PngDecodeTest, ::testing::ValuesIn(decode_cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
 
+// ---------------------------------------------------------------------------
+// The alpha scale and the opaque rule
+// ---------------------------------------------------------------------------
+
+// A one-row RGBA picture of the given (colour, alpha) pixels.
+Picture rgba_row(const std::vector<Rgba>& pixels) {
+    return png_fixtures::make_8bit(static_cast<uint32_t>(pixels.size()), 1, PNG_COLOR_TYPE_RGB_ALPHA, 4,
+                                   [&](uint32_t x, uint32_t, int c) {
+                                       const Rgba& p = pixels[x];
+                                       return c == 0 ? p.r : c == 1 ? p.g : c == 2 ? p.b : p.a;
+                                   });
+}
+
+TEST(PngAlphaTest, AlphaBytesRoundToTheZeroToThirtyTwoScale) {
+    const std::vector<std::pair<uint8_t, uint8_t>> scale = {
+        {0, 0}, {3, 0}, {4, 1}, {11, 1}, {12, 2}, {128, 16}, {251, 31}, {252, 32}, {255, 32}};
+    std::vector<Rgba> pixels;
+    for (const auto& [byte, _] : scale) pixels.push_back({10, 20, 30, byte});
+    Decoded d(png_fixtures::encode(rgba_row(pixels)));
+    ASSERT_EQ(d.status, PNG_DECODE_OK);
+    for (size_t i = 0; i < scale.size(); ++i) EXPECT_EQ(d.alpha(i), scale[i].second) << "alpha byte " << +scale[i].first;
+}
+
+struct OpaqueCase {
+    std::string name;
+    Picture picture;
+    int32_t format;
+    int32_t opaque;
+};
+
+void PrintTo(const OpaqueCase& c, std::ostream* os) { *os << c.name; }
+
+class PngOpaqueTest : public ::testing::TestWithParam<OpaqueCase> {};
+
+TEST_P(PngOpaqueTest, ImageFormatAndOpacity) {
+    const OpaqueCase& c = GetParam();
+    Held held(png_fixtures::encode(c.picture));
+    Image* image = image_from_png(held.data, held.size);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->format, c.format);
+    EXPECT_EQ(image->opaque, c.opaque);
+    EXPECT_EQ(image->spans == nullptr, c.opaque == 1);
+    EXPECT_EQ(image->width, c.picture.width);
+    if (c.format == IMAGE_RGB565_ALPHA) {
+        EXPECT_EQ(image->alpha_plane,
+                  reinterpret_cast<const uint8_t*>(static_cast<const uint16_t*>(image->pixels) + c.picture.width));
+    }
+    image_free(image);
+}
+
+std::vector<OpaqueCase> opaque_cases() {
+    const Rgba magenta{255, 0, 255, 255};  // becomes COLOUR_KEY
+    Picture keyed_rgb = png_fixtures::make_8bit(4, 2, PNG_COLOR_TYPE_RGB, 3, [](uint32_t x, uint32_t, int c) {
+        return x == 2 ? (c == 1 ? 0 : 255) : 40 * c;
+    });
+    return {
+        {"rgba_alpha_252_and_up", rgba_row({{1, 2, 3, 255}, {90, 80, 70, 252}, {255, 255, 255, 253}}),
+         IMAGE_RGB565_ALPHA, 1},
+        {"rgba_one_alpha_251", rgba_row({{1, 2, 3, 255}, {90, 80, 70, 251}, {255, 255, 255, 253}}),
+         IMAGE_RGB565_ALPHA, 0},
+        {"rgba_one_colour_key_pixel", rgba_row({{1, 2, 3, 255}, magenta, {255, 255, 255, 253}}), IMAGE_RGB565_ALPHA,
+         0},
+        {"rgb_with_colour_key_pixels", keyed_rgb, IMAGE_RGB565, 1},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Rule, PngOpaqueTest, ::testing::ValuesIn(opaque_cases()),
+                         [](const ::testing::TestParamInfo<OpaqueCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------
+// Font sheets
+// ---------------------------------------------------------------------------
+
+class PngFontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        font_free_all();
+        layer_free_all();
+        screen_state_reset();
+        background_colour = 0;
+    }
+    void TearDown() override {
+        layer_free_all();
+        font_free_all();
+    }
+};
+
+// A 4-pixel-cell RGBA sheet: 'A' with a solid left column and a translucent right one, '!' one
+// faint column; every other pixel fully transparent.
+Picture alpha_sheet() {
+    return png_fixtures::make_8bit(32 * 4, 8 * 4, PNG_COLOR_TYPE_RGB_ALPHA, 4, [](uint32_t x, uint32_t y, int c) {
+        const uint32_t code = (y / 4) * 32 + x / 4, cx = x % 4, cy = y % 4;
+        int a = 0;
+        if (code == 'A' && cy >= 1 && cx == 0) a = 255;
+        if (code == 'A' && cy >= 1 && cx == 2) a = 128;
+        if (code == '!' && cy >= 1 && cx == 0) a = 12;
+        if (c == 3) return a;
+        return a == 0 ? 0 : (c == 0 ? 200 : c == 1 ? 100 : 50);
+    });
+}
+
+TEST_F(PngFontTest, AlphaSheetGivesOpacityPlaneAndDrawsBlended) {
+    Held held(png_fixtures::encode(alpha_sheet()));
+    Font* font = font_load_png(7, held.data, held.size);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(fonts[7], font);
+    EXPECT_EQ(font_has_alpha[7], 1);
+    ASSERT_EQ(font->widths['A'], 3);
+    ASSERT_EQ(font->height, 4);
+    const uint16_t* glyph = font->glyphs + font->offsets['A'];
+    const uint16_t* plane = glyph + 3 * 4;
+    const uint16_t ink = rgb888_to_rgb565(200, 100, 50);
+    EXPECT_EQ(glyph[1 * 3 + 0], ink);
+    const std::vector<uint16_t> row1(plane + 3, plane + 6);
+    EXPECT_EQ(row1, (std::vector<uint16_t>{32, 0, 16}));
+    EXPECT_EQ(font->glyphs[font->offsets['!'] + 1 * 1 + 4], 2);  // second plane of '!' row 1
+
+    text_layer_create(1);
+    ASSERT_EQ(text_put(1, 0, 10, 10, 200, 100, "A", 0, 7, 32, 1, 0, ALIGN_LEFT, 0, 100), 1);
+    compose_frame(0, 1023);
+    EXPECT_EQ(ScreenBuffer[11 * SCREEN_WIDTH + 10], ink);
+    EXPECT_EQ(ScreenBuffer[11 * SCREEN_WIDTH + 11], 0);
+    EXPECT_EQ(ScreenBuffer[11 * SCREEN_WIDTH + 12], blend565(0, ink, 16));
+}
+
+TEST_F(PngFontTest, OpaqueSheetIsCutByItsColourKey) {
+    Picture sheet = png_fixtures::make_8bit(32 * 4, 8 * 4, PNG_COLOR_TYPE_RGB, 3, [](uint32_t x, uint32_t y, int c) {
+        const bool ink = (y / 4) * 32 + x / 4 == 'B' && y % 4 >= 1 && x % 4 <= 1;
+        return ink ? 90 : (c == 1 ? 0 : 255);
+    });
+    Held held(png_fixtures::encode(sheet));
+    Font* font = font_load_png(8, held.data, held.size);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font_has_alpha[8], 0);
+    EXPECT_EQ(font->widths['B'], 2);
+    EXPECT_EQ(font->widths['C'], 0);
+}
+
+// ---------------------------------------------------------------------------
+// Broken and hostile files
+// ---------------------------------------------------------------------------
+
+// A small RGBA picture with no ancillary chunk: IHDR, one IDAT, IEND.
+std::vector<uint8_t> small_png() {
+    return png_fixtures::encode(png_fixtures::make_8bit(6, 5, PNG_COLOR_TYPE_RGB_ALPHA, 4,
+                                                        [](uint32_t x, uint32_t y, int c) { return pattern(x, y, c); }));
+}
+
+// Every loader on the first n bytes: the decode's status; the loaders agree on failure.
+int load_all(const std::vector<uint8_t>& png, size_t n) {
+    Decoded d(png, n);
+    if (d.status == PNG_DECODE_HEADER_ERROR) {
+        EXPECT_EQ(d.block, nullptr);
+    }
+    Held held(png, n);
+    Image* image = image_from_png(held.data, held.size);
+    EXPECT_EQ(image != nullptr, d.status == PNG_DECODE_OK);
+    image_free(image);
+    EXPECT_EQ(font_load_png(9, held.data, held.size) != nullptr, d.status == PNG_DECODE_OK);
+    font_free_all();
+    return d.status;
+}
+
+TEST(PngBrokenTest, EveryTruncationFailsByWhereItCuts) {
+    const std::vector<uint8_t> png = small_png();
+    const auto [idat_start, idat_end] = chunk_span(png, "IDAT");
+    ASSERT_LT(idat_end, png.size());
+    for (size_t n = 0; n <= png.size(); ++n) {
+        // Cut before the image data starts: the header fails. Cut inside it: the rows fail.
+        // Only the end chunk is never read, so losing it loses nothing.
+        const int want = n < idat_start + 8 ? PNG_DECODE_HEADER_ERROR
+                         : n < idat_end     ? PNG_DECODE_ROW_ERROR
+                                            : PNG_DECODE_OK;
+        ASSERT_EQ(load_all(png, n), want) << "first " << n << " of " << png.size() << " bytes";
+    }
+}
+
+TEST(PngBrokenTest, EverySingleByteCorruptionOfAChunkFails) {
+    const std::vector<uint8_t> png = small_png();
+    const size_t idat_end = chunk_span(png, "IDAT").second;
+    for (size_t i = 0; i < png.size(); ++i) {
+        std::vector<uint8_t> bad = png;
+        bad[i] ^= 0x5A;
+        const int status = load_all(bad, bad.size());
+        // The signature is not examined, the end chunk never read; everything else is checksummed.
+        if (i < 8 || i >= idat_end) {
+            EXPECT_EQ(status, PNG_DECODE_OK) << "byte " << i;
+        } else {
+            EXPECT_TRUE(status == PNG_DECODE_HEADER_ERROR || status == PNG_DECODE_ROW_ERROR) << "byte " << i;
+        }
+    }
+}
+
+TEST(PngBrokenTest, NonPngDataFailsInTheHeader) {
+    const std::string text = "GIF89a this is not a picture at all, just some words of text";
+    const std::vector<uint8_t> bytes(text.begin(), text.end());
+    EXPECT_EQ(load_all(bytes, bytes.size()), PNG_DECODE_HEADER_ERROR);
+    uint16_t* block = nullptr;
+    EXPECT_EQ(png_decode(&block, nullptr, 100), PNG_DECODE_HEADER_ERROR);
+    EXPECT_EQ(png_decode(&block, bytes.data(), -5), PNG_DECODE_HEADER_ERROR);
+    EXPECT_EQ(block, nullptr);
+}
+
+struct SizeCase {
+    std::string name;
+    uint32_t width, height;
+    int colour_type;
+    int status;
+};
+
+void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
+
+class PngSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+// Oversized pictures are refused from their header alone, before any block is allocated.
+TEST_P(PngSizeTest, LimitsHoldBeforeAnythingIsAllocated) {
+    const SizeCase& c = GetParam();
+    Picture p = base(c.width, c.height, c.colour_type, 8, false);
+    const bool whole = uint64_t{c.width} * c.height <= 4096;
+    if (whole) {
+        p = png_fixtures::make_8bit(c.width, c.height, c.colour_type, channels_of(c.colour_type),
+                                    [](uint32_t x, uint32_t y, int k) { return pattern(x, y, k); });
+    } else {
+        p.header_only = true;
+    }
+    const std::vector<uint8_t> png = png_fixtures::encode(p);
+    ASSERT_FALSE(png.empty());
+    Decoded d(png);
+    EXPECT_EQ(d.status, c.status);
+    if (c.status == PNG_DECODE_HEADER_ERROR) {
+        EXPECT_EQ(d.block, nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PngSizeTest,
+    ::testing::Values(SizeCase{"declared_100000_square", 100000, 100000, PNG_COLOR_TYPE_RGB_ALPHA, 4},
+                      SizeCase{"over_the_pixel_limit", 2000, 9000, PNG_COLOR_TYPE_RGB, 4},
+                      SizeCase{"taller_than_32767", 1, 32768, PNG_COLOR_TYPE_RGB, 4},
+                      SizeCase{"rgba_2048_wide", 2048, 1, PNG_COLOR_TYPE_RGB_ALPHA, 0},
+                      SizeCase{"rgba_2049_wide", 2049, 1, PNG_COLOR_TYPE_RGB_ALPHA, 4},
+                      SizeCase{"grey_alpha_2049_wide", 2049, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 4},
+                      SizeCase{"rgb_2730_wide", 2730, 1, PNG_COLOR_TYPE_RGB, 0},
+                      SizeCase{"grey_2730_wide", 2730, 1, PNG_COLOR_TYPE_GRAY, 0},
+                      SizeCase{"rgb_2731_wide", 2731, 1, PNG_COLOR_TYPE_RGB, 4}),
+    [](const ::testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
+
+// The fixtures decode; with PNG_SEED_CORPUS_DIR set they are also written
+// there as the fuzz target's seed corpus.
+TEST(PngCorpusTest, FixturesDecodeAndSeedTheFuzzCorpus) {
+    const std::vector<std::pair<std::string, std::vector<uint8_t>>> fixtures = {
+        {"small_rgba.png", small_png()},
+        {"palette_trns_interlaced.png", png_fixtures::encode(palette_case("p", 4, 5, 17, 10, true).picture)},
+        {"grey16.png", png_fixtures::encode(direct_case("g", PNG_COLOR_TYPE_GRAY, 16, 6, 4).picture)},
+        {"grey1.png", png_fixtures::encode(low_grey_case("g", 1, 13, 3).picture)},
+        {"rgb_key.png", png_fixtures::encode(key_case("k", PNG_COLOR_TYPE_RGB, 7, 3).picture)},
+        {"alpha_sheet.png", png_fixtures::encode(alpha_sheet())},
+    };
+    const char* dir = std::getenv("PNG_SEED_CORPUS_DIR");
+    for (const auto& [name, png] : fixtures) {
+        SCOPED_TRACE(name);
+        Decoded d(png);
+        EXPECT_EQ(d.status, PNG_DECODE_OK);
+        if (dir != nullptr) {
+            std::ofstream out(std::string(dir) + "/" + name, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+        }
+    }
+}
+
 }  // namespace
