@@ -23,10 +23,12 @@
 // is the caller's to release with png_release; the loaders below release it
 // themselves and leave nothing allocated when they return null.
 //
-// Results: png_width, png_height, png_has_alpha and png_opaque describe the
-// last successful decode. png_opaque is 1 when every pixel is drawn whole: a
-// picture without alpha always is (whatever its colours); with alpha, one
-// pixel of colour COLOUR_KEY or of alpha below 32 makes it 0.
+// Results: png_width, png_height and png_has_alpha are set once a picture's
+// header is accepted and its block allocated, png_opaque once its rows are
+// read; after PNG_DECODE_OK all four describe that picture. png_opaque is 1
+// when every pixel is drawn whole: a picture without alpha always is
+// (whatever its colours); with alpha, one pixel of colour COLOUR_KEY or of
+// alpha below 32 makes it 0.
 //
 // One decode at a time: the results and the row buffer are engine-wide.
 #pragma once
