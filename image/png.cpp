@@ -140,8 +140,10 @@ void png_read_memory(png_structp png, png_bytep destination, size_t length) {
         copied = std::min(length, static_cast<size_t>(source->size - source->position));
         std::memcpy(destination, source->data + source->position, copied);
     }
-    std::memset(destination + copied, 0, length - copied);  // past the end: zeros, never stale bytes
     source->position = static_cast<int32_t>(std::min<int64_t>(int64_t{source->position} + int64_t(length), INT32_MAX));
+    // A request past the end is an error at once: a chunk may declare up to 2 GB, and
+    // feeding the library made-up bytes for it would keep a small file decoding for minutes.
+    if (copied < length) png_error(png, "data ended");
 }
 
 int png_decode(uint16_t** pixels, const uint8_t* data, int32_t size) {

@@ -10,8 +10,9 @@
 struct PngSource {
     const uint8_t* data;
     int32_t size;      // bytes available
-    int32_t position;  // next byte to copy; may run past size
+    int32_t position;  // next byte to copy
 };
 
-// Library read function: copy length bytes from the PngSource, zeros for those past its end.
+// Library read function: copy length bytes from the PngSource; a request reaching past its end
+// copies what is left and then raises a library error.
 void png_read_memory(png_structp png, png_bytep destination, size_t length);

@@ -17,6 +17,7 @@
 
 #include "image/image.h"
 #include "image/png.h"
+#include "image/png_impl.h"
 #include "platform/frame.h"
 #include "png_fixtures.h"
 #include "render/blit.h"
@@ -460,6 +461,38 @@ TEST(PngBrokenTest, EverySingleByteCorruptionOfAChunkFails) {
             EXPECT_TRUE(status == PNG_DECODE_HEADER_ERROR || status == PNG_DECODE_ROW_ERROR) << "byte " << i;
         }
     }
+}
+
+TEST(PngBrokenTest, ChunkDeclaringMoreThanTheDataHoldsFails) {
+    // The image data chunk claims 2 GB: the first read past the end ends the decode.
+    std::vector<uint8_t> png = png_fixtures::encode(alpha_sheet());
+    const size_t idat = chunk_span(png, "IDAT").first;
+    png[idat] = 0x7F;
+    png[idat + 1] = png[idat + 2] = png[idat + 3] = 0xFF;
+    EXPECT_EQ(load_all(png, png.size()), PNG_DECODE_ROW_ERROR);
+}
+
+// One read of n bytes through png_read_memory: true when it raised a library error.
+bool read_raises(png_structp png, uint8_t* out, size_t n) {
+    if (setjmp(png_jmpbuf(png))) return true;
+    png_read_memory(png, out, n);
+    return false;
+}
+
+TEST(PngBrokenTest, ReadingPastTheEndRaisesALibraryError) {
+    const uint8_t bytes[12] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4};
+    PngSource source{bytes, 12, 8};  // the signature is skipped
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fixtures::writer_error,
+                                             png_fixtures::writer_warning);
+    ASSERT_NE(png, nullptr);
+    png_set_read_fn(png, &source, png_read_memory);
+    uint8_t out[4] = {};
+    EXPECT_FALSE(read_raises(png, out, 3));
+    EXPECT_EQ(out[2], 3);
+    EXPECT_TRUE(read_raises(png, out, 2));  // one byte left: copied, then the error
+    EXPECT_EQ(out[0], 4);
+    EXPECT_TRUE(read_raises(png, out, 1));  // at the end
+    png_destroy_read_struct(&png, nullptr, nullptr);
 }
 
 TEST(PngBrokenTest, NonPngDataFailsInTheHeader) {
