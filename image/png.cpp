@@ -64,7 +64,9 @@ void convert_rgba(Output& out, uint32_t y, uint32_t x0, uint32_t step) {
 void convert_rgb(Output& out, uint32_t y, uint32_t x0, uint32_t step) {
     const uint8_t* p = PNG_ROW_BUFFER + size_t{x0} * 3;
     uint16_t* colours = out.colours + size_t{y} * out.width;
-    for (uint32_t x = x0; x < out.width; x += step, p += size_t{step} * 3) colours[x] = rgb888_to_rgb565(p[0], p[1], p[2]);
+    for (uint32_t x = x0; x < out.width; x += step, p += size_t{step} * 3) {
+        colours[x] = rgb888_to_rgb565(p[0], p[1], p[2]);
+    }
 }
 
 // Read every row (every pass of an interlaced picture) into the output; errors return here.
@@ -169,7 +171,8 @@ Image* image_from_png(const uint8_t* data, int32_t size) {
         return nullptr;
     }
     const auto w = static_cast<uint32_t>(png_width), h = static_cast<uint32_t>(png_height);
-    Image* image = png_has_alpha ? image_make_alpha(block, w, h, png_opaque) : image_make_keyed(block, w, h, png_opaque);
+    Image* image = png_has_alpha ? image_make_alpha(block, w, h, png_opaque)
+                                 : image_make_keyed(block, w, h, png_opaque);
     if (image == nullptr) png_release(block);  // the builder refused the block: it is still ours
     return image;
 }
@@ -183,7 +186,8 @@ Font* font_load_png(uint8_t slot, const uint8_t* data, int32_t size) {
     const auto w = static_cast<uint32_t>(png_width), h = static_cast<uint32_t>(png_height);
     const auto* alpha = reinterpret_cast<const uint8_t*>(block + size_t{w} * h);
     // The font builders copy what they keep.
-    Font* font = png_has_alpha ? font_from_sheet_alpha(slot, block, alpha, w, h) : font_from_sheet_keyed(slot, block, w, h);
+    Font* font = png_has_alpha ? font_from_sheet_alpha(slot, block, alpha, w, h)
+                               : font_from_sheet_keyed(slot, block, w, h);
     png_release(block);
     return font;
 }

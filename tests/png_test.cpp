@@ -68,7 +68,8 @@ struct Decoded {
 // The bytes of a chunk's start (its length field) and one past its CRC.
 std::pair<size_t, size_t> chunk_span(const std::vector<uint8_t>& png, const char* type) {
     for (size_t at = 8; at + 8 <= png.size();) {
-        const size_t length = size_t{png[at]} << 24 | size_t{png[at + 1]} << 16 | size_t{png[at + 2]} << 8 | png[at + 3];
+        const size_t length =
+            size_t{png[at]} << 24 | size_t{png[at + 1]} << 16 | size_t{png[at + 2]} << 8 | png[at + 3];
         if (std::memcmp(&png[at + 4], type, 4) == 0) return {at, at + 12 + length};
         at += 12 + length;
     }
@@ -290,7 +291,9 @@ TEST(PngAlphaTest, AlphaBytesRoundToTheZeroToThirtyTwoScale) {
     for (const auto& [byte, _] : scale) pixels.push_back({10, 20, 30, byte});
     Decoded d(png_fixtures::encode(rgba_row(pixels)));
     ASSERT_EQ(d.status, PNG_DECODE_OK);
-    for (size_t i = 0; i < scale.size(); ++i) EXPECT_EQ(d.alpha(i), scale[i].second) << "alpha byte " << +scale[i].first;
+    for (size_t i = 0; i < scale.size(); ++i) {
+        EXPECT_EQ(d.alpha(i), scale[i].second) << "alpha byte " << +scale[i].first;
+    }
 }
 
 struct OpaqueCase {
@@ -414,8 +417,8 @@ TEST_F(PngFontTest, OpaqueSheetIsCutByItsColourKey) {
 
 // A small RGBA picture with no ancillary chunk: IHDR, one IDAT, IEND.
 std::vector<uint8_t> small_png() {
-    return png_fixtures::encode(png_fixtures::make_8bit(6, 5, PNG_COLOR_TYPE_RGB_ALPHA, 4,
-                                                        [](uint32_t x, uint32_t y, int c) { return pattern(x, y, c); }));
+    const auto samples = [](uint32_t x, uint32_t y, int c) { return pattern(x, y, c); };
+    return png_fixtures::encode(png_fixtures::make_8bit(6, 5, PNG_COLOR_TYPE_RGB_ALPHA, 4, samples));
 }
 
 // Every loader on the first n bytes: the decode's status; the loaders agree on failure.
