@@ -19,15 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size) std::memcpy(copy, data, size);
     const auto n = static_cast<int32_t>(size);
 
-    // A large declared picture only slows the search down (its block is allocated before
-    // the data runs out); the size limits have their own unit tests.
-    const uint32_t width = size >= 24 ? uint32_t(copy[16]) << 24 | copy[17] << 16 | copy[18] << 8 | copy[19] : 0;
-    const uint32_t height = size >= 24 ? uint32_t(copy[20]) << 24 | copy[21] << 16 | copy[22] << 8 | copy[23] : 0;
-    if (uint64_t{width} * height <= (256u << 10)) {
-        image_free(image_from_png(copy, n));
-        font_load_png(5, copy, n);
-        font_free_all();
-    }
+    image_free(image_from_png(copy, n));
+    font_load_png(5, copy, n);
+    font_free_all();
 
     std::free(copy);
     return 0;
