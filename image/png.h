@@ -12,8 +12,8 @@
 // Bounds: every read is bounded by the byte count given with the data (the
 // first 8 bytes are taken as the signature and not examined). A picture is
 // refused (PNG_DECODE_HEADER_ERROR) before anything is allocated for it when
-// its rows would not fit PNG_ROW_BUFFER (wider than 2048 pixels with alpha,
-// 2730 without), when it is taller than 32767 rows, or when it holds more
+// its rows would not fit the decoder's row buffer (wider than 2048 pixels
+// with alpha, 2730 without), when it is taller than 32767 rows, or when it holds more
 // than IMAGE_MAX_PIXELS pixels.
 //
 // Failures: png_decode returns a PNG_DECODE_ status; the library prints
@@ -39,9 +39,8 @@ struct Image;
 struct Font;
 
 // ---------------------------------------------------------------------------
-// Types and constants
+// Constants
 // ---------------------------------------------------------------------------
-constexpr int PNG_ROW_BUFFER_SIZE = 8192;   // one delivered row: 4 bytes per pixel with alpha, 3 without
 constexpr int PNG_DECODE_OK = 0;
 constexpr int PNG_DECODE_NO_READ_STRUCT = 2;  // the library made no read structure
 constexpr int PNG_DECODE_NO_INFO_STRUCT = 3;  // the library made no info structure
@@ -50,16 +49,7 @@ constexpr int PNG_DECODE_ROW_ERROR = 5;       // broken while the rows were read
 constexpr int PNG_DECODE_NO_MEMORY = 6;       // the output block could not be allocated
 
 // ---------------------------------------------------------------------------
-// Globals (one PNG decode at a time)
-// ---------------------------------------------------------------------------
-extern int16_t png_width;
-extern int16_t png_height;
-extern uint8_t png_has_alpha;   // 1: the output block holds an alpha plane
-extern uint8_t png_opaque;      // 1: no pixel is transparent or translucent
-extern uint8_t PNG_ROW_BUFFER[PNG_ROW_BUFFER_SIZE];
-
-// ---------------------------------------------------------------------------
-// Functions
+// Calls
 // ---------------------------------------------------------------------------
 
 // Decode the size bytes at data. With *pixels null the output block is allocated (std::malloc)
@@ -71,3 +61,11 @@ void png_release(uint16_t* pixels);
 Image* image_from_png(const uint8_t* data, int32_t size);
 // Decode a font sheet into font slot `slot` (its alpha plane as the glyphs' opacity); null on failure.
 Font* font_load_png(uint8_t slot, const uint8_t* data, int32_t size);
+
+// ---------------------------------------------------------------------------
+// Globals (one PNG decode at a time)
+// ---------------------------------------------------------------------------
+extern int16_t png_width;
+extern int16_t png_height;
+extern uint8_t png_has_alpha;   // 1: the output block holds an alpha plane
+extern uint8_t png_opaque;      // 1: no pixel is transparent or translucent

@@ -24,6 +24,7 @@
 #include "render/layer.h"
 #include "text/font.h"
 #include "text/text.h"
+#include "support/engine_reset.h"
 
 namespace {
 
@@ -346,19 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Rule, PngOpaqueTest, ::testing::ValuesIn(opaque_cases()
 // Font sheets
 // ---------------------------------------------------------------------------
 
-class PngFontTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        font_free_all();
-        layer_free_all();
-        screen_state_reset();
-        background_colour = 0;
-    }
-    void TearDown() override {
-        layer_free_all();
-        font_free_all();
-    }
-};
+class PngFontTest : public test_support::EngineTest {};
 
 // A 4-pixel-cell RGBA sheet: 'A' with a solid left column and a translucent right one, '!' one
 // faint column; every other pixel fully transparent.
