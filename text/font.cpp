@@ -55,73 +55,66 @@ struct SheetAlpha {
     uint16_t second(uint32_t i) const { return alpha[i]; }
 };
 
+// Where the sheet is cut: cell side s pixels (width / 32), width x height pixels in all.
+struct SheetGrid {
+    uint32_t width, height;
+    uint32_t s;
+    uint32_t left(uint32_t code) const { return (code % FONT_SHEET_COLUMNS) * s; }
+    uint32_t top(uint32_t code) const { return (code / FONT_SHEET_COLUMNS) * s; }
+};
+
+// Pixels below the sheet's last row (a sheet shorter than 8 cell rows) count as empty.
 template <typename Sheet>
-Font* cut_sheet(uint8_t slot, const Sheet& sheet, uint32_t width, uint32_t height, uint8_t has_alpha) {
-    if (slot < BUILTIN_FONT_COUNT || slot >= FONT_COUNT || !sheet.pixels) return nullptr;
-    const uint32_t s = width / FONT_SHEET_COLUMNS;
-    if (s > MAX_SHEET_CELL) return nullptr;
+bool inked_at(const Sheet& sheet, const SheetGrid& g, uint32_t x, uint32_t y) {
+    return y < g.height && sheet.inked(y * g.width + x);
+}
 
-    // Pixels below the sheet's last row (a sheet shorter than 8 cell rows)
-    // count as empty.
-    auto inked_at = [&](uint32_t x, uint32_t y) { return y < height && sheet.inked(y * width + x); };
+// Measuring: the glyph height, the lowest cell row (never row 0) that holds ink in any cell.
+template <typename Sheet>
+uint32_t measure_glyph_height(const Sheet& sheet, const SheetGrid& g) {
+    if (g.s < 2) return 0;
+    for (uint32_t r = g.s - 1; r >= 1; --r)
+        for (uint32_t c = 0; c < FONT_SHEET_ROWS; ++c)
+            for (uint32_t x = 0; x < g.width; ++x)
+                if (inked_at(sheet, g, x, c * g.s + r)) return r + 1;
+    return 0;
+}
 
-    // Glyph height: the lowest cell row (never row 0) that holds ink in any cell.
-    uint32_t glyph_height = 0;
-    if (s >= 2) {
-        for (uint32_t r = s - 1; r >= 1 && glyph_height == 0; --r)
-            for (uint32_t c = 0; c < FONT_SHEET_ROWS && glyph_height == 0; ++c)
-                for (uint32_t x = 0; x < width; ++x)
-                    if (inked_at(x, c * s + r)) {
-                        glyph_height = r + 1;
-                        break;
-                    }
-    }
-
-    // Widths: one past the rightmost inked column of each cell.
-    auto* widths = static_cast<int8_t*>(alloc_zeroed(256 * sizeof(int8_t)));
-    auto* offsets = static_cast<uint32_t*>(alloc_zeroed(256 * sizeof(uint32_t)));
-    auto* font = static_cast<Font*>(alloc_zeroed(sizeof(Font)));
-    if (!widths || !offsets || !font) {
-        std::free(widths);
-        std::free(offsets);
-        std::free(font);
-        return nullptr;
-    }
+// Measuring: each code's width, one past the rightmost inked column of its cell;
+// the control codes get none and the space takes the width of '!'.
+template <typename Sheet>
+void measure_widths(const Sheet& sheet, const SheetGrid& g, int8_t* widths) {
     for (uint32_t k = 0; k < 256; ++k) {
-        const uint32_t left = (k % FONT_SHEET_COLUMNS) * s, top = (k / FONT_SHEET_COLUMNS) * s;
+        const uint32_t left = g.left(k), top = g.top(k);
         int w = 0;
-        for (uint32_t j = 0; j < s; ++j)
-            for (uint32_t r = 0; r < s; ++r)
-                if (inked_at(left + j, top + r)) {
+        for (uint32_t j = 0; j < g.s; ++j)
+            for (uint32_t r = 0; r < g.s; ++r)
+                if (inked_at(sheet, g, left + j, top + r)) {
                     w = static_cast<int>(j) + 1;
                     break;
                 }
         widths[k] = static_cast<int8_t>(w);
     }
     for (int k = 0; k < 32; ++k) widths[k] = 0;
-    widths[32] = widths[33];  // the space takes the width of '!'
+    widths[32] = widths[33];
+}
 
-    size_t words = 0;
-    for (int k = 0; k < 256; ++k) words += 2u * static_cast<size_t>(widths[k]) * glyph_height;
-    auto* glyphs = static_cast<uint16_t*>(text_alloc(words ? words * sizeof(uint16_t) : 1));
-    if (!glyphs) {
-        std::free(widths);
-        std::free(offsets);
-        std::free(font);
-        return nullptr;
-    }
-
+// Copying: every glyph's colours, then its second plane, in code order, its
+// offset in words noted; rows below the sheet come out as empty pixels.
+template <typename Sheet>
+void copy_glyphs(const Sheet& sheet, const SheetGrid& g, uint32_t glyph_height, const int8_t* widths,
+                 uint32_t* offsets, uint16_t* glyphs) {
     uint32_t f = 0;
     for (uint32_t k = 0; k < 256; ++k) {
         offsets[k] = f;
         const uint32_t w = static_cast<uint32_t>(widths[k]);
         const uint32_t plane = w * glyph_height;
-        const uint32_t left = (k % FONT_SHEET_COLUMNS) * s, top = (k / FONT_SHEET_COLUMNS) * s;
+        const uint32_t left = g.left(k), top = g.top(k);
         for (uint32_t l = 0; l < glyph_height; ++l)
             for (uint32_t m = 0; m < w; ++m) {
                 const uint32_t x = left + m, y = top + l;
-                if (y < height) {
-                    const uint32_t i = y * width + x;
+                if (y < g.height) {
+                    const uint32_t i = y * g.width + x;
                     glyphs[f] = sheet.pixels[i];
                     glyphs[f + plane] = sheet.second(i);
                 } else {
@@ -132,6 +125,34 @@ Font* cut_sheet(uint8_t slot, const Sheet& sheet, uint32_t width, uint32_t heigh
             }
         f += plane;
     }
+}
+
+// Cut a sheet into slot `slot`: measure, allocate the tables and glyphs, copy,
+// then replace what the slot held. Null, the slot untouched, on any failure.
+template <typename Sheet>
+Font* cut_sheet(uint8_t slot, const Sheet& sheet, uint32_t width, uint32_t height, uint8_t has_alpha) {
+    if (slot < BUILTIN_FONT_COUNT || slot >= FONT_COUNT || !sheet.pixels) return nullptr;
+    const SheetGrid g{width, height, width / FONT_SHEET_COLUMNS};
+    if (g.s > MAX_SHEET_CELL) return nullptr;
+    const uint32_t glyph_height = measure_glyph_height(sheet, g);
+
+    auto* widths = static_cast<int8_t*>(alloc_zeroed(256 * sizeof(int8_t)));
+    auto* offsets = static_cast<uint32_t*>(alloc_zeroed(256 * sizeof(uint32_t)));
+    auto* font = static_cast<Font*>(alloc_zeroed(sizeof(Font)));
+    uint16_t* glyphs = nullptr;
+    if (widths && offsets && font) {
+        measure_widths(sheet, g, widths);
+        size_t words = 0;
+        for (int k = 0; k < 256; ++k) words += 2u * static_cast<size_t>(widths[k]) * glyph_height;
+        glyphs = static_cast<uint16_t*>(text_alloc(words ? words * sizeof(uint16_t) : 1));
+    }
+    if (!glyphs) {
+        std::free(widths);
+        std::free(offsets);
+        std::free(font);
+        return nullptr;
+    }
+    copy_glyphs(sheet, g, glyph_height, widths, offsets, glyphs);
 
     release_slot(slot);
     font->glyphs = glyphs;
