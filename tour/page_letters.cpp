@@ -64,6 +64,7 @@ void button(int16_t x0, int16_t y0, int16_t x1, int16_t y1, uint8_t item, const 
 void enter() {
     drawing = false;
     letter = 0;
+    chosen = 'A';
     note = "Draw a letter on the pad.";
     vector_layer_create(LAYER_BACK);
     layers[LAYER_BACK].depth = 60;
