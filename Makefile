@@ -4,7 +4,7 @@
 #               (plain and with AddressSanitizer + UndefinedBehaviorSanitizer)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench fuzz tools package install clean
+.PHONY: all build run test bench fuzz tools package install clean windows
 
 all: build
 
@@ -46,7 +46,7 @@ install: build
 	cmake --install build --prefix $(PREFIX)
 
 clean:
-	rm -rf build build-test build-asan build-fuzz build-tools build-web
+	rm -rf build build-test build-asan build-fuzz build-tools build-web build-win
 
 # The browser version: build-web/ holds the static page (index.html,
 # virusflood.js, virusflood.wasm); web-serve serves it on 127.0.0.1.
@@ -60,3 +60,8 @@ web:
 web-serve: web
 	@echo "Open this address in a browser (Ctrl-C stops the server):"
 	@node tools/web/serve.js build-web $(WEB_PORT)
+
+# The Windows release, cross-built: build-win/virusflood.exe and build-win/virusflood-windows.zip.
+windows:
+	@tools/install_deps.sh windows
+	JOBS=$(JOBS) tools/windows/build.sh

@@ -98,13 +98,16 @@ void clear_viewport() {
     if (x0 > x1 || y0 > y1) return;
     const uint16_t colour = background_colour;
     if (x0 == 0 && x1 == SCREEN_WIDTH - 1) {
-        // Whole rows: one run of 32-bit words holding the colour twice. The C
-        // library's wide-character fill stores 32-bit units (wchar_t is 32 bits
-        // here) and does it as fast as memset does bytes.
-        static_assert(sizeof(wchar_t) == sizeof(uint32_t));
-        const uint32_t pair = colour | static_cast<uint32_t>(colour) << 16;
-        const size_t words = static_cast<size_t>(y1 - y0 + 1) * SCREEN_WIDTH / 2;
-        std::wmemset(reinterpret_cast<wchar_t*>(ScreenBuffer + y0 * SCREEN_WIDTH), static_cast<wchar_t>(pair), words);
+        // Whole rows: one run of wide characters. The C library's wide-character
+        // fill does it as fast as memset does bytes; a 32-bit wchar_t holds the
+        // colour twice, a 16-bit one (Windows) once.
+        static_assert(sizeof(wchar_t) == sizeof(uint32_t) || sizeof(wchar_t) == sizeof(uint16_t));
+        const size_t pixels = static_cast<size_t>(y1 - y0 + 1) * SCREEN_WIDTH;
+        auto* start = reinterpret_cast<wchar_t*>(ScreenBuffer + y0 * SCREEN_WIDTH);
+        if constexpr (sizeof(wchar_t) == sizeof(uint32_t))
+            std::wmemset(start, static_cast<wchar_t>(colour | static_cast<uint32_t>(colour) << 16), pixels / 2);
+        else
+            std::wmemset(start, static_cast<wchar_t>(colour), pixels);
         return;
     }
     for (int y = y0; y <= y1; ++y) {

@@ -12,29 +12,8 @@ done
 [ -x "$helper" ] && [ -x "$frames" ] || { echo "FAIL: build $helper and $frames first"; exit 1; }
 
 . "$(dirname "$0")/tools/xvfb_common.sh"
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  xvfb_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-xvfb_start "FAIL: "
-
-# In a sanitizer build, leaks inside the X library itself are not the program's.
-printf 'leak:libX11.so\n' >"$work/lsan.supp"
-LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" SDL_VIDEODRIVER=x11 "$helper" >"$work/out.txt" 2>&1 &
-pid=$!
-
-wid=""
-for i in $(seq 1 100); do
-  wid=$(xdotool search --name fps_overlay 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window"
+window_test_begin
+window_program_start "$helper" fps_overlay
 
 # The overlay is printed every frame; grab until the corner shows a rate.
 for i in $(seq 1 40); do

@@ -213,15 +213,17 @@ inline int solver_choice() {
         board_recolour(c);
         return static_cast<int>(board.activated_count);
     };
+    // 64-bit scores: long is only 32 bits on Windows.
+    constexpr int64_t FULL_BOARD = int64_t{1} << 40;
     int best = -1;
     int64_t best_score = -1;
-    for (uint8_t c1 = 0; c1 < COLOUR_COUNT && best_score < (int64_t{1} << 40); ++c1) {
+    for (uint8_t c1 = 0; c1 < COLOUR_COUNT && best_score < FULL_BOARD; ++c1) {
         if (c1 == start.current_colour) continue;
         board = start;
         const int n1 = count_after(c1);
         int64_t score;
         if (n1 == CELL_COUNT) {
-            score = int64_t{1} << 40;
+            score = FULL_BOARD;
         } else {
             const Board after1 = board;
             int most = 0;
@@ -239,7 +241,7 @@ inline int solver_choice() {
                 }
                 if (m > most) most = m;
             }
-            score = static_cast<long>(most) * 1000 + n1;
+            score = static_cast<int64_t>(most) * 1000 + n1;
         }
         if (score > best_score) best_score = score, best = c1;
     }

@@ -13,31 +13,9 @@ done
 [ -x "$game" ] && [ -x "$frames" ] || { echo "FAIL: build $game and $frames first"; exit 1; }
 
 . "$(dirname "$0")/tools/xvfb_common.sh"
-work=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  xvfb_stop
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*"; exit 1; }
-xvfb_start "FAIL: "
-
-# In a sanitizer build, leaks inside the X library itself (its own strdup'ed
-# strings kept until exit) are not the program's.
-printf 'leak:libX11.so\n' >"$work/lsan.supp"
-LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" SDL_VIDEODRIVER=x11 "$game" >"$work/out.txt" 2>&1 &
-pid=$!
-
+window_test_begin
 # The window appears and shrinks to 240 x 320 on the first frame.
-wid=""
-for i in $(seq 1 100); do
-  wid=$(xdotool search --name virusflood 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window"
+window_program_start "$game" virusflood
 grep -q "Loading..." "$work/out.txt" || fail "no start-up line"
 
 # Click at a ScreenBuffer position, whichever of the two sizes the window has.

@@ -17,8 +17,10 @@ PEER_PACKAGES="libsdl-gfx1.2-dev libsdl-image1.2-dev"
 # The browser test drives Chromium through puppeteer-core from npm (tests/web_browser_test.sh);
 # an npm that came with another Node.js package counts as installed.
 WEB_PACKAGES="emscripten chromium npm"
-# The Windows cross build and its tests under Wine.
-WINDOWS_PACKAGES=""
+# The Windows cross build (the -posix compilers have std::mutex and C++20 threads;
+# Debian's source packages are fetched with apt-get source, which unpacks with
+# dpkg-source) and its tests under Wine.
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev debian-archive-keyring zip wine wine64"
 
 case "${1:-run}" in
   run) wanted="$RUN_PACKAGES" ;;

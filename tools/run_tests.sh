@@ -51,5 +51,14 @@ if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
     cat build-fuzz/fuzz.log; failed=$((failed + 1)); status=1
   fi
 fi
+# The Windows build under Wine, once: its unit tests, then the game in a real window.
+for mode in unit window; do
+  echo "== Windows build under Wine: $mode =="
+  if tests/win32/wine_test.sh $mode build-test; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1)); status=1
+  fi
+done
 echo "$passed passed, $failed failed"
 exit $status

@@ -10,9 +10,7 @@
 #include "image/gif.h"
 #include "image/image.h"
 #include "image/jpeg.h"
-#if __has_include("image/png.h")
 #include "image/png.h"
-#endif
 #include "render/layer.h"
 #include "tour/tour.h"
 
@@ -59,12 +57,10 @@ Image* picture_decode(const uint8_t* data, int32_t size, PictureKind* kind) {
         *kind = PICTURE_GIF;
         return gif;
     }
-#if __has_include("image/png.h")
     if (Image* png = image_from_png(data, size)) {
         *kind = PICTURE_PNG;
         return png;
     }
-#endif
     if (Image* jpeg = jpeg_image(data, size)) {
         *kind = PICTURE_JPEG;
         return jpeg;

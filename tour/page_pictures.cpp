@@ -11,9 +11,7 @@
 #include "image/gif.h"
 #include "image/image.h"
 #include "image/jpeg.h"
-#if __has_include("image/png.h")
 #include "image/png.h"
-#endif
 #include "platform/frame.h"
 #include "platform/input.h"
 #include "render/layer.h"
@@ -85,9 +83,7 @@ void enter() {
     layers[LAYER_PHOTO].y = PHOTO_Y;
     layers[LAYER_PHOTO].depth = 60;
     layers[LAYER_PHOTO].clip = CLIP_PAGE;
-#if __has_include("image/png.h")
     glow = image_from_png(TOUR_GLOW.data, static_cast<int32_t>(TOUR_GLOW.size));
-#endif
     if (glow && sprite_create(GLOW, glow, 96, 96, 70, 64)) sprites[GLOW]->depth = 30;
     spinner = image_from_gif(TOUR_SPINNER.data, TOUR_SPINNER.size);
     for (int i = 0; spinner && i < SPINNER_COUNT; ++i) {
@@ -106,7 +102,7 @@ void enter() {
     text_layer_create(LAYER_TEXT);
     layers[LAYER_TEXT].depth = 15;
     font_expand_builtin(1);
-    caption(0, 6, 26, 234, glow ? "a PNG with soft alpha over a JPEG" : "PNG arrives with the PNG loader", CREAM, ALIGN_RIGHT);
+    caption(0, 6, 26, 234, glow ? "a PNG with soft alpha over a JPEG" : "the PNG failed to load", CREAM, ALIGN_RIGHT);
     caption(1, 120, 100, 234, "a GIF strip, animated", CREAM, ALIGN_RIGHT);
     if (!tour_browse_folder) {
         caption(2, 6, 190, 124, "Start the tour as enginetour DIR to browse the pictures of a folder here.", CREAM,

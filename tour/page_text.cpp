@@ -6,9 +6,7 @@
 // glyphs, which is all typing-out takes. A font sheet is a picture of 32 x 8
 // cells, one glyph per cell; a PNG sheet keeps each pixel's opacity, so the
 // glyphs' soft edges blend into whatever lies behind them.
-#if __has_include("image/png.h")
 #include "image/png.h"
-#endif
 #include "platform/frame.h"
 #include "render/layer.h"
 #include "render/vector.h"
@@ -63,11 +61,9 @@ void enter() {
 
     // A band of colours behind the PNG font, so its soft edges show.
     vector_add_gradient(LAYER_BACK, 0, 240, SCREEN_WIDTH - 1, PAGE_BOTTOM, rgb565(60, 140, 240), rgb565(40, 24, 80), 32);
-#if __has_include("image/png.h")
     png_font = font_load_png(PNG_FONT, TOUR_FONT.data, static_cast<int32_t>(TOUR_FONT.size)) != nullptr;
-#endif
     if (png_font) {
-        put(13, 6, 248, 234, 292, "A FONT CUT FROM A PNG SHEET, SOFT EDGES AND ALL!", CREAM, PNG_FONT, ALIGN_CENTRE);
+        put(13, 6, 252, 234, 292, "A PNG FONT SHEET WITH SOFT EDGES!", CREAM, PNG_FONT, ALIGN_CENTRE);
     } else {
         put(13, 6, 258, 234, 292, "The PNG font sheet could not be loaded.", CREAM, 2, ALIGN_CENTRE);
     }

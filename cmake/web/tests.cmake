@@ -28,5 +28,11 @@ target_compile_options(engine_tests PRIVATE -fexceptions)
 target_link_options(engine_tests PRIVATE -fexceptions -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node
                     -sEXIT_RUNTIME=1)
 set_target_properties(engine_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-add_test(NAME engine_tests_node COMMAND node --no-experimental-fetch ${CMAKE_BINARY_DIR}/engine_tests.js)
+# Also left out, by name: the stroke tests that capture through the frame
+# loop (they start the video), the save test that kills a forked writer (the
+# browser's runtime has no processes) and the read of a file without a size
+# (its stand-in, /proc/self/fd, does not exist there).
+set(WEB_TEST_FILTER "-*StrokeCapture*:*StrokeBox*:Save.KilledWriterLeavesOneWholeBlock:FileRead.NoSizeFails")
+add_test(NAME engine_tests_node
+         COMMAND node --no-experimental-fetch ${CMAKE_BINARY_DIR}/engine_tests.js --gtest_filter=${WEB_TEST_FILTER})
 set_tests_properties(engine_tests_node PROPERTIES WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} TIMEOUT 300)

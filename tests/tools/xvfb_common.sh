@@ -26,3 +26,42 @@ xvfb_stop() {
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
   xvfb_pid=""
 }
+
+# The common start of a test that runs one program in a real window:
+#   window_test_begin               a scratch folder $work, an exit trap that
+#                                   ends the program and the server, fail(),
+#                                   and the server itself
+#   window_program_start <program> <window name>
+#                                   start the program on the server (X
+#                                   library leaks suppressed in sanitizer
+#                                   builds, output in $work/out.txt); sets $pid
+#                                   and $wid, or fails after 10 s without a window
+pid=""
+fail() { echo "FAIL: $*"; exit 1; }
+
+window_test_begin() {
+  work=$(mktemp -d)
+  trap 'window_test_end' EXIT
+  xvfb_start "FAIL: "
+}
+
+window_test_end() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  xvfb_stop
+  rm -rf "$work"
+}
+
+window_program_start() {
+  # In a sanitizer build, leaks inside the X library itself (its own strdup'ed
+  # strings kept until exit) are not the program's.
+  printf 'leak:libX11.so\n' >"$work/lsan.supp"
+  LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" SDL_VIDEODRIVER=x11 "$1" >"$work/out.txt" 2>&1 &
+  pid=$!
+  wid=""
+  for i in $(seq 1 100); do
+    wid=$(xdotool search --name "$2" 2>/dev/null | head -n 1)
+    [ -n "$wid" ] && break
+    sleep 0.1
+  done
+  [ -n "$wid" ] || fail "no window"
+}

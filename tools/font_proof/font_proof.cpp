@@ -5,7 +5,6 @@
 // Each font shows a pangram in both cases, the digits and punctuation and
 // its accented letters, laid out by the engine's own text layout and drawn
 // from the expanded glyph masks.
-#include <png.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 
 #include "text/font.h"
 #include "text/text.h"
+#include "tools/common/png_out.h"
 
 namespace {
 
@@ -49,36 +49,19 @@ int draw(Canvas& canvas, uint8_t font, int x0, int y0, const std::string& text, 
     return bottom;
 }
 
-bool write_png(const char* path, const Canvas& canvas, int scale) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, canvas.width * scale, canvas.height * scale, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(canvas.width) * scale * 3);
-    for (int y = 0; y < canvas.height; ++y) {
-        for (int x = 0; x < canvas.width; ++x) {
-            const uint32_t c = canvas.rgb[static_cast<size_t>(y) * canvas.width + x];
-            for (int s = 0; s < scale; ++s) {
-                png_byte* p = &row[(static_cast<size_t>(x) * scale + s) * 3];
-                p[0] = c >> 16 & 0xFF;
-                p[1] = c >> 8 & 0xFF;
-                p[2] = c & 0xFF;
-            }
+// The canvas as an RGB picture with every pixel drawn scale x scale.
+RgbPicture scaled(const Canvas& canvas, int scale) {
+    RgbPicture out{canvas.width * scale, canvas.height * scale, {}};
+    out.rgb.resize(static_cast<size_t>(out.width) * out.height * 3);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const uint32_t c = canvas.rgb[static_cast<size_t>(y / scale) * canvas.width + x / scale];
+            uint8_t* p = &out.rgb[(static_cast<size_t>(y) * out.width + x) * 3];
+            p[0] = static_cast<uint8_t>(c >> 16);
+            p[1] = static_cast<uint8_t>(c >> 8);
+            p[2] = static_cast<uint8_t>(c);
         }
-        for (int s = 0; s < scale; ++s) png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return out;
 }
 
 }  // namespace
@@ -114,7 +97,7 @@ int main(int argc, char** argv) {
             for (int x = 4; x < WIDTH - 4; ++x) canvas.set(x, y - 4, RULE);
         }
         total = y + 2;
-        if (pass == 1 && !write_png(argv[1], canvas, scale)) {
+        if (pass == 1 && !png_write_rgb(argv[1], scaled(canvas, scale))) {
             std::perror(argv[1]);
             return 1;
         }

@@ -17,7 +17,6 @@
 // series take a fraction of a second.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <png.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +26,7 @@
 #include <vector>
 
 #include "game_player.h"
+#include "tools/common/png_out.h"
 #include "tour_shots.h"
 
 namespace {
@@ -34,43 +34,11 @@ namespace {
 constexpr int W = SCREEN_WIDTH, H = 320;
 using Frame = std::vector<uint16_t>;
 
-struct Rgb {
-    int w = 0, h = 0;
-    std::vector<uint8_t> px;  // r, g, b per pixel
-};
+using Rgb = RgbPicture;
 
-Rgb frame_rgb(const Frame& f) {
-    Rgb out{W, H, std::vector<uint8_t>(W * H * 3)};
-    for (int i = 0; i < W * H; ++i) {
-        const uint16_t p = f[i];
-        const int r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-        out.px[i * 3] = static_cast<uint8_t>(r << 3 | r >> 2);
-        out.px[i * 3 + 1] = static_cast<uint8_t>(g << 2 | g >> 4);
-        out.px[i * 3 + 2] = static_cast<uint8_t>(b << 3 | b >> 2);
-    }
-    return out;
-}
+Rgb frame_rgb(const Frame& f) { return rgb_from_565(f.data(), W, H); }
 
-bool write_png(const std::string& path, const Rgb& img) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, img.w, img.h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < img.h; ++y) png_write_row(png, const_cast<png_bytep>(&img.px[y * img.w * 3]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return true;
-}
+bool write_png(const std::string& path, const Rgb& img) { return png_write_rgb(path.c_str(), img); }
 
 Frame screen() { return Frame(ScreenBuffer, ScreenBuffer + W * H); }
 
@@ -164,7 +132,7 @@ bool grab_window(unsigned long window, Rgb& out) {
     for (int y = 0; y < attrs.height; ++y)
         for (int x = 0; x < attrs.width; ++x) {
             const unsigned long p = XGetPixel(img, x, y);
-            uint8_t* o = &out.px[(y * attrs.width + x) * 3];
+            uint8_t* o = &out.rgb[(y * attrs.width + x) * 3];
             o[0] = channel(p, img->red_mask);
             o[1] = channel(p, img->green_mask);
             o[2] = channel(p, img->blue_mask);
@@ -177,8 +145,8 @@ bool grab_window(unsigned long window, Rgb& out) {
 bool write_ppm(const std::string& path, const Rgb& img) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
-    std::fprintf(f, "P6\n%d %d\n255\n", img.w, img.h);
-    std::fwrite(img.px.data(), 1, img.px.size(), f);
+    std::fprintf(f, "P6\n%d %d\n255\n", img.width, img.height);
+    std::fwrite(img.rgb.data(), 1, img.rgb.size(), f);
     std::fclose(f);
     return true;
 }
@@ -187,20 +155,20 @@ bool read_ppm(const std::string& path, Rgb& img) {
     FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return false;
     int maxval = 0;
-    const bool ok = std::fscanf(f, "P6 %d %d %d", &img.w, &img.h, &maxval) == 3 && maxval == 255 && img.w > 0 &&
-                    img.h > 0 && img.w <= 4096 && img.h <= 4096 && std::fgetc(f) != EOF;
+    const bool ok = std::fscanf(f, "P6 %d %d %d", &img.width, &img.height, &maxval) == 3 && maxval == 255 && img.width > 0 &&
+                    img.height > 0 && img.width <= 4096 && img.height <= 4096 && std::fgetc(f) != EOF;
     if (ok) {
-        img.px.resize(static_cast<size_t>(img.w) * img.h * 3);
-        if (std::fread(img.px.data(), 1, img.px.size(), f) != img.px.size()) img.px.clear();
+        img.rgb.resize(static_cast<size_t>(img.width) * img.height * 3);
+        if (std::fread(img.rgb.data(), 1, img.rgb.size(), f) != img.rgb.size()) img.rgb.clear();
     }
     std::fclose(f);
-    return ok && !img.px.empty();
+    return ok && !img.rgb.empty();
 }
 
 // The pixel of a grab at ScreenBuffer position (x, y), whatever the window size.
 const uint8_t* at(const Rgb& g, int x, int y) {
-    const int scale = g.w >= 2 * W ? 2 : 1;
-    return &g.px[((y * scale) * g.w + x * scale) * 3];
+    const int scale = g.width >= 2 * W ? 2 : 1;
+    return &g.rgb[((y * scale) * g.width + x * scale) * 3];
 }
 
 // Compare a grab (1:1 or doubled) with the rules screen rendered headless:
@@ -217,7 +185,7 @@ int rules_check(const Rgb& grab) {
         for (int x = 0; x < W; ++x) {
             if (x >= cx0 && x < cx1 && y >= cy0 && y < cy1) continue;
             const uint8_t* a = at(grab, x, y);
-            const uint8_t* b = &ref.px[(y * W + x) * 3];
+            const uint8_t* b = &ref.rgb[(y * W + x) * 3];
             int most = 0;
             for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(a[c] - b[c]));
             largest = std::max(largest, most);
@@ -273,7 +241,7 @@ int main(int argc, char** argv) {
         if (cmd == "check-rules" && !grab_window(std::strtoul(argv[2], nullptr, 0), grab))
             return std::fprintf(stderr, "no grab\n"), 2;
         if (cmd == "check-rules-file" && !read_ppm(argv[2], grab)) return std::fprintf(stderr, "no picture\n"), 2;
-        if (grab.w < W || grab.h < H) return std::fprintf(stderr, "window %dx%d\n", grab.w, grab.h), 1;
+        if (grab.width < W || grab.height < H) return std::fprintf(stderr, "window %dx%d\n", grab.width, grab.height), 1;
         return rules_check(grab);
     }
 
@@ -285,7 +253,7 @@ int main(int argc, char** argv) {
 
     if (cmd == "differ" && argc == 8) {
         Rgb a, b;
-        if (!read_ppm(argv[2], a) || !read_ppm(argv[3], b) || a.w != b.w || a.h != b.h) return 2;
+        if (!read_ppm(argv[2], a) || !read_ppm(argv[3], b) || a.width != b.width || a.height != b.height) return 2;
         const int x0 = std::atoi(argv[4]), y0 = std::atoi(argv[5]), x1 = std::atoi(argv[6]), y1 = std::atoi(argv[7]);
         for (int y = y0; y <= y1 && y < H; ++y)
             for (int x = x0; x <= x1 && x < W; ++x)

@@ -6,8 +6,6 @@
 // Top: a fan of plain lines (left) and of antialiased lines (right). Middle:
 // bordered rectangles at alphas 32, 24, 16 and 8 over stripes, and a
 // gradient. Bottom: outlined and filled circles, one cut by the screen edge.
-#include <png.h>
-
 #include <cstdio>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "platform/frame.h"
 #include "render/layer.h"
 #include "render/vector.h"
+#include "tools/common/png_out.h"
 
 namespace {
 
@@ -63,37 +62,6 @@ std::vector<uint16_t> frame(uint8_t antialias) {
     return std::vector<uint16_t>(ScreenBuffer, ScreenBuffer + W * H);
 }
 
-bool write_png(const char* path, const std::vector<uint16_t>& px, int scale) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, W * scale, H * scale, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(W) * scale * 3);
-    for (int y = 0; y < H; ++y) {
-        for (int x = 0; x < W * scale; ++x) {
-            const uint16_t p = px[y * W + x / scale];
-            const int r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-            row[x * 3] = static_cast<png_byte>(r << 3 | r >> 2);
-            row[x * 3 + 1] = static_cast<png_byte>(g << 2 | g >> 4);
-            row[x * 3 + 2] = static_cast<png_byte>(b << 3 | b >> 2);
-        }
-        for (int s = 0; s < scale; ++s) png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -111,5 +79,8 @@ int main(int argc, char** argv) {
     for (int y = 0; y < 116; ++y)
         for (int x = 0; x < W / 2; ++x) scene[y * W + x] = plain[y * W + x];
     layer_free_all();
-    return write_png(argv[1], scene, 1) && write_png(argv[2], scene, 2) ? 0 : 1;
+    return png_write_rgb(argv[1], rgb_from_565(scene.data(), W, H, 1)) &&
+                   png_write_rgb(argv[2], rgb_from_565(scene.data(), W, H, 2))
+               ? 0
+               : 1;
 }

@@ -1,0 +1,19 @@
+# Windows targets: the game is a window program (no console of its own), and
+# with ENGINE_WIN32_TESTS the unit tests are one console program,
+# engine_tests.exe, run under Wine by tests/win32/wine_test.sh.
+option(ENGINE_WIN32_TESTS "Build the unit tests as a Windows console program" OFF)
+target_link_options(virusflood PRIVATE -mwindows)
+
+if(ENGINE_WIN32_TESTS)
+  find_package(GTest REQUIRED)
+  find_package(JPEG REQUIRED)
+  # The shared unit tests and those of the Windows backends (tests/win32/).
+  file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp)
+  add_executable(engine_tests ${WIN32_TEST_SOURCES})
+  target_link_libraries(engine_tests PRIVATE game GTest::gtest GTest::gtest_main JPEG::JPEG)
+  target_include_directories(engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # The tests set environment variables and read heap statistics the glibc way.
+  target_compile_options(engine_tests PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/win32/posix_compat.h)
+  target_compile_definitions(engine_tests PRIVATE _USE_MATH_DEFINES)  # M_PI in strict C++
+  set_target_properties(engine_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+endif()

@@ -1,0 +1,193 @@
+// png.cpp: PNG decoding from memory through the PNG library, and the loaders.
+//
+// The library reports errors by jumping back to a recovery point set with
+// setjmp. Nothing the jump crosses owns a resource: the library's structures
+// are created and destroyed in png_decode, outside both recovery points, and
+// the output block is handed to the caller the moment it is allocated.
+#include "image/png.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+
+#include "image/image.h"
+#include "image/png_impl.h"
+#include "text/font.h"
+
+int16_t png_width;
+int16_t png_height;
+uint8_t png_has_alpha;
+uint8_t png_opaque;
+uint8_t PNG_ROW_BUFFER[PNG_ROW_BUFFER_SIZE];
+
+namespace {
+
+// The widest picture whose delivered rows fit the row buffer without alpha
+// (3 bytes per pixel); with alpha the row-byte check after the transforms
+// narrows it to 2048. The library refuses wider or taller headers itself.
+constexpr uint32_t MAX_WIDTH = PNG_ROW_BUFFER_SIZE / 3;
+constexpr uint32_t MAX_HEIGHT = INT16_MAX;
+
+// Where the rows of one decode go.
+struct Output {
+    uint16_t* colours;  // width x height RGB565 pixels
+    uint8_t* alpha;     // the alpha plane behind them, or null without alpha
+    uint32_t width;
+    uint32_t height;
+    uint8_t opaque;     // cleared by a keyed or translucent pixel
+};
+
+// Library error handler: back to the current recovery point, printing nothing.
+[[noreturn]] void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// Library warning handler: warnings are dropped.
+void on_warning(png_structp, png_const_charp) {}
+
+// Convert the pixels x0, x0 + step, ... of a delivered RGBA row into row y of the output.
+void convert_rgba(Output& out, uint32_t y, uint32_t x0, uint32_t step) {
+    const uint8_t* p = PNG_ROW_BUFFER + size_t{x0} * 4;
+    uint16_t* colours = out.colours + size_t{y} * out.width;
+    uint8_t* alpha = out.alpha + size_t{y} * out.width;
+    uint8_t opaque = out.opaque;
+    for (uint32_t x = x0; x < out.width; x += step, p += size_t{step} * 4) {
+        const uint16_t c = rgb888_to_rgb565(p[0], p[1], p[2]);
+        const auto a = static_cast<uint8_t>((p[3] + 4) >> 3);
+        opaque &= static_cast<uint8_t>(c != COLOUR_KEY && a == ALPHA_OPAQUE);
+        colours[x] = c;
+        alpha[x] = a;
+    }
+    out.opaque = opaque;
+}
+
+// Convert the pixels x0, x0 + step, ... of a delivered RGB row into row y of the output.
+void convert_rgb(Output& out, uint32_t y, uint32_t x0, uint32_t step) {
+    const uint8_t* p = PNG_ROW_BUFFER + size_t{x0} * 3;
+    uint16_t* colours = out.colours + size_t{y} * out.width;
+    for (uint32_t x = x0; x < out.width; x += step, p += size_t{step} * 3) {
+        colours[x] = rgb888_to_rgb565(p[0], p[1], p[2]);
+    }
+}
+
+// Read every row (every pass of an interlaced picture) into the output; errors return here.
+int read_rows(png_structp png, Output& out, int passes) {
+    if (setjmp(png_jmpbuf(png))) return PNG_DECODE_ROW_ERROR;
+    auto convert = out.alpha != nullptr ? convert_rgba : convert_rgb;
+    for (int pass = 0; pass < passes; ++pass) {
+        for (uint32_t y = 0; y < out.height; ++y) {
+            png_read_row(png, PNG_ROW_BUFFER, nullptr);
+            // An interlaced pass writes only its own rows, and only its own columns of them.
+            if (passes == 1) {
+                convert(out, y, 0, 1);
+            } else if (PNG_ROW_IN_INTERLACE_PASS(y, pass)) {
+                convert(out, y, PNG_PASS_START_COL(pass), 1u << PNG_PASS_COL_SHIFT(pass));
+            }
+        }
+    }
+    return PNG_DECODE_OK;
+}
+
+// Ask the library for 8-bit RGB or RGBA rows, whatever the file holds.
+void request_transforms(png_structp png, png_infop info) {
+    const int depth = png_get_bit_depth(png, info);
+    const int type = png_get_color_type(png, info);
+    if (depth == 16) png_set_strip_16(png);
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (depth < 8) png_set_expand(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) png_set_expand(png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+}
+
+// Read the header, request the transforms, allocate the output block and read the rows.
+int read_picture(png_structp png, png_infop info, PngSource& source, uint16_t** pixels) {
+    if (setjmp(png_jmpbuf(png))) return PNG_DECODE_HEADER_ERROR;
+    png_set_read_fn(png, &source, png_read_memory);
+    png_set_sig_bytes(png, 8);
+    png_set_user_limits(png, MAX_WIDTH, MAX_HEIGHT);
+    png_read_info(png, info);
+    const uint32_t width = png_get_image_width(png, info);
+    const uint32_t height = png_get_image_height(png, info);
+    if (uint64_t{width} * height > IMAGE_MAX_PIXELS) return PNG_DECODE_HEADER_ERROR;
+
+    request_transforms(png, info);
+    const int passes = png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const int type = png_get_color_type(png, info);
+    if (png_get_bit_depth(png, info) != 8 || (type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGB_ALPHA) ||
+        png_get_rowbytes(png, info) > size_t{PNG_ROW_BUFFER_SIZE}) {
+        return PNG_DECODE_HEADER_ERROR;
+    }
+
+    const bool alpha = (type & PNG_COLOR_MASK_ALPHA) != 0;
+    const size_t count = size_t{width} * height;
+    if (*pixels == nullptr) {
+        *pixels = static_cast<uint16_t*>(std::malloc(count * (alpha ? 3 : 2)));
+        if (*pixels == nullptr) return PNG_DECODE_NO_MEMORY;
+    }
+    png_width = static_cast<int16_t>(width);
+    png_height = static_cast<int16_t>(height);
+    png_has_alpha = alpha ? 1 : 0;
+    Output out{*pixels, alpha ? reinterpret_cast<uint8_t*>(*pixels + count) : nullptr, width, height, 1};
+    const int status = read_rows(png, out, passes);
+    png_opaque = alpha ? out.opaque : 1;  // without alpha every pixel is drawn, whatever its colour
+    return status;
+}
+
+}  // namespace
+
+void png_read_memory(png_structp png, png_bytep destination, size_t length) {
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    size_t copied = 0;
+    if (source->position >= 0 && source->position < source->size) {
+        copied = std::min(length, static_cast<size_t>(source->size - source->position));
+        std::memcpy(destination, source->data + source->position, copied);
+    }
+    source->position = static_cast<int32_t>(std::min<int64_t>(int64_t{source->position} + int64_t(length), INT32_MAX));
+    // A request past the end is an error at once: a chunk may declare up to 2 GB, and
+    // feeding the library made-up bytes for it would keep a small file decoding for minutes.
+    if (copied < length) png_error(png, "data ended");
+}
+
+int png_decode(uint16_t** pixels, const uint8_t* data, int32_t size) {
+    PngSource source{data, data != nullptr ? std::max(size, 0) : 0, 8};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
+    if (png == nullptr) return PNG_DECODE_NO_READ_STRUCT;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return PNG_DECODE_NO_INFO_STRUCT;
+    }
+    const int status = read_picture(png, info, source, pixels);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return status;
+}
+
+void png_release(uint16_t* pixels) { std::free(pixels); }
+
+Image* image_from_png(const uint8_t* data, int32_t size) {
+    uint16_t* block = nullptr;
+    if (png_decode(&block, data, size) != PNG_DECODE_OK) {
+        png_release(block);
+        return nullptr;
+    }
+    const auto w = static_cast<uint32_t>(png_width), h = static_cast<uint32_t>(png_height);
+    Image* image = png_has_alpha ? image_make_alpha(block, w, h, png_opaque)
+                                 : image_make_keyed(block, w, h, png_opaque);
+    if (image == nullptr) png_release(block);  // the builder refused the block: it is still ours
+    return image;
+}
+
+Font* font_load_png(uint8_t slot, const uint8_t* data, int32_t size) {
+    uint16_t* block = nullptr;
+    if (png_decode(&block, data, size) != PNG_DECODE_OK) {
+        png_release(block);
+        return nullptr;
+    }
+    const auto w = static_cast<uint32_t>(png_width), h = static_cast<uint32_t>(png_height);
+    const auto* alpha = reinterpret_cast<const uint8_t*>(block + size_t{w} * h);
+    // The font builders copy what they keep.
+    Font* font = png_has_alpha ? font_from_sheet_alpha(slot, block, alpha, w, h)
+                               : font_from_sheet_keyed(slot, block, w, h);
+    png_release(block);
+    return font;
+}

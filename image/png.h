@@ -1,0 +1,73 @@
+// png.h: PNG pictures decoded from memory, the engine's source of per-pixel
+// translucency.
+//
+// png_decode drives the PNG library over a PNG file held in memory, lets it
+// expand every variant of the format (palette, grey, 1 to 16 bits, a tRNS
+// chunk, Adam7 interlacing) to 8-bit RGB or RGBA, and reduces the result to
+// one output block: width x height RGB565 pixels row by row, followed, when
+// the picture has an alpha channel, by width x height alpha bytes on the
+// engine's 0..32 scale ((A + 4) >> 3). That is the layout image_make_alpha
+// and font_from_sheet_alpha take.
+//
+// Bounds: every read is bounded by the byte count given with the data (the
+// first 8 bytes are taken as the signature and not examined). A picture is
+// refused (PNG_DECODE_HEADER_ERROR) before anything is allocated for it when
+// its rows would not fit PNG_ROW_BUFFER (wider than 2048 pixels with alpha,
+// 2730 without), when it is taller than 32767 rows, or when it holds more
+// than IMAGE_MAX_PIXELS pixels.
+//
+// Failures: png_decode returns a PNG_DECODE_ status; the library prints
+// nothing, its errors and warnings go to our own handlers. The library's
+// structures are released on every exit. An output block png_decode
+// allocated is stored in *pixels at once, so after a failure in the rows it
+// is the caller's to release with png_release; the loaders below release it
+// themselves and leave nothing allocated when they return null.
+//
+// Results: png_width, png_height and png_has_alpha are set once a picture's
+// header is accepted and its block allocated, png_opaque once its rows are
+// read; after PNG_DECODE_OK all four describe that picture. png_opaque is 1
+// when every pixel is drawn whole: a picture without alpha always is
+// (whatever its colours); with alpha, one pixel of colour COLOUR_KEY or of
+// alpha below 32 makes it 0.
+//
+// One decode at a time: the results and the row buffer are engine-wide.
+#pragma once
+
+#include <cstdint>
+
+struct Image;
+struct Font;
+
+// ---------------------------------------------------------------------------
+// Types and constants
+// ---------------------------------------------------------------------------
+constexpr int PNG_ROW_BUFFER_SIZE = 8192;   // one delivered row: 4 bytes per pixel with alpha, 3 without
+constexpr int PNG_DECODE_OK = 0;
+constexpr int PNG_DECODE_NO_READ_STRUCT = 2;  // the library made no read structure
+constexpr int PNG_DECODE_NO_INFO_STRUCT = 3;  // the library made no info structure
+constexpr int PNG_DECODE_HEADER_ERROR = 4;    // broken or refused before any row was read
+constexpr int PNG_DECODE_ROW_ERROR = 5;       // broken while the rows were read
+constexpr int PNG_DECODE_NO_MEMORY = 6;       // the output block could not be allocated
+
+// ---------------------------------------------------------------------------
+// Globals (one PNG decode at a time)
+// ---------------------------------------------------------------------------
+extern int16_t png_width;
+extern int16_t png_height;
+extern uint8_t png_has_alpha;   // 1: the output block holds an alpha plane
+extern uint8_t png_opaque;      // 1: no pixel is transparent or translucent
+extern uint8_t PNG_ROW_BUFFER[PNG_ROW_BUFFER_SIZE];
+
+// ---------------------------------------------------------------------------
+// Functions
+// ---------------------------------------------------------------------------
+
+// Decode the size bytes at data. With *pixels null the output block is allocated (std::malloc)
+// and stored there; otherwise it must hold 3 bytes per pixel with alpha, 2 without. A PNG_DECODE_ status.
+int png_decode(uint16_t** pixels, const uint8_t* data, int32_t size);
+// Release an output block png_decode allocated; null does nothing.
+void png_release(uint16_t* pixels);
+// A new Image over the decoded block (IMAGE_RGB565_ALPHA with alpha, else IMAGE_RGB565); null on failure.
+Image* image_from_png(const uint8_t* data, int32_t size);
+// Decode a font sheet into font slot `slot` (its alpha plane as the glyphs' opacity); null on failure.
+Font* font_load_png(uint8_t slot, const uint8_t* data, int32_t size);

@@ -1,0 +1,160 @@
+#!/bin/sh
+# The Windows build under Wine (tools/windows/build.sh builds it first).
+#   tests/win32/wine_test.sh unit [native build dir]
+#       the unit tests as a console program, with no display
+#   tests/win32/wine_test.sh window [native build dir]
+#       virusflood.exe in a real window under Xvfb: it starts at 240 x 320 on
+#       the rules screen, which equals the frame rendered headless pixel for
+#       pixel; a click passes the rules, a click on a colour button makes a
+#       move, a resize to 360 wide snaps to 480 x 640 (still the same frames,
+#       doubled) and one to 359 wide back to 240 x 320, and the close box's
+#       request ends it with status 0
+# The native build dir (default build-test) gives the headless frame renderer
+# and the close-request sender.
+root=$(cd "$(dirname "$0")/../.." && pwd)
+mode=${1:-unit}
+native=${2:-build-test}
+win="$root/build-win"
+cd "$root"
+for tool in wine wineserver x86_64-w64-mingw32-g++-posix; do
+  command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
+done
+fail() { echo "FAIL: $*"; exit 1; }
+
+# One private Wine prefix in the build folder; no Wine debug chatter.
+WINEPREFIX="$win/wine"
+WINEDEBUG=-all
+export WINEPREFIX WINEDEBUG
+
+mkdir -p "$win"
+tools/windows/build.sh --tests >"$win/build.log" 2>&1 || { tail -n 30 "$win/build.log"; fail "the Windows build failed"; }
+# A Wine session keeps the display it started with: let the last one end first.
+wineserver -w
+
+if [ "$mode" = unit ]; then
+  (unset DISPLAY; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy wine "$win/engine_tests.exe") >"$win/unit.log" 2>&1
+  status=$?
+  wineserver -w
+  tail -n 3 "$win/unit.log"
+  [ $status = 0 ] || { grep -A8 'Failure\|FAILED' "$win/unit.log" | head -n 60; fail "unit tests under Wine, status $status"; }
+  echo "PASS"
+  exit 0
+fi
+
+frames="$native/game_frames"
+closer="$native/wm_delete_window"
+for tool in Xvfb xdotool xwininfo; do
+  command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
+done
+[ -x "$frames" ] && [ -x "$closer" ] || fail "build $frames and $closer first"
+
+. "$root/tests/tools/xvfb_common.sh"
+work=$(mktemp -d)
+pid=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  wineserver -k 2>/dev/null
+  xvfb_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+xvfb_start "FAIL: "
+
+wine "$win/virusflood.exe" >"$work/out.txt" 2>&1 &
+pid=$!
+
+# Wine's X window is the client area; the caption is the executable's name.
+wid=""
+for i in $(seq 1 200); do
+  wid=$(xdotool search --name '^virusflood$' 2>/dev/null | head -n 1)
+  [ -n "$wid" ] && break
+  sleep 0.1
+done
+[ -n "$wid" ] || fail "no window named virusflood"
+client_size() { xwininfo -id "$wid" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p; s/.*Height: *\([0-9]*\).*/\1/p' | paste -sd x; }
+wait_size() {
+  for i in $(seq 1 50); do
+    [ "$(client_size)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+wait_size 240x320 || fail "the window did not shrink to 240x320 (it is $(client_size))"
+
+# Keys and the pointer arrive only while the pointer is inside the window;
+# outside it a corner of the window is left unpainted.
+xdotool mousemove --window "$wid" 120 160
+# SDL on Windows reads the pointer's position once per pump, after the
+# buttons: a click sent together with its move would land where the pointer
+# was. Move first, as a hand does, then click.
+click() {
+  xdotool mousemove --window "$wid" $(($1 * scale)) $(($2 * scale))
+  sleep 0.1
+  xdotool click 1
+}
+
+# The rules type out at two glyphs a frame (about four seconds).
+matched=0
+for i in $(seq 1 60); do
+  if "$frames" check-rules "$wid" >"$work/check.txt" 2>&1; then matched=1; break; fi
+  sleep 0.25
+done
+[ "$matched" = 1 ] || fail "the rules screen does not match the headless frame: $(tail -n 1 "$work/check.txt")"
+
+# The doubled window shows the same frames; 359 wide snaps back to the small one.
+xdotool windowsize "$wid" 360 330
+wait_size 480x640 || fail "a resize to 360 wide did not snap to 480x640 (it is $(client_size))"
+xdotool mousemove --window "$wid" 240 320
+sleep 0.3
+"$frames" check-rules "$wid" >"$work/check.txt" 2>&1 || fail "the doubled rules screen differs: $(tail -n 1 "$work/check.txt")"
+xdotool windowsize "$wid" 359 700
+wait_size 240x320 || fail "a resize to 359 wide did not snap to 240x320 (it is $(client_size))"
+xdotool mousemove --window "$wid" 120 160
+
+scale=1
+counter="204 233 227 249"  # the two digits of the moves counter
+settle() {
+  for i in $(seq 1 40); do
+    "$frames" grab "$wid" "$work/a.ppm" || fail "no grab"
+    sleep 0.25
+    "$frames" grab "$wid" "$work/before.ppm" || fail "no grab"
+    "$frames" differ "$work/a.ppm" "$work/before.ppm" $counter || return 0
+  done
+  fail "the counter never settles"
+}
+counter_changes() {
+  for i in $(seq 1 "$1"); do
+    sleep 0.25
+    "$frames" grab "$wid" "$work/after.ppm" || fail "no grab"
+    "$frames" differ "$work/before.ppm" "$work/after.ppm" $counter && return 0
+  done
+  return 1
+}
+
+# A click leaves the rules; a colour button makes a move (if the first one is
+# the current colour, the second is not).
+click 120 200
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "the program ended after passing the rules"
+settle
+"$frames" check-rules "$wid" >/dev/null 2>&1 && fail "the click did not leave the rules screen"
+click 120 296
+if ! counter_changes 16; then
+  click 153 276
+  counter_changes 40 || fail "no move was made"
+fi
+[ -n "${WINE_SCREENSHOT:-}" ] && "$frames" grab "$wid" "$WINE_SCREENSHOT"
+
+# The close box's request (WM_DELETE_WINDOW) ends the program with status 0.
+"$closer" "$wid" || fail "could not send the close request"
+for i in $(seq 1 100); do
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "the close request did not end the program"
+wait "$pid"
+status=$?
+pid=""
+[ "$status" = 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
+grep -q "Loading..." "$work/out.txt" || echo "note: no start-up line reached the terminal"
+echo "PASS"

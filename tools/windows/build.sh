@@ -1,0 +1,115 @@
+#!/bin/sh
+# The Windows build, cross-compiled with mingw-w64 on Debian:
+#   tools/windows/build.sh [--tests]
+# fetches the Debian sources of SDL 1.2, giflib, libpng and zlib (and with
+# --tests GoogleTest's and libjpeg's) into build-win/deps, cross-builds them as static
+# libraries, builds the host tools natively in build-win/host, and then the
+# program itself in build-win: build-win/virusflood.exe, one .exe that needs
+# only system DLLs, and the release zip build-win/virusflood-windows.zip
+# (the .exe and how to play). With --tests it also builds
+# build-win/engine_tests.exe, the unit tests as a console program.
+set -e
+root=$(cd "$(dirname "$0")/../.." && pwd)
+out="$root/build-win"
+deps="$out/deps"
+prefix="$deps/prefix"
+host=x86_64-w64-mingw32
+CC=$host-gcc-posix
+CXX=$host-g++-posix
+AR=$host-ar
+JOBS=${JOBS:-4}
+tests=OFF
+[ "${1:-}" = --tests ] && tests=ON
+mkdir -p "$prefix/lib" "$prefix/include"
+
+packages="libsdl1.2 giflib libpng1.6 zlib"
+[ $tests = ON ] && packages="$packages libjpeg-turbo"
+"$root/tools/windows/fetch_sources.sh" "$deps/src" $packages
+src() { ls -d "$deps/src/$1"-*/ | head -n 1; }
+
+# A CMake toolchain for the cross compiler, looking for libraries in the prefix.
+toolchain="$deps/toolchain.cmake"
+cat >"$toolchain" <<EOT
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+set(CMAKE_C_COMPILER $CC)
+set(CMAKE_CXX_COMPILER $CXX)
+set(CMAKE_RC_COMPILER $host-windres)
+set(CMAKE_FIND_ROOT_PATH $prefix /usr/$host)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+EOT
+
+# A static library compiled file by file: lib <name> <source dir> <files...>
+lib() {
+  name=$1; dir=$2; shift 2
+  [ -f "$prefix/lib/lib$name.a" ] && return 0
+  obj="$deps/obj/$name"; mkdir -p "$obj"
+  for f in "$@"; do
+    $CC -O2 -I"$dir" -I"$prefix/include" -c "$dir/$f" -o "$obj/${f%.c}.o"
+  done
+  $AR rcs "$prefix/lib/lib$name.a" "$obj"/*.o
+}
+
+# zlib, then libpng over it (with its prebuilt configuration header), giflib.
+z=$(src zlib)
+lib z "$z" adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c \
+  infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
+cp "$z/zlib.h" "$z/zconf.h" "$prefix/include/"
+p=$(src libpng1.6)
+cp "$p/scripts/pnglibconf.h.prebuilt" "$p/pnglibconf.h"
+lib png "$p" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c pngrtran.c \
+  pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
+cp "$p/png.h" "$p/pngconf.h" "$p/pnglibconf.h" "$prefix/include/"
+g=$(src giflib)
+lib gif "$g" dgif_lib.c egif_lib.c gif_err.c gif_font.c gif_hash.c gifalloc.c \
+  openbsd-reallocarray.c quantize.c
+cp "$g/gif_lib.h" "$prefix/include/"
+
+# SDL 1.2 with its own configure; no redirection of standard output to files.
+if [ ! -f "$prefix/lib/libSDL.a" ]; then
+  s=$(src libsdl1.2)
+  mkdir -p "$deps/obj/sdl"
+  (cd "$deps/obj/sdl" && "$s/configure" --host=$host --prefix="$prefix" CC=$CC \
+      --disable-shared --enable-static --disable-stdio-redirect >configure.log 2>&1 &&
+    make -j "$JOBS" >make.log 2>&1 && make install >install.log 2>&1) ||
+    { echo "SDL 1.2 did not build: see $deps/obj/sdl/*.log"; exit 1; }
+fi
+
+if [ $tests = ON ]; then
+  # GoogleTest from Debian's own source copy, libjpeg from its source package.
+  if [ ! -f "$prefix/lib/libgtest.a" ]; then
+    cmake -S /usr/src/googletest -B "$deps/obj/gtest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF >/dev/null
+    cmake --build "$deps/obj/gtest" -j "$JOBS" >/dev/null
+    cmake --install "$deps/obj/gtest" >/dev/null
+  fi
+  if [ ! -f "$prefix/lib/libjpeg.a" ]; then
+    cmake -S "$(src libjpeg-turbo)" -B "$deps/obj/jpeg" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF \
+      -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF >/dev/null
+    cmake --build "$deps/obj/jpeg" -j "$JOBS" --target jpeg-static >/dev/null
+    cp "$deps/obj/jpeg/libjpeg.a" "$prefix/lib/"
+    cp "$deps/obj/jpeg/jconfig.h" "$(src libjpeg-turbo)/jpeglib.h" "$(src libjpeg-turbo)/jmorecfg.h" \
+      "$(src libjpeg-turbo)/jerror.h" "$prefix/include/"
+  fi
+fi
+
+# The build-time tools run on this machine: a native build of them first.
+cmake -S "$root" -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF >/dev/null
+cmake --build "$out/host" -j "$JOBS" --target fontpack
+
+cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+  -DENGINE_PLATFORM=win32 -DENGINE_HOST_TOOLS="$out/host" -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF \
+  -DENGINE_WIN32_TESTS=$tests >/dev/null
+cmake --build "$out" -j "$JOBS"
+
+# The release: the stripped program and how to play.
+rm -rf "$out/release" "$out/virusflood-windows.zip"
+mkdir -p "$out/release"
+$host-strip -o "$out/release/virusflood.exe" "$out/virusflood.exe"
+sed 's/$/\r/' "$root/tools/windows/how_to_play.txt" >"$out/release/how_to_play.txt"
+(cd "$out/release" && zip -q -9 "$out/virusflood-windows.zip" virusflood.exe how_to_play.txt)
+echo "built $out/virusflood.exe and $out/virusflood-windows.zip"
