@@ -1,10 +1,11 @@
 # Quick start:
 #   make run    install what is missing, build, start the game
+#   make tour   the same, then start the engine tour
 #   make test   install what the tests need, build, run the whole suite twice
 #               (plain and with AddressSanitizer + UndefinedBehaviorSanitizer)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench fuzz tools package install clean windows
+.PHONY: all build run tour test bench fuzz tools package install clean windows
 
 all: build
 
@@ -15,6 +16,10 @@ build:
 
 run: build
 	./build/virusflood
+
+# The engine tour: a page per engine feature the game does not use.
+tour: build
+	./build/enginetour
 
 test:
 	@tools/install_deps.sh test

@@ -164,6 +164,9 @@ void frame(uint32_t t) {
     console_print(2, 40, "tracked blocks %c6%d%c7, %c6%d%c7 bytes", static_cast<int>(tracked_allocations.tracked_count),
                   static_cast<int>(tracked_bytes));
     console_print(2, 41, "time %c0%f1%c7 s   %s", t / 40.0, paused ? "paused, tap to go on " : "tap the scene to pause");
+    console_print(2, 43, "a mirrored cloud cell: %c6%x", far_cell('C'));
+    console_print(2, 44, "console %c5%d%c7 x %c5%d%c7 cells of 6 x 6", console_columns, console_rows);
+    console_print(2, 46, "%c8inks %c00 %c11 %c22 %c33 %c44 %c55 %c66 %c77 %c88");
 }
 
 void leave() {
