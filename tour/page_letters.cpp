@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr uint8_t LAYER_BACK = 3, LAYER_INK = 4, LAYER_TEXT = 5;
+constexpr uint8_t LAYER_BACK = 3, LAYER_INK = 4, LAYER_WRITING = 5;
 constexpr int16_t PAD_X0 = 6, PAD_Y0 = 26, PAD_X1 = 147, PAD_Y1 = 167;
 constexpr int16_t TEACH_X0 = 154, TEACH_Y0 = 196, TEACH_X1 = 234, TEACH_Y1 = 218;
 constexpr int16_t PREV_X0 = 154, NEXT_X0 = 212, CHOOSER_Y0 = 144, CHOOSER_Y1 = 166, CHOOSER_W = 22;
@@ -41,7 +41,7 @@ bool inside(int16_t x0, int16_t y0, int16_t x1, int16_t y1) {
 }
 
 void put(uint8_t item, int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text, uint16_t colour, uint8_t font) {
-    text_put(LAYER_TEXT, item, x0, y0, x1, y1, text, colour, font, 32, 1, 1, ALIGN_CENTRE, CLIP_PAGE, 9999);
+    text_put(LAYER_WRITING, item, x0, y0, x1, y1, text, colour, font, 32, 1, 1, ALIGN_CENTRE, CLIP_PAGE, 9999);
 }
 
 void show_result() {
@@ -72,8 +72,8 @@ void enter() {
     vector_add_gradient(LAYER_BACK, 0, PAGE_TOP, SCREEN_WIDTH - 1, PAGE_BOTTOM, rgb565(60, 40, 90), rgb565(24, 16, 30), 32);
     vector_add_rect(LAYER_BACK, PAD_X0, PAD_Y0, PAD_X1, PAD_Y1, 2, GOLD, PAPER, 32);
     vector_add_rect(LAYER_BACK, 154, 26, 234, 112, 2, PLUM, PAPER, 32);
-    text_layer_create(LAYER_TEXT);
-    layers[LAYER_TEXT].depth = 20;
+    text_layer_create(LAYER_WRITING);
+    layers[LAYER_WRITING].depth = 20;
     font_expand_builtin(1);
     font_expand_builtin(3);
     font_expand_builtin(4);

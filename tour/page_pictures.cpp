@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr uint8_t LAYER_PHOTO = 3, LAYER_PANEL = 4, LAYER_TEXT = 5;
+constexpr uint8_t LAYER_PHOTO = 3, LAYER_PANEL = 4, LAYER_WRITING = 5;
 constexpr uint8_t CLIP_PREVIEW = 2;
 constexpr int GLOW = SPRITE_PAGE_FIRST, SPINNERS = GLOW + 1, SPINNER_COUNT = 3, PREVIEW = SPINNERS + SPINNER_COUNT;
 constexpr int16_t PHOTO_Y = PAGE_TOP, PANEL_Y = 160, LIST_ROW = 28, LIST_ROWS = 20;
@@ -40,7 +40,7 @@ Image* spinner = nullptr;
 int first_row = 0;  // the entry on the list's top row
 
 void caption(uint8_t item, int16_t x0, int16_t y0, int16_t x1, const char* text, uint16_t colour, uint8_t align) {
-    text_put(LAYER_TEXT, item, x0, y0, x1, y0 + 24, text, colour, 1, 32, 1, 1, static_cast<int8_t>(align), CLIP_PAGE, 9999);
+    text_put(LAYER_WRITING, item, x0, y0, x1, y0 + 24, text, colour, 1, 32, 1, 1, static_cast<int8_t>(align), CLIP_PAGE, 9999);
 }
 
 // The selected picture centred in the preview frame, shrunk (or enlarged up to twice) to fit.
@@ -99,8 +99,8 @@ void enter() {
                     rgb565(48, 36, 60), 32);
     clip_set(CLIP_PREVIEW, PREVIEW_X0, PREVIEW_Y0, PREVIEW_X1, PREVIEW_Y1);
 
-    text_layer_create(LAYER_TEXT);
-    layers[LAYER_TEXT].depth = 15;
+    text_layer_create(LAYER_WRITING);
+    layers[LAYER_WRITING].depth = 15;
     font_expand_builtin(1);
     caption(0, 6, 26, 234, glow ? "a PNG with soft alpha over a JPEG" : "the PNG failed to load", CREAM, ALIGN_RIGHT);
     caption(1, 120, 100, 234, "a GIF strip, animated", CREAM, ALIGN_RIGHT);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint8_t LAYER_BACK = 3, LAYER_TEXT = 4;
+constexpr uint8_t LAYER_BACK = 3, LAYER_WRITING = 4;
 constexpr uint8_t PNG_FONT = 5;  // sheet fonts live in slots 5..15
 constexpr uint16_t INK = rgb565(40, 24, 48), CREAM = rgb565(252, 248, 228), PLUM = rgb565(72, 44, 92);
 constexpr const char* TYPED = "Typing out: text_put shows only the first glyphs, one more every frame.";
@@ -26,7 +26,7 @@ constexpr int TYPED_LENGTH = 71;
 // One item in a box, wrapped and aligned.
 void put(uint8_t item, int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text, uint16_t colour, uint8_t font,
          uint8_t align, int32_t glyphs = 9999) {
-    text_put(LAYER_TEXT, item, x0, y0, x1, y1, text, colour, font, 32, 1, 1, static_cast<int8_t>(align), CLIP_PAGE, glyphs);
+    text_put(LAYER_WRITING, item, x0, y0, x1, y1, text, colour, font, 32, 1, 1, static_cast<int8_t>(align), CLIP_PAGE, glyphs);
 }
 
 bool png_font = false;
@@ -36,8 +36,8 @@ void enter() {
     layers[LAYER_BACK].depth = 60;
     layers[LAYER_BACK].clip = CLIP_PAGE;
     vector_add_rect(LAYER_BACK, 0, PAGE_TOP, SCREEN_WIDTH - 1, PAGE_BOTTOM, 0, 0, CREAM, 32);
-    text_layer_create(LAYER_TEXT);
-    layers[LAYER_TEXT].depth = 20;
+    text_layer_create(LAYER_WRITING);
+    layers[LAYER_WRITING].depth = 20;
 
     // The five built-in fonts, smallest first.
     const int16_t tops[BUILTIN_FONT_COUNT] = {26, 35, 46, 58, 73};

@@ -120,11 +120,8 @@ int tour_main(int argc, char** argv) {
     clip_set(CLIP_PAGE, 0, PAGE_TOP, SCREEN_WIDTH - 1, PAGE_BOTTOM);
     chrome_create();
     tour_save_load();
-    uint8_t page = tour_save.page;
-    if (argc > 1) {
-        tour_browse_folder = argv[1];
-        page = PAGE_PICTURES;
-    }
+    tour_browse_folder = argc > 1 ? argv[1] : nullptr;
+    const uint8_t page = tour_browse_folder ? static_cast<uint8_t>(PAGE_PICTURES) : tour_save.page;
     page_enter(page);
     for (;;) {
         frame_sync();
