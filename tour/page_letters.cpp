@@ -130,13 +130,13 @@ void frame(uint32_t) {
     console_print(1, 30, "%c7box   %c6%d,%d - %d,%d        ", stroke_result.min_x, stroke_result.min_y, stroke_result.max_x,
                   stroke_result.max_y);
     console_print(1, 32, "%c7codes %c5%s", reinterpret_cast<const char*>(stroke_result.codes));
-    console_print(1, 33, "%c7points %c6%d    ", static_cast<int>(stroke_result.point_count));
+    console_print(1, 34, "%c7points %c6%d    ", static_cast<int>(stroke_result.point_count));
     char taught[2 * TOUR_TAUGHT_MAX + 1] = {};
     for (int i = 0, n = 0; i < tour_save.taught_count && n < 24; ++i, n += 2) {
         taught[n] = static_cast<char>(tour_save.taught[i].letter);
         taught[n + 1] = ' ';
     }
-    console_print(1, 35, "%c7taught %c2%s", tour_save.taught_count ? taught : "none yet");
+    console_print(1, 36, "%c7taught %c2%s", tour_save.taught_count ? taught : "none yet");
 }
 
 void leave() {
