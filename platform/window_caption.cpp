@@ -3,11 +3,14 @@
 #include <cstring>
 
 #include "platform/window.h"
+#include "platform/window_impl.h"
 
 void window_caption_from_path(const char* path, char* caption, size_t size) {
     if (size == 0) return;
-    const char* name = std::strrchr(path, '/');
-    name = name ? name + 1 : path;
+    // The file name starts after the last of the platform's folder separators.
+    const char* name = path;
+    for (const char* c = path; *c != '\0'; ++c)
+        if (std::strchr(WINDOW_PATH_SEPARATORS, *c) != nullptr) name = c + 1;
     size_t length = std::strlen(name);
     // Cut at the last '.', searching down to the name's second character.
     for (size_t i = length; i > 1; --i) {

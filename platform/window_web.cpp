@@ -11,8 +11,10 @@
 
 #include "platform/video.h"
 #include "platform/window.h"
+#include "platform/window_impl.h"
 
 uintptr_t window_handle;
+const char WINDOW_PATH_SEPARATORS[] = "/";
 
 void window_attach() { window_handle = 0; }
 

@@ -9,8 +9,11 @@
 #include <cstring>
 
 #include "platform/video.h"
+#include "platform/window_impl.h"
 
 uintptr_t window_handle;
+// Windows takes a slash for a backslash in paths.
+const char WINDOW_PATH_SEPARATORS[] = "\\/";
 
 namespace {
 
@@ -89,23 +92,4 @@ bool window_executable_path(char* buf, size_t size) {
     }
     buf[n] = '\0';
     return true;
-}
-
-void window_caption_from_path(const char* path, char* caption, size_t size) {
-    if (size == 0) return;
-    // The file name starts after the last backslash (or slash, which Windows accepts too).
-    const char* name = path;
-    for (const char* c = path; *c != '\0'; ++c)
-        if (*c == '\\' || *c == '/') name = c + 1;
-    size_t length = std::strlen(name);
-    // Cut at the last '.', searching down to the name's second character.
-    for (size_t i = length; i > 1; --i) {
-        if (name[i - 1] == '.') {
-            length = i - 1;
-            break;
-        }
-    }
-    if (length >= size) length = size - 1;
-    std::memcpy(caption, name, length);
-    caption[length] = '\0';
 }

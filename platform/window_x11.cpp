@@ -8,8 +8,10 @@
 #include <cstring>
 
 #include "platform/video.h"
+#include "platform/window_impl.h"
 
 uintptr_t window_handle;
+const char WINDOW_PATH_SEPARATORS[] = "/";
 
 namespace {
 

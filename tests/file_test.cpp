@@ -74,24 +74,6 @@ TEST(FileRead, UnopenablePathLeavesSizeAndData) {
     file_release(&used);
 }
 
-// Streams whose size cannot be found fail, and the record is released after the failure.
-TEST(FileRead, NoSizeFails) {
-    TempFolder folder;
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    ASSERT_EQ(write(fds[1], "abc", 3), 3);
-    const std::string pipe_path = "/proc/self/fd/" + std::to_string(fds[0]);
-    for (const std::string& path : {folder.path(), pipe_path}) {
-        SCOPED_TRACE(path);
-        FileBuffer buffer{};
-        EXPECT_EQ(file_read_all(&buffer, path.c_str()), 0);
-        file_release(&buffer);
-        EXPECT_EQ(buffer.file, nullptr);
-    }
-    close(fds[0]);
-    close(fds[1]);
-}
-
 // A file that holds fewer bytes than its size says (as one that shrank while read): the final piece comes up short.
 TEST(FileRead, ShortFinalPieceFails) {
     const char* path = "/sys/kernel/mm/transparent_hugepage/enabled";  // reports 4096 bytes, holds a few

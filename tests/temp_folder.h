@@ -2,21 +2,28 @@
 // one test, removed with everything in it when the test ends.
 #pragma once
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 class TempFolder {
 public:
+    // A random name is tried until one is new: create_directory reports whether
+    // this call made the folder, so two tests never share one (as mkdtemp, on every platform).
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "engine-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        std::random_device seed;
+        std::mt19937_64 random(seed());
+        for (int attempt = 0; attempt < 100 && path_.empty(); ++attempt) {
+            const std::string name = "engine-test-" + std::to_string(random() % 1000000000000u);
+            std::error_code error;
+            if (std::filesystem::create_directory(base / name, error)) path_ = (base / name).generic_string();
+        }
     }
     ~TempFolder() {
         std::error_code ignored;
@@ -43,7 +50,7 @@ public:
     // The names in the folder, sorted.
     std::vector<std::string> names() const {
         std::vector<std::string> out;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) out.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(path_)) out.push_back(entry.path().filename().string());
         std::sort(out.begin(), out.end());
         return out;
     }

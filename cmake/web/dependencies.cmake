@@ -1,9 +1,10 @@
 # The browser build (ENGINE_PLATFORM=web, configured through emcmake).
 #  - SDL 1.2 is the compiler's own emulation in JavaScript: nothing to link.
-#  - giflib (and libjpeg for the tests' reference fixtures) are built from
-#    Debian's source packages into <build>/libs by tools/web/build_libs.sh.
-#  - PNG and X11 are not used by the browser build: empty targets stand in so
-#    the engine's link line stays the same on every platform.
+#  - giflib, libpng over zlib (and libjpeg for the tests' reference fixtures)
+#    are built from Debian's source packages into <build>/libs by
+#    tools/web/build_libs.sh.
+#  - X11 is not used by the browser build: an empty target stands in so the
+#    engine's link line stays the same on every platform.
 #  - Host tools (fontpack) cannot run as JavaScript: they are taken from a
 #    native build folder, ENGINE_HOST_TOOLS (built first by tools/web/build.sh).
 set(ENGINE_HOST_TOOLS "" CACHE PATH "Native build folder holding the host tools (fontpack)")
@@ -25,7 +26,12 @@ add_library(PkgConfig::SDL INTERFACE IMPORTED)
 add_library(GIF::GIF STATIC IMPORTED)
 set_target_properties(GIF::GIF PROPERTIES IMPORTED_LOCATION "${ENGINE_WEB_LIBS}/lib/libgif.a"
                       INTERFACE_INCLUDE_DIRECTORIES "${ENGINE_WEB_LIBS}/include")
-add_library(PNG::PNG INTERFACE IMPORTED)
+add_library(ZLIB::ZLIB STATIC IMPORTED)
+set_target_properties(ZLIB::ZLIB PROPERTIES IMPORTED_LOCATION "${ENGINE_WEB_LIBS}/lib/libz.a"
+                      INTERFACE_INCLUDE_DIRECTORIES "${ENGINE_WEB_LIBS}/include")
+add_library(PNG::PNG STATIC IMPORTED)
+set_target_properties(PNG::PNG PROPERTIES IMPORTED_LOCATION "${ENGINE_WEB_LIBS}/lib/libpng.a"
+                      INTERFACE_INCLUDE_DIRECTORIES "${ENGINE_WEB_LIBS}/include" INTERFACE_LINK_LIBRARIES ZLIB::ZLIB)
 add_library(X11::X11 INTERFACE IMPORTED)
 
 # The game: blocking loops made resumable (each frame sleeps in SDL_Delay),

@@ -9,6 +9,8 @@ if(ENGINE_WIN32_TESTS)
   find_package(JPEG REQUIRED)
   # The shared unit tests and those of the Windows backends (tests/win32/).
   file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp)
+  # Tests that fork, pipe or read /proc live in *_posix_test.cpp and are left out here.
+  list(FILTER WIN32_TEST_SOURCES EXCLUDE REGEX ".*_posix_test\\.cpp$")
   add_executable(engine_tests ${WIN32_TEST_SOURCES})
   target_link_libraries(engine_tests PRIVATE game GTest::gtest GTest::gtest_main JPEG::JPEG)
   target_include_directories(engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)

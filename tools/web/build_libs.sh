@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds the C libraries the browser build links (giflib, and libjpeg for the
-# tests' reference fixtures) from Debian's source packages with emcc, into
+# Builds the C libraries the browser build links (giflib, zlib and libpng, and
+# libjpeg for the tests' reference fixtures) from Debian's source packages with emcc, into
 # <dir>/lib and <dir>/include. Does nothing for a library already built.
 # Usage: tools/web/build_libs.sh <dir>
 set -e
@@ -19,6 +19,36 @@ if [ ! -f "$dir/lib/libgif.a" ]; then
   done
   emar rcs "$dir/lib/libgif.a" $objs
   cp "$src/gif_lib.h" "$dir/include/"
+fi
+
+# A static library compiled file by file with emcc: archive <name> <source dir> <files...>
+archive() {
+  name=$1; src=$2; shift 2
+  mkdir -p "$dir/src/$name-obj"
+  objs=""
+  for f in "$@"; do
+    emcc -O2 -I"$src" -I"$dir/include" -c "$src/$f.c" -o "$dir/src/$name-obj/$f.o"
+    objs="$objs $dir/src/$name-obj/$f.o"
+  done
+  emar rcs "$dir/lib/lib$name.a" $objs
+}
+
+if [ ! -f "$dir/lib/libz.a" ]; then
+  src=$("$here/fetch_sources.sh" "$dir/src" zlib)
+  # What zlib's own configure does for a system with unistd.h and stdarg.h.
+  sed -i 's,^#ifdef HAVE_\(UNISTD\|STDARG\)_H .*may be set to #if 1 by ./configure.*,#if 1,' "$src/zconf.h"
+  archive z "$src" adler32 compress crc32 deflate gzclose gzlib gzread gzwrite infback inffast inflate \
+    inftrees trees uncompr zutil
+  cp "$src/zlib.h" "$src/zconf.h" "$dir/include/"
+fi
+
+# libpng over zlib, with the configuration header its sources ship prebuilt.
+if [ ! -f "$dir/lib/libpng.a" ]; then
+  src=$("$here/fetch_sources.sh" "$dir/src" libpng1.6)
+  cp "$src/scripts/pnglibconf.h.prebuilt" "$src/pnglibconf.h"
+  archive png "$src" png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset pngtrans \
+    pngwio pngwrite pngwtran pngwutil
+  cp "$src/png.h" "$src/pngconf.h" "$src/pnglibconf.h" "$dir/include/"
 fi
 
 if [ ! -f "$dir/lib/libjpeg.a" ]; then

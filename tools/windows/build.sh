@@ -99,7 +99,7 @@ fi
 
 # The build-time tools run on this machine: a native build of them first.
 cmake -S "$root" -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF >/dev/null
-cmake --build "$out/host" -j "$JOBS" --target fontpack
+cmake --build "$out/host" -j "$JOBS" --target fontpack consolepack
 
 cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
   -DENGINE_PLATFORM=win32 -DENGINE_HOST_TOOLS="$out/host" -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF \
