@@ -1,11 +1,12 @@
 # Quick start:
 #   make run    install what is missing, build, start the game
+#   make tour   the same, then start the engine tour
 #   make test   install what the tests need, build, run the whole suite: the
 #               browser build, the plain and sanitizer builds, the fuzzers and
 #               the Windows build under Wine (README: Tests)
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test bench fuzz tools package install clean windows
+.PHONY: all build run tour test bench fuzz tools package install clean windows
 
 all: build
 
@@ -16,6 +17,10 @@ build:
 
 run: build
 	./build/virusflood
+
+# The engine tour: a page per engine feature the game does not use.
+tour: build
+	./build/enginetour
 
 test:
 	@tools/install_deps.sh test

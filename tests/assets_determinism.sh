@@ -1,7 +1,8 @@
 #!/bin/sh
 # The picture generator is deterministic and its output is what is committed:
 # build tools/artgen on its own, run it twice into scratch folders, and compare
-# both runs with each other and with assets/ and docs/contact_sheet.png.
+# both runs with each other and with assets/, docs/contact_sheet.png and the
+# engine tour's pictures under tour/assets/.
 # Usage: tests/assets_determinism.sh <build dir>   (run from the repository root)
 set -e
 build="${1:?usage: $0 <build dir>}"
@@ -14,11 +15,20 @@ status=0
 for run in 1 2; do
   out="$work/run$run"
   rm -rf "$out"
-  mkdir -p "$out"
+  mkdir -p "$out/tour"
   cp "$root/assets/close_button.txt" "$out/"
-  "$work/build/artgen" "$out" "$out/contact_sheet.png"
+  "$work/build/artgen" "$out" "$out/contact_sheet.png" "$out/tour"
+done
+for f in "$work/run1"/tour/*; do
+  name=$(basename "$f")
+  cmp -s "$f" "$work/run2/tour/$name" || { echo "two runs differ: tour/$name"; status=1; }
+  cmp -s "$f" "$root/tour/assets/$name" || { echo "generated tour/assets/$name differs from the committed one (run the artgen_update target)"; status=1; }
+done
+for f in "$root"/tour/assets/*; do
+  [ -e "$work/run1/tour/$(basename "$f")" ] || { echo "committed tour/assets/$(basename "$f") is not generated"; status=1; }
 done
 for f in "$work/run1"/*; do
+  [ -d "$f" ] && continue
   name=$(basename "$f")
   if ! cmp -s "$f" "$work/run2/$name"; then
     echo "two runs differ: $name"; status=1

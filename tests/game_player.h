@@ -97,6 +97,9 @@ public:
 
     void tap_close() { tap(232, 8); }
 
+    // Any event, in this frame's pump (pointer motion, a button alone, a key).
+    void queue(const SDL_Event& e) { queue_now.push_back(e); }
+
     // A screen position on a visible pixel of colour button b and of no other button.
     bool button_point(int b, int& out_x, int& out_y) const {
         const Sprite& s = *sprites[SPR_BUTTON_BASE + b];

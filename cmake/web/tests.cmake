@@ -2,8 +2,9 @@
 # Node: the same sources, so wasm32's integer sizes and memory behaviour meet
 # the decoders, the blitters, sprites, text and the board. GoogleTest is built from the
 # sources Debian ships with libgtest-dev. Left out: the tests that need a video
-# surface or the frame loop's SDL input (frame, input and game flow), which the
-# browser test covers in a real page), and the compositor's, which reads the C
+# surface or the frame loop's SDL input (frame, input, game flow and the engine
+# tour, which is not built for the browser), which the browser test covers in
+# a real page), and the compositor's, which reads the C
 # library's heap statistics (mallinfo2, which the browser's runtime lacks).
 # Node runs the tests without its own fetch, which the runtime would take for a
 # browser when loading the .wasm file.
@@ -18,7 +19,7 @@ set_target_properties(JPEG::JPEG PROPERTIES IMPORTED_LOCATION "${ENGINE_WEB_LIBS
                       INTERFACE_INCLUDE_DIRECTORIES "${ENGINE_WEB_LIBS}/include")
 
 file(GLOB WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp tests/support/*.cpp)
-list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX ".*/tests/(frame|input|game|compose)_test\\.cpp$")
+list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX ".*/tests/(frame|input|game|compose|tour)_test\\.cpp$")
 add_executable(engine_tests ${WEB_TEST_SOURCES})
 target_link_libraries(engine_tests PRIVATE game gtest gtest_main JPEG::JPEG)
 target_include_directories(engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)

@@ -3,6 +3,7 @@
 # engine_tests.exe, run under Wine by tests/win32/wine_test.sh.
 option(ENGINE_WIN32_TESTS "Build the unit tests as a Windows console program" OFF)
 target_link_options(virusflood PRIVATE -mwindows)
+target_link_options(enginetour PRIVATE -mwindows)
 
 if(ENGINE_WIN32_TESTS)
   find_package(GTest REQUIRED)
@@ -13,7 +14,7 @@ if(ENGINE_WIN32_TESTS)
   # Tests that fork, pipe or read /proc live in *_posix_test.cpp and are left out here.
   list(FILTER WIN32_TEST_SOURCES EXCLUDE REGEX ".*_posix_test\\.cpp$")
   add_executable(engine_tests ${WIN32_TEST_SOURCES})
-  target_link_libraries(engine_tests PRIVATE game GTest::gtest GTest::gtest_main JPEG::JPEG)
+  target_link_libraries(engine_tests PRIVATE game tour GTest::gtest GTest::gtest_main JPEG::JPEG)
   target_include_directories(engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # The tests set environment variables and read heap statistics the glibc way.
   target_compile_options(engine_tests PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/win32/posix_compat.h)

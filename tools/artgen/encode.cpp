@@ -313,6 +313,29 @@ std::vector<uint8_t> encode_png(const Picture& p) {
     return out;
 }
 
+std::vector<uint8_t> encode_png_rgba(const Canvas& c) {
+    std::vector<uint8_t> rgba(static_cast<size_t>(c.width) * c.height * 4);
+    for (int y = 0; y < c.height; y++)
+        for (int x = 0; x < c.width; x++) {
+            uint8_t* d = &rgba[(static_cast<size_t>(y) * c.width + x) * 4];
+            Colour col = c.get(x, y);
+            d[0] = to_byte(col.r), d[1] = to_byte(col.g), d[2] = to_byte(col.b);
+            d[3] = to_byte(c.coverage(x, y));
+        }
+    std::vector<uint8_t> out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) throw std::runtime_error("PNG write failed");
+    png_set_write_fn(png, &out, png_write, png_flush);
+    png_set_IHDR(png, info, c.width, c.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < c.height; y++) png_write_row(png, rgba.data() + static_cast<size_t>(y) * c.width * 4);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;

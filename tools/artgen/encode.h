@@ -30,6 +30,8 @@ std::vector<uint8_t> encode_gif(const Picture& p, Picture* shown = nullptr);
 std::vector<uint8_t> encode_jpeg(const Picture& p, int quality);
 // An RGB PNG (keyed pixels drawn in the sheet's backdrop by the caller).
 std::vector<uint8_t> encode_png(const Picture& p);
+// An RGBA PNG of a canvas: straight colour and its coverage as alpha.
+std::vector<uint8_t> encode_png_rgba(const Canvas& c);
 // Decode a JPEG back to RGB (to show what the game will show).
 Picture decode_jpeg(const std::vector<uint8_t>& data);
 

@@ -1,7 +1,8 @@
 // artgen: draws every picture the game shows and writes them as the files
-// committed under assets/, plus a contact sheet under docs/.
+// committed under assets/, plus a contact sheet under docs/, and, given a
+// third folder, the engine tour's pictures (committed under tour/assets/).
 //
-//   artgen <assets dir> <contact sheet path>
+//   artgen <assets dir> <contact sheet path> [<tour pictures dir>]
 //
 // The output depends only on this source and assets/close_button.txt: no
 // clock, no outside random seed, so two runs give identical bytes.
@@ -16,6 +17,7 @@
 #include "canvas.h"
 #include "encode.h"
 #include "pictures.h"
+#include "tour_pictures.h"
 
 using namespace art;
 
@@ -113,11 +115,29 @@ struct Lcg {
     }
 };
 
+// The tour's pictures into dir: keyed GIFs, the JPEG behind the glow and
+// the two soft-alpha PNGs (the glow and the font sheet).
+bool write_tour_pictures(const std::string& dir) {
+    bool ok = true;
+    auto gif = [&](const std::string& name, const Canvas& c) {
+        ok = write_file(dir + "/" + name, encode_gif(finish(c, true))) && ok;
+    };
+    gif("arrows.gif", draw_tour_arrows());
+    gif("tiles.gif", draw_tour_tiles());
+    gif("rocket.gif", draw_tour_rocket());
+    gif("donut.gif", draw_tour_donut());
+    gif("spinner.gif", draw_tour_spinner());
+    ok = write_file(dir + "/landscape.jpg", encode_jpeg(finish(draw_tour_landscape(), false, true), 92)) && ok;
+    ok = write_file(dir + "/glow.png", encode_png_rgba(draw_tour_glow())) && ok;
+    ok = write_file(dir + "/font.png", encode_png_rgba(draw_tour_font())) && ok;
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: artgen <assets dir> <contact sheet png>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: artgen <assets dir> <contact sheet png> [<tour pictures dir>]\n");
         return 2;
     }
     std::string dir = argv[1];
@@ -255,6 +275,7 @@ int main(int argc, char** argv) {
     sheet.put(shown["top_background.jpg"], 3 * GAP + 2 * 240 * K, y, K);
     sheet.put(shown["bottom_background.jpg"], 4 * GAP + 3 * 240 * K, y, K);
     ok = write_file(argv[2], encode_png(sheet.pic)) && ok;
+    if (argc == 4) ok = write_tour_pictures(argv[3]) && ok;
     if (!ok) {
         std::fprintf(stderr, "artgen: could not write every file\n");
         return 1;

@@ -1,5 +1,7 @@
 // game_frames: chosen frames of a scripted series, rendered headless.
 //
+//   game_frames tour-shots <dir>       tour_tiles.png ... tour_pictures.png, a frame of
+//                                      every page of the engine tour
 //   game_frames shots <dir>            screen_rules.png, screen_play.png, screen_wave.png,
 //                                      screen_won.png and screen_game_over.png
 //   game_frames check-rules <window>   grab the real game window (X window id) and compare it
@@ -25,6 +27,7 @@
 
 #include "game_player.h"
 #include "tools/common/png_out.h"
+#include "tour_shots.h"
 
 namespace {
 
@@ -194,7 +197,7 @@ int rules_check(const Rgb& grab) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: game_frames shots <dir> | check-rules <window> | check-rules-file <ppm> | "
+                 "usage: game_frames shots <dir> | tour-shots <dir> | check-rules <window> | check-rules-file <ppm> | "
                  "grab <window> <file> | "
                  "differ <a> <b> x0 y0 x1 y1\n");
     return 2;
@@ -205,7 +208,7 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 3) return usage();
     const std::string cmd = argv[1];
-    if (cmd == "shots" || cmd == "check-rules" || cmd == "check-rules-file") setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (cmd == "shots" || cmd == "tour-shots" || cmd == "check-rules" || cmd == "check-rules-file") setenv("SDL_VIDEODRIVER", "dummy", 1);
 
     if (cmd == "shots") {
         const Shots s = play_series(false);
@@ -220,6 +223,16 @@ int main(int argc, char** argv) {
                 status = 1;
             }
         }
+        return status;
+    }
+
+    if (cmd == "tour-shots") {
+        int status = 0;
+        for (const TourShot& shot : tour_shots())
+            if (shot.frame.empty() || !write_png(std::string(argv[2]) + "/" + shot.name, frame_rgb(shot.frame))) {
+                std::fprintf(stderr, "no %s\n", shot.name.c_str());
+                status = 1;
+            }
         return status;
     }
 

@@ -1,0 +1,281 @@
+// Engine tour tests: a scripted run through every page on the virtual clock,
+// the saved page and taught letters (and save files that are not trusted),
+// and the picture browser on a folder of good and bad files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "image/image.h"
+#include "render/layer.h"
+#include "render/sprite.h"
+#include "render/vector.h"
+#include "stroke/stroke.h"
+#include "tests/temp_folder.h"
+#include "tests/tour_player.h"
+#include "text/text.h"
+#include "tour/browser.h"
+#include "tour/saved.h"
+#include "tour/tour.h"
+
+namespace {
+
+// Where the pages keep what the run looks at.
+constexpr int DONUT = SPRITE_PAGE_FIRST + 5;     // the Sprites page's draggable donut
+constexpr uint8_t VECTOR_SHAPES = 6;             // the Vector page's tappable shapes
+constexpr uint8_t TEXT_LAYER = 4;                // the Text page's items; 20 types out
+constexpr int SPINNER = SPRITE_PAGE_FIRST + 1;   // the Pictures page's first GIF strip sprite
+constexpr int16_t RIGHT_ARROW_X = 224, LEFT_ARROW_X = 16, ARROW_Y = 306;
+
+using Points = std::vector<std::pair<int, int>>;
+const Points DOWN_STROKE = {{60, 40}, {60, 60}, {60, 80}, {60, 100}, {60, 120}, {60, 140}};
+const Points RISING_STROKE = {{30, 150}, {50, 130}, {70, 110}, {90, 90}, {110, 70}, {130, 50}};
+
+std::vector<uint8_t> file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int nodes_of(uint8_t layer) {
+    int n = 0;
+    for (const VectorNode* node = layers[layer].display_list; node; node = node->next) ++n;
+    return n;
+}
+
+class TourTest : public ::testing::Test {
+protected:
+    TempFolder data;
+    void SetUp() override { setenv("XDG_DATA_HOME", data.path().c_str(), 1); }
+    void TearDown() override { unsetenv("XDG_DATA_HOME"); }
+    std::string save_file() const { return data.at("enginetour/tour.sav"); }
+};
+
+// ---------------------------------------------------------------------------
+// A run through every page
+// ---------------------------------------------------------------------------
+
+TEST_F(TourTest, ScriptedRunThroughEveryPage) {
+    TourScript s;
+    int32_t paused_x = 0;
+    uint8_t recognised[3] = {};
+    int shapes_before = 0;
+    // Tiles: the console shows the frame rate; a tap on the scene stops the scroll.
+    s.at(3, [](GamePlayer& p) {
+        EXPECT_EQ(tour_page, PAGE_TILES);
+        EXPECT_EQ(show_fps, 1);
+        p.tap(120, 100);
+    });
+    s.at(6, [&](GamePlayer&) { paused_x = layers[5].x; });
+    s.at(9, [&](GamePlayer& p) {
+        EXPECT_EQ(layers[5].x, paused_x) << "a tap on the scene pauses the near map";
+        p.tap(RIGHT_ARROW_X, ARROW_Y);
+    });
+    // Sprites: the donut is dragged by a pixel of its icing.
+    s.at(11, [](GamePlayer&) {
+        ASSERT_EQ(tour_page, PAGE_SPRITES);
+        EXPECT_EQ(sprites[DONUT]->x, 178);
+    });
+    s.stroke(12, {{178, 197}, {170, 190}, {160, 180}, {150, 170}, {150, 170}});
+    s.at(20, [](GamePlayer& p) {
+        EXPECT_EQ(sprites[DONUT]->x, 150);
+        EXPECT_EQ(sprites[DONUT]->y, 185);
+        EXPECT_NE(sprites[SPRITE_PAGE_FIRST]->scale, SCALE_ONE) << "the turning rocket breathes";
+        p.press_key(SDLK_RIGHT);
+    });
+    // Vector: a tap on a circle removes it, a tap on the sand adds one.
+    s.at(23, [&](GamePlayer& p) {
+        ASSERT_EQ(tour_page, PAGE_VECTOR);
+        shapes_before = nodes_of(VECTOR_SHAPES);
+        p.tap(24, 244);
+    });
+    s.at(25, [&](GamePlayer& p) {
+        EXPECT_EQ(nodes_of(VECTOR_SHAPES), shapes_before - 1);
+        p.tap(120, 280);
+    });
+    s.at(27, [&](GamePlayer& p) {
+        EXPECT_EQ(nodes_of(VECTOR_SHAPES), shapes_before);
+        p.press_key(SDLK_RIGHT);
+    });
+    // Text: the typed item grows a glyph a frame.
+    s.at(35, [](GamePlayer& p) {
+        ASSERT_EQ(tour_page, PAGE_TEXT);
+        EXPECT_GT(text_items[TEXT_LAYER][20].glyph_count, 3);
+        EXPECT_LT(text_items[TEXT_LAYER][20].glyph_count, 12);
+        p.press_key(SDLK_RIGHT);
+    });
+    // Letters: a stroke down is an "i"; a rising stroke taught as Z is then read as Z.
+    const int after_i = s.stroke(38, DOWN_STROKE);
+    s.at(after_i, [&](GamePlayer&) { recognised[0] = stroke_result.best_letter; });
+    const int after_rise = s.stroke(after_i + 1, RISING_STROKE);
+    s.at(after_rise, [&](GamePlayer& p) {
+        recognised[1] = stroke_result.best_letter;
+        p.press_key(SDLK_DOWN);  // A -> Z
+    });
+    s.at(after_rise + 2, [](GamePlayer& p) { p.tap(194, 207); });  // teach
+    const int after_again = s.stroke(after_rise + 4, RISING_STROKE);
+    s.at(after_again, [&](GamePlayer& p) {
+        recognised[2] = stroke_result.best_letter;
+        p.press_key(SDLK_RIGHT);
+    });
+    // Pictures: the JPEG layer is up, the GIF strip turns; the left arrow goes back.
+    s.at(after_again + 20, [](GamePlayer& p) {
+        ASSERT_EQ(tour_page, PAGE_PICTURES);
+        EXPECT_TRUE(layers[3].active);
+        EXPECT_EQ(layers[3].width, 240);
+        EXPECT_NE(sprites[SPINNER]->frame, 0);
+        p.tap(LEFT_ARROW_X, ARROW_Y);
+    });
+    s.at(after_again + 22, [](GamePlayer&) { EXPECT_EQ(tour_page, PAGE_LETTERS); });
+    EXPECT_EQ(s.run(), 1000) << "the tour ends with status 0";
+
+    EXPECT_EQ(recognised[0], 'i');
+    EXPECT_NE(recognised[1], 'Z');
+    EXPECT_EQ(recognised[2], 'Z');
+    EXPECT_EQ(tour_save.page, PAGE_LETTERS);
+    ASSERT_EQ(tour_save.taught_count, 1);
+    EXPECT_EQ(tour_save.taught[0].letter, 'Z');
+    EXPECT_EQ(file_bytes(save_file()).size(), sizeof(TourSave));
+    EXPECT_EQ(file_bytes(save_file() + ".bak"), file_bytes(save_file()));
+}
+
+// ---------------------------------------------------------------------------
+// Saved state
+// ---------------------------------------------------------------------------
+
+TEST_F(TourTest, SecondRunOpensOnTheSavedPageWithTheTaughtLetters) {
+    TourScript teach;
+    teach.at(3, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // wraps round to Pictures
+    teach.at(5, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
+    const int after = teach.stroke(8, RISING_STROKE);
+    teach.at(after + 1, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });  // teach it as A
+    EXPECT_EQ(teach.run(), 1000);
+    EXPECT_EQ(user_template_count, 0) << "the shutdown forgets the taught rows";
+
+    TourScript again;
+    uint8_t page = 0xFF, letter = 0;
+    int rows = -1;
+    again.at(2, [&](GamePlayer&) {
+        page = tour_page;
+        rows = user_template_count;
+    });
+    const int end = again.stroke(3, RISING_STROKE);
+    again.at(end, [&](GamePlayer&) { letter = stroke_result.best_letter; });
+    EXPECT_EQ(again.run(), 1000);
+    EXPECT_EQ(page, PAGE_LETTERS);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(letter, 'A');
+}
+
+// A save file that must not be trusted, and what makes it so.
+struct BadSave {
+    const char* name;
+    void (*spoil)(std::vector<uint8_t>& bytes);
+};
+
+void PrintTo(const BadSave& c, std::ostream* os) { *os << c.name; }
+
+class TourBadSaveTest : public TourTest, public ::testing::WithParamInterface<BadSave> {};
+
+const BadSave BAD_SAVES[] = {
+    {"empty", [](std::vector<uint8_t>& b) { b.clear(); }},
+    {"short", [](std::vector<uint8_t>& b) { b.resize(b.size() - 1); }},
+    {"long", [](std::vector<uint8_t>& b) { b.push_back(0); }},
+    {"foreign_magic", [](std::vector<uint8_t>& b) { b[0] ^= 0xFF; }},
+    {"newer_version", [](std::vector<uint8_t>& b) { b[offsetof(TourSave, version)] = TOUR_SAVE_VERSION + 1; }},
+    {"page_past_the_last", [](std::vector<uint8_t>& b) { b[offsetof(TourSave, page)] = PAGE_COUNT; }},
+    {"too_many_letters", [](std::vector<uint8_t>& b) { b[offsetof(TourSave, taught_count)] = TOUR_TAUGHT_MAX + 1; }},
+    {"letter_not_a_letter", [](std::vector<uint8_t>& b) { b[offsetof(TourSave, taught)] = '#'; }},
+    {"codes_not_directions", [](std::vector<uint8_t>& b) { b[offsetof(TourSave, taught) + 1] = 'z'; }},
+    {"codes_not_terminated", [](std::vector<uint8_t>& b) { b[offsetof(TourSave, taught) + 16] = '1'; }},
+};
+
+// A good save (page Text, one taught letter) spoiled one way is ignored: the
+// tour opens on the first page with no taught letter.
+TEST_P(TourBadSaveTest, IsIgnoredForTheDefaults) {
+    TourSave good{};
+    good.magic = TOUR_SAVE_MAGIC;
+    good.version = TOUR_SAVE_VERSION;
+    good.page = PAGE_TEXT;
+    good.taught_count = 1;
+    good.taught[0] = {'Q', "555555555555555"};
+    std::vector<uint8_t> bytes(reinterpret_cast<uint8_t*>(&good), reinterpret_cast<uint8_t*>(&good) + sizeof good);
+    std::filesystem::create_directories(data.at("enginetour"));
+    {
+        // The unspoiled file is trusted.
+        data.write("enginetour/tour.sav", bytes);
+        ASSERT_EQ(tour_save_load(), 1);
+        EXPECT_EQ(tour_save.page, PAGE_TEXT);
+        stroke_reset_templates();
+    }
+    GetParam().spoil(bytes);
+    data.write("enginetour/tour.sav", bytes);
+    EXPECT_EQ(tour_save_load(), 0);
+    EXPECT_EQ(tour_save.page, PAGE_TILES);
+    EXPECT_EQ(tour_save.taught_count, 0);
+    EXPECT_EQ(user_template_count, 0);
+    stroke_reset_templates();
+}
+
+INSTANTIATE_TEST_SUITE_P(Spoiled, TourBadSaveTest, ::testing::ValuesIn(BAD_SAVES),
+                         [](const ::testing::TestParamInfo<BadSave>& info) { return std::string(info.param.name); });
+
+TEST_F(TourTest, MissingSaveFolderIsCreated) {
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", data.path().c_str(), 1);
+    EXPECT_EQ(tour_save_load(), 0);
+    EXPECT_EQ(tour_save_store(), 1);
+    EXPECT_EQ(file_bytes(data.at(".local/share/enginetour/tour.sav")).size(), sizeof(TourSave));
+}
+
+// ---------------------------------------------------------------------------
+// The picture browser
+// ---------------------------------------------------------------------------
+
+TEST_F(TourTest, BrowserShowsThePicturesAndRefusesTheRest) {
+    TempFolder folder;
+    const std::vector<uint8_t> jpeg = file_bytes("tour/assets/landscape.jpg");
+    ASSERT_FALSE(jpeg.empty());
+    folder.write("a_strip.gif", file_bytes("tour/assets/spinner.gif"));
+    folder.write("b_photo.jpg", jpeg);
+    folder.write("c_glow.png", file_bytes("tour/assets/glow.png"));
+    folder.write("d_empty.gif", {});
+    folder.write("e_cut.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 3));
+    folder.write("f_notes.txt", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e', '\n'});
+
+    struct Expected {
+        const char* name;
+        PictureKind kind;
+        uint32_t width, height;
+    };
+    const Expected expected[] = {{"a_strip.gif", PICTURE_GIF, 32, 256}, {"b_photo.jpg", PICTURE_JPEG, 240, 136},
+                                 {"c_glow.png", PICTURE_PNG, 96, 96},   {"d_empty.gif", PICTURE_REFUSED, 0, 0},
+                                 {"e_cut.jpg", PICTURE_REFUSED, 0, 0},  {"f_notes.txt", PICTURE_REFUSED, 0, 0}};
+    TourScript s;
+    s.folder = folder.path().c_str();
+    std::vector<bool> shown;
+    s.at(2, [](GamePlayer&) { EXPECT_EQ(tour_page, PAGE_PICTURES) << "a folder opens the Pictures page"; });
+    for (int i = 0; i < 6; ++i)
+        s.at(4 + 2 * i, [&shown, i](GamePlayer& p) {
+            shown.push_back(browser.selected == i && browser.shown != nullptr && sprites[SPRITE_PAGE_FIRST + 4] &&
+                            sprites[SPRITE_PAGE_FIRST + 4]->active);
+            p.press_key(SDLK_DOWN);
+        });
+    s.before_quit = [&] {
+        ASSERT_EQ(browser.count, 6);
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(expected[i].name);
+            EXPECT_STREQ(browser.entries[i].name, expected[i].name);
+            EXPECT_EQ(static_cast<int>(browser.entries[i].kind), static_cast<int>(expected[i].kind));
+            EXPECT_EQ(browser.entries[i].width, expected[i].width);
+            EXPECT_EQ(browser.entries[i].height, expected[i].height);
+        }
+    };
+    EXPECT_EQ(s.run(), 1000);
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false, false}));
+}
+
+}  // namespace

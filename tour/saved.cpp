@@ -1,0 +1,88 @@
+// saved.cpp: the tour's save slot, checked before it is trusted.
+#include "tour/saved.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "image/file.h"
+#include "save/save.h"
+#include "tour/tour.h"
+
+TourSave tour_save;
+
+namespace {
+
+std::string save_folder;  // save_prefix points into it while bound
+
+// The folder of the slot: $XDG_DATA_HOME/enginetour/ or ~/.local/share/enginetour/.
+std::string folder_name() {
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    if (data_home && *data_home) return std::string(data_home) + "/enginetour/";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/enginetour/";
+    return "";  // the working folder
+}
+
+void set_defaults() {
+    std::memset(&tour_save, 0, sizeof tour_save);
+    tour_save.magic = TOUR_SAVE_MAGIC;
+    tour_save.version = TOUR_SAVE_VERSION;
+    tour_save.page = PAGE_TILES;
+}
+
+// A taught row as the recognizer stores it: A..Z and 15 codes "0".."O".
+bool row_valid(const StrokeTemplate& row) {
+    if (row.letter < 'A' || row.letter > 'Z' || row.codes[STROKE_CODES] != 0) return false;
+    for (int i = 0; i < STROKE_CODES; ++i)
+        if (row.codes[i] < '0' || row.codes[i] > 'O') return false;
+    return true;
+}
+
+bool block_valid() {
+    if (tour_save.magic != TOUR_SAVE_MAGIC || tour_save.version != TOUR_SAVE_VERSION) return false;
+    if (tour_save.page >= PAGE_COUNT || tour_save.taught_count > TOUR_TAUGHT_MAX) return false;
+    for (int i = 0; i < tour_save.taught_count; ++i)
+        if (!row_valid(tour_save.taught[i])) return false;
+    return true;
+}
+
+// The save file's size in bytes, -1 when it cannot be read.
+int32_t file_bytes(const char* path) {
+    FileBuffer file{};
+    const int32_t size = file_read_all(&file, path) ? file.size : -1;
+    file_release(&file);
+    return size;
+}
+
+}  // namespace
+
+int tour_save_load() {
+    set_defaults();
+    save_folder = folder_name();
+    std::error_code error;
+    if (!save_folder.empty()) std::filesystem::create_directories(save_folder, error);
+    save_prefix = save_folder.c_str();
+    if (!save_open("tour", &tour_save, sizeof tour_save)) return 0;
+    if (file_bytes(save_slot.path) != static_cast<int32_t>(sizeof tour_save) || !block_valid()) {
+        set_defaults();
+        return 0;
+    }
+    for (int i = 0; i < tour_save.taught_count; ++i) stroke_add_template(tour_save.taught[i].letter, tour_save.taught[i].codes);
+    return 1;
+}
+
+int tour_save_store() {
+    const int saved = save_write();
+    const int backed_up = save_write_backup();
+    return saved && backed_up;
+}
+
+int tour_save_teach(uint8_t letter, const uint8_t* codes) {
+    if (tour_save.taught_count >= TOUR_TAUGHT_MAX || !stroke_add_template(letter, codes)) return 0;
+    StrokeTemplate& row = tour_save.taught[tour_save.taught_count++];
+    row = user_templates[user_template_count - 1];  // as the recognizer stored it (upper case)
+    tour_save_store();
+    return 1;
+}
