@@ -3,21 +3,27 @@
 
 #include <algorithm>
 
+#include "platform/frame.h"
 #include "render/blit.h"
 
 namespace {
 
 // The half-open range [first, last) of columns or rows to visit along one
-// axis, for a map at screen position pos. Columns are rounded down (a partly
-// visible column at the map's right edge is not drawn) and rows up (a partly
-// visible last row is); 64-bit so that no position can overflow.
+// axis, for a map of `size` pixels at screen position pos on a screen of
+// `screen` pixels. Columns are rounded down (a partly visible column at the
+// right edge is not drawn) and rows up (a partly visible last row is). The
+// visible end is taken from the larger of the map and the screen, so a map
+// smaller than the screen and placed inside it (a map lower down, or right
+// of the left edge) keeps all its cells; for a map covering the screen the
+// two agree. 64-bit so that no position can overflow.
 struct Range {
     int32_t first, last;
 };
 
-Range visible_range(int64_t pos, int64_t size, int64_t tile, bool round_up) {
+Range visible_range(int64_t pos, int64_t size, int64_t screen, int64_t tile, bool round_up) {
+    const int64_t extent = std::max(size, screen);
     const int64_t first = std::max<int64_t>(0, -pos / tile);
-    const int64_t end = round_up ? (size - pos + tile - 1) / tile : (size - pos) / tile;
+    const int64_t end = round_up ? (extent - pos + tile - 1) / tile : (extent - pos) / tile;
     const int64_t last = std::min(end, size / tile);
     return {static_cast<int32_t>(first), static_cast<int32_t>(std::max(last, first))};
 }
@@ -33,8 +39,8 @@ void tilemap_render(int index) {
     const int32_t tw = layer.tile_width, th = layer.tile_height;
     if (tw <= 0 || th <= 0 || layer.cells == nullptr || layer.pixels == nullptr) return;
 
-    const Range cols = visible_range(layer.x, layer.width, tw, false);
-    const Range rows = visible_range(layer.y, layer.height, th, true);
+    const Range cols = visible_range(layer.x, layer.width, SCREEN_WIDTH, tw, false);
+    const Range rows = visible_range(layer.y, layer.height, screen_height, th, true);
     const int32_t stride = layer.width / tw;
     const size_t tile_bytes = static_cast<size_t>(tw) * th + 1;
     const auto* tiles = static_cast<const uint8_t*>(layer.pixels);

@@ -89,6 +89,26 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"FarOffBelow", 0, 2000000000, 0, 39, 0, -1}),
     [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
+// A map smaller than the screen and placed inside it keeps every cell: a
+// 10 x 5 map of 6 x 6 tiles at (100, 250) draws all 60 x 30 of its pixels.
+TEST_F(TilemapTest, SmallMapInsideTheScreenDrawsEveryCell) {
+    static std::array<uint8_t, 2 * 37> tiles{};
+    tiles[37] = TILE_OPAQUE;
+    std::fill(tiles.begin() + 38, tiles.end(), 1);
+    static std::array<uint16_t, 2> palette = {0, 0xFFE0};
+    static std::array<uint32_t, 10 * 5> cells;
+    cells.fill(1);
+    constexpr LayerDesc SMALL = {LAYER_TILEMAP, 1, 60, 30, 6, 6};
+    layer_create_from_desc(3, &SMALL, tiles.data(), cells.data(), palette.data());
+    layer_set_position(3, 100, 250);
+    compose_frame(0, 1023);
+    for (int sy = 0; sy < 320; ++sy)
+        for (int sx = 0; sx < SCREEN_WIDTH; ++sx) {
+            const bool inside = sx >= 100 && sx < 160 && sy >= 250 && sy < 280;
+            ASSERT_EQ(pixel(sx, sy), inside ? 0xFFE0 : BACKGROUND) << "screen (" << sx << ", " << sy << ")";
+        }
+}
+
 TEST_F(TilemapTest, ZeroTileSizeDrawsNothing) {
     static uint32_t cells[4] = {1, 1, 1, 1};
     static uint8_t tiles[2] = {TILE_OPAQUE, 1};
