@@ -28,9 +28,7 @@ constexpr int TILE = 16, TILE_COUNT = 8, COLUMNS = 32, ROWS = 10, PERIOD = 16 * 
 constexpr int TILE_BYTES = TILE * TILE + 1;
 enum Tile : uint32_t { CLOUD, SLOPE, HILL, GRASS, SOIL, FLOWER, CRATE, BUSH };
 constexpr uint8_t OPAQUE_TILES[TILE_COUNT] = {0, 0, 1, 0, 1, 0, 1, 0};
-// One empty row more than the scene: a map drawn lower than the screen's top
-// shows only the rows that fit its height counted from the screen's top.
-constexpr LayerDesc MAP_DESC = {LAYER_TILEMAP, IMAGE_INDEXED, COLUMNS * TILE, (ROWS + 1) * TILE, TILE, TILE};
+constexpr LayerDesc MAP_DESC = {LAYER_TILEMAP, IMAGE_INDEXED, COLUMNS * TILE, ROWS * TILE, TILE, TILE};
 
 // A cell: bit 12 keeps tile 0 from reading as an empty cell.
 constexpr uint32_t cell(uint32_t tile, uint32_t palette = 0, bool mirror = false) {
@@ -76,9 +74,9 @@ uint32_t near_cell(char c) {
 
 // The cells of a map from its rows, the period repeated across the map.
 uint32_t* cells_from(const char* const rows[ROWS], uint32_t (*to_cell)(char)) {
-    auto* cells = static_cast<uint32_t*>(mem_alloc_tracked(COLUMNS * (ROWS + 1) * 4, 'T', 'C'));
+    auto* cells = static_cast<uint32_t*>(mem_alloc_tracked(COLUMNS * ROWS * 4, 'T', 'C'));
     if (!cells) return nullptr;
-    std::memset(cells, 0, COLUMNS * (ROWS + 1) * 4);
+    std::memset(cells, 0, COLUMNS * ROWS * 4);
     for (int r = 0; r < ROWS; ++r)
         for (int c = 0; c < COLUMNS; ++c) cells[r * COLUMNS + c] = to_cell(rows[r][c % 16]);
     return cells;
