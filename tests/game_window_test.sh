@@ -33,43 +33,8 @@ for i in $(seq 1 60); do
 done
 [ "$matched" = 1 ] || fail "the rules screen does not match the headless frame: $(cat "$work/check.txt")"
 
-counter="204 233 227 249"  # the two digits of the moves counter
-
-# Wait until the counter stays the same between two grabs; leaves it in before.ppm.
-settle() {
-  for i in $(seq 1 40); do
-    "$frames" grab "$wid" "$work/a.ppm" || fail "no grab"
-    sleep 0.25
-    "$frames" grab "$wid" "$work/before.ppm" || fail "no grab"
-    "$frames" differ "$work/a.ppm" "$work/before.ppm" $counter || return 0
-  done
-  fail "the counter never settles"
-}
-
-# Wait up to $1 quarter seconds for the counter to change from before.ppm.
-counter_changes() {
-  for i in $(seq 1 "$1"); do
-    sleep 0.25
-    "$frames" grab "$wid" "$work/after.ppm" || fail "no grab"
-    "$frames" differ "$work/before.ppm" "$work/after.ppm" $counter && return 0
-  done
-  return 1
-}
-
-# A click leaves the rules; the board fades in under the counter.
-click 120 200
-sleep 1
-kill -0 "$pid" 2>/dev/null || fail "the program ended after passing the rules"
-settle
-"$frames" check-rules "$wid" >/dev/null 2>&1 && fail "the click did not leave the rules screen"
-
-# A colour button makes a move and the counter changes; if the first button
-# was the current colour (no move), the second one is not.
-click 120 296
-if ! counter_changes 16; then
-  click 153 276
-  counter_changes 40 || fail "no move was made"
-fi
+. "$(dirname "$0")/tools/game_moves.sh"
+leave_rules_and_move
 echo "peak resident memory on the play screen: $(sed -n 's/^VmHWM: *//p' /proc/$pid/status)"
 
 # The close button ends the program with status 0.

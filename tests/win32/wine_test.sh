@@ -112,37 +112,8 @@ wait_size 240x320 || fail "a resize to 359 wide did not snap to 240x320 (it is $
 xdotool mousemove --window "$wid" 120 160
 
 scale=1
-counter="204 233 227 249"  # the two digits of the moves counter
-settle() {
-  for i in $(seq 1 40); do
-    "$frames" grab "$wid" "$work/a.ppm" || fail "no grab"
-    sleep 0.25
-    "$frames" grab "$wid" "$work/before.ppm" || fail "no grab"
-    "$frames" differ "$work/a.ppm" "$work/before.ppm" $counter || return 0
-  done
-  fail "the counter never settles"
-}
-counter_changes() {
-  for i in $(seq 1 "$1"); do
-    sleep 0.25
-    "$frames" grab "$wid" "$work/after.ppm" || fail "no grab"
-    "$frames" differ "$work/before.ppm" "$work/after.ppm" $counter && return 0
-  done
-  return 1
-}
-
-# A click leaves the rules; a colour button makes a move (if the first one is
-# the current colour, the second is not).
-click 120 200
-sleep 1
-kill -0 "$pid" 2>/dev/null || fail "the program ended after passing the rules"
-settle
-"$frames" check-rules "$wid" >/dev/null 2>&1 && fail "the click did not leave the rules screen"
-click 120 296
-if ! counter_changes 16; then
-  click 153 276
-  counter_changes 40 || fail "no move was made"
-fi
+. "$(dirname "$0")/../tools/game_moves.sh"
+leave_rules_and_move
 [ -n "${WINE_SCREENSHOT:-}" ] && "$frames" grab "$wid" "$WINE_SCREENSHOT"
 
 # The close box's request (WM_DELETE_WINDOW) ends the program with status 0.

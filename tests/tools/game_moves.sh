@@ -1,0 +1,45 @@
+# game_moves.sh: the steps the game's real-window tests share once the window
+# shows the rules screen. Source it; it needs $frames (game_frames), $wid,
+# $work, $pid, fail() and the caller's own click <x> <y> (ScreenBuffer
+# coordinates, whatever the window's size).
+#   leave_rules_and_move   a click leaves the rules, a colour button makes a
+#                          move (the moves counter changes)
+
+counter="204 233 227 249"  # the two digits of the moves counter
+
+# Wait until the counter stays the same between two grabs; leaves it in before.ppm.
+settle() {
+  for i in $(seq 1 40); do
+    "$frames" grab "$wid" "$work/a.ppm" || fail "no grab"
+    sleep 0.25
+    "$frames" grab "$wid" "$work/before.ppm" || fail "no grab"
+    "$frames" differ "$work/a.ppm" "$work/before.ppm" $counter || return 0
+  done
+  fail "the counter never settles"
+}
+
+# Wait up to $1 quarter seconds for the counter to change from before.ppm.
+counter_changes() {
+  for i in $(seq 1 "$1"); do
+    sleep 0.25
+    "$frames" grab "$wid" "$work/after.ppm" || fail "no grab"
+    "$frames" differ "$work/before.ppm" "$work/after.ppm" $counter && return 0
+  done
+  return 1
+}
+
+leave_rules_and_move() {
+  # A click leaves the rules; the board fades in under the counter.
+  click 120 200
+  sleep 1
+  kill -0 "$pid" 2>/dev/null || fail "the program ended after passing the rules"
+  settle
+  "$frames" check-rules "$wid" >/dev/null 2>&1 && fail "the click did not leave the rules screen"
+  # A colour button makes a move and the counter changes; if the first button
+  # was the current colour (no move), the second one is not.
+  click 120 296
+  if ! counter_changes 16; then
+    click 153 276
+    counter_changes 40 || fail "no move was made"
+  fi
+}
