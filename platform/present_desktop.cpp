@@ -50,7 +50,10 @@ void present_single(uint8_t* surface, int pitch, int rows) {
 
 }  // namespace
 
-bool video_convert(SDL_Surface* surface, int rows) {
+// Aligned to a cache line so that the copy loops inside sit the same way
+// against the fetch boundaries wherever the linker places the function: their
+// speed moved by half between builds that differed only in unrelated code.
+__attribute__((aligned(64))) bool video_convert(SDL_Surface* surface, int rows) {
     const int scale = window_doubled ? 2 : 1;
     if (surface->format->BytesPerPixel != 2 || surface->w < SCREEN_WIDTH * scale || surface->h < rows * scale)
         return false;
