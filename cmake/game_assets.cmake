@@ -2,7 +2,7 @@
 # data in the game's own library (game_assets), so the program reads no file
 # at run time and the engine carries none of them.
 #  - each file below is turned into a byte array with its size (named in
-#    assets/assets.h) by cmake/assets/embed_files.cmake;
+#    assets/assets.h) by embed_files (cmake/assets/embed.cmake);
 #  - assets/close_button.txt, text art of the close button, is turned into the
 #    built-in RGB565 Image CloseButtonImage by cmake/assets/close_button.cmake.
 # Both run at build time and rerun when their inputs change.
@@ -22,32 +22,8 @@ set(ENGINE_ASSET_TABLE
   "ASSET_TOP_BACKGROUND:top_background.jpg"
   "ASSET_BOTTOM_BACKGROUND:bottom_background.jpg")
 
-set(ENGINE_ASSET_FILES "")
-foreach(entry ${ENGINE_ASSET_TABLE})
-  string(REGEX REPLACE "^[^:]*:" "" files "${entry}")
-  string(REPLACE "," ";" files "${files}")
-  foreach(f ${files})
-    list(APPEND ENGINE_ASSET_FILES "${CMAKE_SOURCE_DIR}/assets/${f}")
-  endforeach()
-endforeach()
-
-# The table goes to the script through a file, so no quoting games on the command line.
-string(REPLACE ";" "\n" _asset_table_text "${ENGINE_ASSET_TABLE}")
-file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/generated/asset_table.txt" CONTENT "${_asset_table_text}\n")
-
-add_custom_command(
-  OUTPUT "${CMAKE_BINARY_DIR}/generated/embedded_assets.cpp"
-  COMMAND ${CMAKE_COMMAND}
-          -DASSET_DIR=${CMAKE_SOURCE_DIR}/assets
-          -DTABLE=${CMAKE_BINARY_DIR}/generated/asset_table.txt
-          -DOUTPUT=${CMAKE_BINARY_DIR}/generated/embedded_assets.cpp
-          -P ${CMAKE_SOURCE_DIR}/cmake/assets/embed_files.cmake
-  DEPENDS ${ENGINE_ASSET_FILES}
-          "${CMAKE_BINARY_DIR}/generated/asset_table.txt"
-          "${CMAKE_SOURCE_DIR}/cmake/assets/embed_files.cmake"
-          "${CMAKE_SOURCE_DIR}/cmake/assets/write_if_changed.cmake"
-  COMMENT "Embedding the game's pictures"
-  VERBATIM)
+embed_files(embedded_assets DIR ${CMAKE_SOURCE_DIR}/assets TABLE ${ENGINE_ASSET_TABLE}
+  COMMENT "Embedding the game's pictures")
 
 add_custom_command(
   OUTPUT "${CMAKE_BINARY_DIR}/generated/close_button_image.cpp"
@@ -62,5 +38,5 @@ add_custom_command(
   VERBATIM)
 
 list(APPEND GAME_GENERATED_SOURCES
-  "${CMAKE_BINARY_DIR}/generated/embedded_assets.cpp"
+  "${embedded_assets_SOURCE}"
   "${CMAKE_BINARY_DIR}/generated/close_button_image.cpp")
