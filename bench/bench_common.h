@@ -3,11 +3,13 @@
 #pragma once
 
 #include <SDL/SDL.h>
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 #include "image/image.h"
 #include "platform/frame.h"
@@ -57,3 +59,20 @@ public:
 private:
     int saved_ = -1;
 };
+
+// One picture file decoded into an Image and released per iteration: the
+// loader's own time, with the file's bytes as the throughput. A failed decode
+// ends the benchmark with an error naming the loader.
+template <typename Decode>
+void bench_image_decode(benchmark::State& state, const std::vector<uint8_t>& file, Decode decode, const char* loader) {
+    for (auto _ : state) {
+        Image* image = decode(file.data(), file.size());
+        if (image == nullptr) {
+            state.SkipWithError(loader);
+            return;
+        }
+        benchmark::DoNotOptimize(image->pixels);
+        image_free(image);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
+}

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "bench_common.h"
 #include "image/gif.h"
 #include "image/image.h"
 #include "render/layer.h"
@@ -18,19 +19,12 @@ const std::vector<uint8_t>& photo() {
     return gif;
 }
 
+// image_from_gif with the file's size.
+Image* gif_to_image(const uint8_t* data, size_t size) { return image_from_gif(data, static_cast<uint32_t>(size)); }
+
 void BM_GifToImage(benchmark::State& state) {
-    const auto& gif = photo();
-    for (auto _ : state) {
-        Image* image = image_from_gif(gif.data(), static_cast<uint32_t>(gif.size()));
-        if (image == nullptr) {
-            state.SkipWithError("image_from_gif failed");
-            break;
-        }
-        benchmark::DoNotOptimize(image->pixels);
-        image_free(image);
-    }
+    bench_image_decode(state, photo(), gif_to_image, "image_from_gif failed");
     state.SetItemsProcessed(state.iterations() * 240 * 160);
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(gif.size()));
 }
 BENCHMARK(BM_GifToImage);
 
@@ -52,16 +46,7 @@ BENCHMARK(BM_GifToLayer);
 
 void BM_GifHostileOffscreen(benchmark::State& state) {
     static const std::vector<uint8_t> gif = gif_fixtures::hostile_offscreen();
-    for (auto _ : state) {
-        Image* image = image_from_gif(gif.data(), static_cast<uint32_t>(gif.size()));
-        if (image == nullptr) {
-            state.SkipWithError("image_from_gif failed");
-            break;
-        }
-        benchmark::DoNotOptimize(image->pixels);
-        image_free(image);
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(gif.size()));
+    bench_image_decode(state, gif, gif_to_image, "image_from_gif failed");
 }
 BENCHMARK(BM_GifHostileOffscreen)->Unit(benchmark::kMillisecond);
 

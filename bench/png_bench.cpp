@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench_common.h"
 #include "image/image.h"
 #include "image/png.h"
 #include "platform/frame.h"
@@ -24,19 +25,12 @@ const std::vector<uint8_t>& photo() {
     return png;
 }
 
+// image_from_png with the file's size.
+Image* png_to_image(const uint8_t* data, size_t size) { return image_from_png(data, static_cast<int32_t>(size)); }
+
 void BM_PngDecode(benchmark::State& state) {
-    const auto& png = photo();
-    for (auto _ : state) {
-        Image* image = image_from_png(png.data(), static_cast<int32_t>(png.size()));
-        if (image == nullptr) {
-            state.SkipWithError("image_from_png failed");
-            break;
-        }
-        benchmark::DoNotOptimize(image->pixels);
-        image_free(image);
-    }
+    bench_image_decode(state, photo(), png_to_image, "image_from_png failed");
     state.SetItemsProcessed(state.iterations() * PIXELS);
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(png.size()));
 }
 BENCHMARK(BM_PngDecode);
 
