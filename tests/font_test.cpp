@@ -58,7 +58,7 @@ TEST_F(FontTest, BuiltinMetricsCoverageAndOffsets) {
         const PackedFont& p = packed_fonts[f];
         EXPECT_EQ(p.height, METRICS[f].height);
         EXPECT_EQ(packed_font_sizes[f], static_cast<uint32_t>(METRICS[f].packed_bytes));
-        EXPECT_EQ(p.widths[' '], METRICS[f].space_width);
+        EXPECT_EQ(p.widths[static_cast<unsigned char>(' ')], METRICS[f].space_width);
         int widest = 0;
         uint32_t pixels = 0;
         for (int c = 0; c < 256; ++c) {
@@ -110,7 +110,7 @@ TEST_F(FontTest, BuiltinArtIsTightWithDescendersAndAccents) {
             }
             EXPECT_TRUE(left && right) << "code " << c << " has an empty edge column";
         }
-        for (int x = 0; x < p.widths[' ']; ++x)
+        for (int x = 0; x < p.widths[static_cast<unsigned char>(' ')]; ++x)
             for (int y = 0; y < p.height; ++y) EXPECT_FALSE(packed_ink(f, ' ', x, y));
 
         const int baseline = ink_rows(f, 'x').second;
@@ -174,8 +174,8 @@ TEST_F(FontTest, ExpandBuiltinTurnsEveryBitIntoAMaskWord) {
         for (uint32_t i = 0; i < packed_font_sizes[f] * 8; ++i)
             ASSERT_EQ(font->glyphs[i], (p.bits[i / 8] >> (i % 8) & 1) ? 0xFFFF : 0x0000) << i;
         // The byte offset addresses the glyph's first word.
-        const auto* a = reinterpret_cast<const uint8_t*>(font->glyphs) + font->offsets['A'];
-        EXPECT_EQ(reinterpret_cast<const uint16_t*>(a), font->glyphs + font->offsets['A'] / 2);
+        const auto* a = reinterpret_cast<const uint8_t*>(font->glyphs) + font->offsets[static_cast<unsigned char>('A')];
+        EXPECT_EQ(reinterpret_cast<const uint16_t*>(a), font->glyphs + font->offsets[static_cast<unsigned char>('A')] / 2);
         // Expanding a held slot keeps it.
         font_expand_builtin(f);
         EXPECT_EQ(fonts[f], font);

@@ -369,15 +369,15 @@ TEST_F(PngFontTest, AlphaSheetGivesOpacityPlaneAndDrawsBlended) {
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(fonts[7], font);
     EXPECT_EQ(font_has_alpha[7], 1);
-    ASSERT_EQ(font->widths['A'], 3);
+    ASSERT_EQ(font->widths[static_cast<unsigned char>('A')], 3);
     ASSERT_EQ(font->height, 4);
-    const uint16_t* glyph = font->glyphs + font->offsets['A'];
+    const uint16_t* glyph = font->glyphs + font->offsets[static_cast<unsigned char>('A')];
     const uint16_t* plane = glyph + 3 * 4;
     const uint16_t ink = rgb888_to_rgb565(200, 100, 50);
     EXPECT_EQ(glyph[1 * 3 + 0], ink);
     const std::vector<uint16_t> row1(plane + 3, plane + 6);
     EXPECT_EQ(row1, (std::vector<uint16_t>{32, 0, 16}));
-    EXPECT_EQ(font->glyphs[font->offsets['!'] + 1 * 1 + 4], 2);  // second plane of '!' row 1
+    EXPECT_EQ(font->glyphs[font->offsets[static_cast<unsigned char>('!')] + 1 * 1 + 4], 2);  // second plane of '!' row 1
 
     text_layer_create(1);
     ASSERT_EQ(text_put(1, 0, 10, 10, 200, 100, "A", 0, 7, 32, 1, 0, ALIGN_LEFT, 0, 100), 1);
@@ -396,8 +396,8 @@ TEST_F(PngFontTest, OpaqueSheetIsCutByItsColourKey) {
     Font* font = font_load_png(8, held.data, held.size);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font_has_alpha[8], 0);
-    EXPECT_EQ(font->widths['B'], 2);
-    EXPECT_EQ(font->widths['C'], 0);
+    EXPECT_EQ(font->widths[static_cast<unsigned char>('B')], 2);
+    EXPECT_EQ(font->widths[static_cast<unsigned char>('C')], 0);
 }
 
 // ---------------------------------------------------------------------------

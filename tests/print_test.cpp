@@ -117,8 +117,8 @@ TEST(PrintColourTest, CallRestoresTheColourItFound) {
     console_init(1);
     console_colour = 5;
     console_print(0, 0, "x%c2y");
-    EXPECT_EQ(console_cells[0], CONSOLE_ASSET.cells['x'] | 5u << 27);
-    EXPECT_EQ(console_cells[1], CONSOLE_ASSET.cells['y'] | 2u << 27);
+    EXPECT_EQ(console_cells[0], CONSOLE_ASSET.cells[static_cast<unsigned char>('x')] | 5u << 27);
+    EXPECT_EQ(console_cells[1], CONSOLE_ASSET.cells[static_cast<unsigned char>('y')] | 2u << 27);
     EXPECT_EQ(console_colour, 5);
     layer_free_all();
     console_layer = NO_CONSOLE;
