@@ -1,5 +1,5 @@
 // png_out.h: the one PNG writer of the tools that render pictures headless
-// (screenshots, proof sheets, specimens). Header-only; link PNG::PNG.
+// (screenshots, proof sheets, the console sheet). Header-only; link PNG::PNG.
 #pragma once
 
 #include <png.h>

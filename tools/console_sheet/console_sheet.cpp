@@ -1,6 +1,6 @@
-// console_specimen: a specimen of every code of the console, into a PNG.
+// console_sheet: a sheet of every code of the console, into a PNG.
 //
-//   console_specimen <out.png>
+//   console_sheet <out.png>
 //
 // The codes 32-255 are printed sixteen to a line behind their hex label, a
 // sentence or two below them, through console_print and drawn by the
@@ -19,8 +19,8 @@ namespace {
 constexpr int SCALE = 3;
 constexpr int GAP = 6;
 
-// Print the specimen and compose it; returns the height in pixels it uses.
-int compose_specimen() {
+// Print the sheet and compose it; returns the height in pixels it uses.
+int compose_sheet() {
     screen_state_reset();
     background_colour = 0x0000;
     console_init(0);
@@ -42,10 +42,10 @@ int compose_specimen() {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: console_specimen <out.png>\n");
+        std::fprintf(stderr, "usage: console_sheet <out.png>\n");
         return 2;
     }
-    const int h = compose_specimen();
+    const int h = compose_sheet();
     RgbPicture sheet{SCREEN_WIDTH * SCALE, h + GAP + h * SCALE, {}};
     sheet.rgb.assign(static_cast<size_t>(sheet.width) * sheet.height * 3, 0x30);
     // The screen area at 1:1 in the top-left corner, three times below it.
