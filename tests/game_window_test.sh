@@ -39,13 +39,5 @@ echo "peak resident memory on the play screen: $(sed -n 's/^VmHWM: *//p' /proc/$
 
 # The close button ends the program with status 0.
 click 232 8
-for i in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the close button did not end the program"
-wait "$pid"
-status=$?
-pid=""
-[ "$status" = 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
+program_ends 50 "the close button did not end the program"
 echo "PASS"

@@ -61,15 +61,7 @@ title_changes() {
 }
 close_and_wait() {
   "$closer" "$wid" || fail "could not send the close request"
-  for i in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the close box did not end the tour"
-  wait "$pid"
-  status=$?
-  pid=""
-  [ "$status" = 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
+  program_ends 50 "the close box did not end the tour"
 }
 
 window_program_start "$tour" enginetour

@@ -36,6 +36,12 @@ xvfb_stop() {
 #                                   library leaks suppressed in sanitizer
 #                                   builds, output in $work/out.txt); sets $pid
 #                                   and $wid, or fails after 10 s without a window
+#   window_find <name> [tries]      wait up to tries x 0.1 s (default 100) for a
+#                                   window whose name matches; sets $wid, or
+#                                   leaves it empty
+#   program_ends <tries> <message>  wait up to tries x 0.1 s for $pid to end,
+#                                   failing with the message otherwise; then
+#                                   fails unless its status is 0; clears $pid
 pid=""
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -57,11 +63,27 @@ window_program_start() {
   printf 'leak:libX11.so\n' >"$work/lsan.supp"
   LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" SDL_VIDEODRIVER=x11 "$1" >"$work/out.txt" 2>&1 &
   pid=$!
+  window_find "$2"
+  [ -n "$wid" ] || fail "no window"
+}
+
+window_find() {
   wid=""
-  for i in $(seq 1 100); do
-    wid=$(xdotool search --name "$2" 2>/dev/null | head -n 1)
+  for i in $(seq 1 "${2:-100}"); do
+    wid=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
     [ -n "$wid" ] && break
     sleep 0.1
   done
-  [ -n "$wid" ] || fail "no window"
+}
+
+program_ends() {
+  for i in $(seq 1 "$1"); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "$2"
+  wait "$pid"
+  status=$?
+  pid=""
+  [ "$status" = 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
 }

@@ -64,12 +64,7 @@ wine "$win/virusflood.exe" >"$work/out.txt" 2>&1 &
 pid=$!
 
 # Wine's X window is the client area; the caption is the executable's name.
-wid=""
-for i in $(seq 1 200); do
-  wid=$(xdotool search --name '^virusflood$' 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
+window_find '^virusflood$' 200
 [ -n "$wid" ] || fail "no window named virusflood"
 client_size() { xwininfo -id "$wid" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p; s/.*Height: *\([0-9]*\).*/\1/p' | paste -sd x; }
 wait_size() {
@@ -118,14 +113,6 @@ leave_rules_and_move
 
 # The close box's request (WM_DELETE_WINDOW) ends the program with status 0.
 "$closer" "$wid" || fail "could not send the close request"
-for i in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the close request did not end the program"
-wait "$pid"
-status=$?
-pid=""
-[ "$status" = 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
+program_ends 100 "the close request did not end the program"
 grep -q "Loading..." "$work/out.txt" || echo "note: no start-up line reached the terminal"
 echo "PASS"
