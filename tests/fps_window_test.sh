@@ -6,12 +6,9 @@
 build=${1:-build}
 helper="$build/fps_overlay"
 frames="$build/game_frames"
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
-done
-[ -x "$helper" ] && [ -x "$frames" ] || { echo "FAIL: build $helper and $frames first"; exit 1; }
-
 . "$(dirname "$0")/tools/xvfb_common.sh"
+need_tools Xvfb xdotool
+need_programs "$helper" "$frames"
 window_test_begin
 window_program_start "$helper" fps_overlay
 

@@ -7,23 +7,13 @@
 build=${1:-build}
 game="$build/virusflood"
 frames="$build/game_frames"
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
-done
-[ -x "$game" ] && [ -x "$frames" ] || { echo "FAIL: build $game and $frames first"; exit 1; }
-
 . "$(dirname "$0")/tools/xvfb_common.sh"
+need_tools Xvfb xdotool
+need_programs "$game" "$frames"
 window_test_begin
 # The window appears and shrinks to 240 x 320 on the first frame.
 window_program_start "$game" virusflood
 grep -q "Loading..." "$work/out.txt" || fail "no start-up line"
-
-# Click at a ScreenBuffer position, whichever of the two sizes the window has.
-click() {
-  width=$(xwininfo -id "$wid" | sed -n 's/.*Width: *//p')
-  scale=1; [ "${width:-240}" -ge 480 ] && scale=2
-  xdotool mousemove --window "$wid" $(($1 * scale)) $(($2 * scale)) click 1
-}
 
 # The rules type out at two glyphs a frame (about four seconds).
 matched=0

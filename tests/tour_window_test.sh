@@ -11,35 +11,21 @@ tour="$build/enginetour"
 frames="$build/game_frames"
 overlay="$build/fps_overlay"
 closer="$build/wm_delete_window"
-for tool in Xvfb xdotool xwininfo; do
-  command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
-done
-for program in "$tour" "$frames" "$overlay" "$closer"; do
-  [ -x "$program" ] || { echo "FAIL: build $program first"; exit 1; }
-done
-
 . "$(dirname "$0")/tools/xvfb_common.sh"
+need_tools Xvfb xdotool xwininfo
+need_programs "$tour" "$frames" "$overlay" "$closer"
 window_test_begin
 XDG_DATA_HOME="$work/data"
 export XDG_DATA_HOME
 title="40 4 239 20"  # the page title, right of the frame-rate digits
 
-scale() {
-  width=$(xwininfo -id "$wid" | sed -n 's/.*Width: *//p')
-  s=1; [ "${width:-240}" -ge 480 ] && s=2
-}
-# Click at a ScreenBuffer position, whichever of the two sizes the window has.
-click() {
-  scale
-  xdotool mousemove --window "$wid" $(($1 * s)) $(($2 * s)) click 1
-}
 # Drag the pointer with the button held through the points "x,y x,y ...".
 drag() {
-  scale
+  window_scale
   first=1
   for point in $1; do
     x=${point%,*} y=${point#*,}
-    xdotool mousemove --window "$wid" $((x * s)) $((y * s))
+    xdotool mousemove --window "$wid" $((x * scale)) $((y * scale))
     [ $first = 1 ] && xdotool mousedown 1 && first=0
     sleep 0.06
   done

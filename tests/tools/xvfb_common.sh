@@ -42,8 +42,37 @@ xvfb_stop() {
 #   program_ends <tries> <message>  wait up to tries x 0.1 s for $pid to end,
 #                                   failing with the message otherwise; then
 #                                   fails unless its status is 0; clears $pid
+#   need_tools <tool>...            skip the test (status 0) unless every
+#                                   tool is on the PATH
+#   need_programs <program>...      fail unless every program is built
+#   click <x> <y>                   click at a ScreenBuffer position, whichever
+#                                   of the two sizes the window has ($scale is
+#                                   1 or 2 afterwards, see window_scale)
 pid=""
 fail() { echo "FAIL: $*"; exit 1; }
+
+need_tools() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
+  done
+}
+
+need_programs() {
+  for program in "$@"; do
+    [ -x "$program" ] || fail "build $program first"
+  done
+}
+
+# $scale: 2 while the window shows the doubled screen, else 1.
+window_scale() {
+  width=$(xwininfo -id "$wid" | sed -n 's/.*Width: *//p')
+  scale=1; [ "${width:-240}" -ge 480 ] && scale=2
+}
+
+click() {
+  window_scale
+  xdotool mousemove --window "$wid" $(($1 * scale)) $(($2 * scale)) click 1
+}
 
 window_test_begin() {
   work=$(mktemp -d)

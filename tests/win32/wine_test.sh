@@ -16,10 +16,8 @@ mode=${1:-unit}
 native=${2:-build-test}
 win="$root/build-win"
 cd "$root"
-for tool in wine wineserver x86_64-w64-mingw32-g++-posix; do
-  command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
-done
-fail() { echo "FAIL: $*"; exit 1; }
+. "$root/tests/tools/xvfb_common.sh"
+need_tools wine wineserver x86_64-w64-mingw32-g++-posix
 
 # One private Wine prefix in the build folder; no Wine debug chatter.
 WINEPREFIX="$win/wine"
@@ -43,14 +41,10 @@ fi
 
 frames="$native/game_frames"
 closer="$native/wm_delete_window"
-for tool in Xvfb xdotool xwininfo; do
-  command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
-done
-[ -x "$frames" ] && [ -x "$closer" ] || fail "build $frames and $closer first"
+need_tools Xvfb xdotool xwininfo
+need_programs "$frames" "$closer"
 
-. "$root/tests/tools/xvfb_common.sh"
 work=$(mktemp -d)
-pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
   wineserver -k 2>/dev/null
