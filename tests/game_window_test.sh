@@ -15,15 +15,8 @@ window_test_begin
 window_program_start "$game" virusflood
 grep -q "Loading..." "$work/out.txt" || fail "no start-up line"
 
-# The rules type out at two glyphs a frame (about four seconds).
-matched=0
-for i in $(seq 1 60); do
-  if "$frames" check-rules "$wid" >"$work/check.txt" 2>&1; then matched=1; break; fi
-  sleep 0.25
-done
-[ "$matched" = 1 ] || fail "the rules screen does not match the headless frame: $(cat "$work/check.txt")"
-
 . "$(dirname "$0")/tools/game_moves.sh"
+rules_shown
 leave_rules_and_move
 echo "peak resident memory on the play screen: $(sed -n 's/^VmHWM: *//p' /proc/$pid/status)"
 

@@ -82,13 +82,8 @@ click() {
   xdotool click 1
 }
 
-# The rules type out at two glyphs a frame (about four seconds).
-matched=0
-for i in $(seq 1 60); do
-  if "$frames" check-rules "$wid" >"$work/check.txt" 2>&1; then matched=1; break; fi
-  sleep 0.25
-done
-[ "$matched" = 1 ] || fail "the rules screen does not match the headless frame: $(tail -n 1 "$work/check.txt")"
+. "$root/tests/tools/game_moves.sh"
+rules_shown
 
 # The doubled window shows the same frames; 359 wide snaps back to the small one.
 xdotool windowsize "$wid" 360 330
@@ -101,7 +96,6 @@ wait_size 240x320 || fail "a resize to 359 wide did not snap to 240x320 (it is $
 xdotool mousemove --window "$wid" 120 160
 
 scale=1
-. "$(dirname "$0")/../tools/game_moves.sh"
 leave_rules_and_move
 [ -n "${WINE_SCREENSHOT:-}" ] && "$frames" grab "$wid" "$WINE_SCREENSHOT"
 
