@@ -13,12 +13,6 @@ window_test_begin
 window_program_start "$helper" fps_overlay
 
 # The overlay is printed every frame; grab until the corner shows a rate.
-for i in $(seq 1 40); do
-  if "$frames" grab "$wid" "$work/shot.ppm" && "$helper" read "$work/shot.ppm" >"$work/read.txt" 2>&1; then
-    echo "frame rate shown: $(cat "$work/read.txt")"
-    echo "PASS"
-    exit 0
-  fi
-  sleep 0.25
-done
-fail "no frame rate in the top-left cells; last read: '$(cat "$work/read.txt")'"
+frame_rate_shown "$helper" shot
+echo "frame rate shown: $shown"
+echo "PASS"

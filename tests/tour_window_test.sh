@@ -53,13 +53,7 @@ close_and_wait() {
 window_program_start "$tour" enginetour
 
 # The overlay prints the measured rate into the top-left console cells.
-shown=""
-for i in $(seq 1 40); do
-  grab first
-  if "$overlay" read "$work/first.ppm" >"$work/read.txt" 2>&1; then shown=$(cat "$work/read.txt"); break; fi
-  sleep 0.25
-done
-[ -n "$shown" ] || fail "no frame rate in the top-left cells; last read: '$(cat "$work/read.txt")'"
+frame_rate_shown "$overlay" first
 echo "frame rate shown: $shown"
 
 # The right arrow shows the next page: its title differs.

@@ -45,6 +45,11 @@ xvfb_stop() {
 #   need_tools <tool>...            skip the test (status 0) unless every
 #                                   tool is on the PATH
 #   need_programs <program>...      fail unless every program is built
+#   frame_rate_shown <overlay> <name>
+#                                   wait up to 10 s for the frame-rate overlay
+#                                   reader to find digits in a grab by $frames
+#                                   (game_frames), kept as
+#                                   $work/<name>.ppm; sets $shown, else fails
 #   click <x> <y>                   click at a ScreenBuffer position, whichever
 #                                   of the two sizes the window has ($scale is
 #                                   1 or 2 afterwards, see window_scale)
@@ -61,6 +66,18 @@ need_programs() {
   for program in "$@"; do
     [ -x "$program" ] || fail "build $program first"
   done
+}
+
+frame_rate_shown() {
+  shown=""
+  for i in $(seq 1 40); do
+    if "$frames" grab "$wid" "$work/$2.ppm" && "$1" read "$work/$2.ppm" >"$work/read.txt" 2>&1; then
+      shown=$(cat "$work/read.txt")
+      return 0
+    fi
+    sleep 0.25
+  done
+  fail "no frame rate in the top-left cells; last read: '$(cat "$work/read.txt")'"
 }
 
 # $scale: 2 while the window shows the doubled screen, else 1.
