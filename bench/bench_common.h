@@ -9,10 +9,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "image/image.h"
 #include "platform/frame.h"
+#include "platform/video.h"
 
 // A w x h 16-bit RGB565 software surface; null when SDL cannot make one.
 inline SDL_Surface* sdl_surface_565(int w, int h) {
@@ -75,4 +77,15 @@ void bench_image_decode(benchmark::State& state, const std::vector<uint8_t>& fil
         image_free(image);
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(file.size()));
+}
+
+// The engine's video on SDL's dummy driver (no window), started once for the
+// whole run and without its start-up line; false when it cannot start.
+inline bool bench_video_ready() {
+    static const bool ready = [] {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        const QuietStdout quiet;
+        return video_start() == 0;
+    }();
+    return ready;
 }

@@ -6,7 +6,6 @@
 
 #include <SDL/SDL.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -52,13 +51,7 @@ BENCHMARK(BM_MemsetScreen);
 // screen_present into the dummy driver's 480 x 640 surface: lock, copy with
 // every pixel doubled, unlock and flip.
 void BM_PresentDoubled(benchmark::State& state) {
-    // Started once for all runs of this benchmark, without its start-up line.
-    static const bool video_ready = [] {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        const QuietStdout quiet;
-        return video_start() == 0;
-    }();
-    if (!video_ready) {
+    if (!bench_video_ready()) {
         state.SkipWithError("no video");
         return;
     }

@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <png.h>
 
-#include <cstdlib>
 #include <vector>
 
 #include "bench_common.h"
@@ -58,12 +57,7 @@ BENCHMARK(BM_PngDecodeLibpngRaw);
 
 void BM_PngDecodeSDLImage(benchmark::State& state) {
     // SDL_DisplayFormatAlpha converts for the video surface, so one must exist.
-    static const bool video_ready = [] {
-        if (SDL_GetVideoSurface() != nullptr) return true;
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        return video_start() == 0;
-    }();
-    if (!video_ready) return state.SkipWithError("no video");
+    if (!bench_video_ready()) return state.SkipWithError("no video");
     const auto& png = photo();
     for (auto _ : state) {
         SDL_RWops* rw = SDL_RWFromConstMem(png.data(), static_cast<int>(png.size()));

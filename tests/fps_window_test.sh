@@ -6,22 +6,13 @@
 build=${1:-build}
 helper="$build/fps_overlay"
 frames="$build/game_frames"
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
-done
-[ -x "$helper" ] && [ -x "$frames" ] || { echo "FAIL: build $helper and $frames first"; exit 1; }
-
 . "$(dirname "$0")/tools/xvfb_common.sh"
+need_tools Xvfb xdotool
+need_programs "$helper" "$frames"
 window_test_begin
 window_program_start "$helper" fps_overlay
 
 # The overlay is printed every frame; grab until the corner shows a rate.
-for i in $(seq 1 40); do
-  if "$frames" grab "$wid" "$work/shot.ppm" && "$helper" read "$work/shot.ppm" >"$work/read.txt" 2>&1; then
-    echo "frame rate shown: $(cat "$work/read.txt")"
-    echo "PASS"
-    exit 0
-  fi
-  sleep 0.25
-done
-fail "no frame rate in the top-left cells; last read: '$(cat "$work/read.txt")'"
+frame_rate_shown "$helper" shot
+echo "frame rate shown: $shown"
+echo "PASS"

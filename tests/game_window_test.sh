@@ -7,45 +7,20 @@
 build=${1:-build}
 game="$build/virusflood"
 frames="$build/game_frames"
-for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
-done
-[ -x "$game" ] && [ -x "$frames" ] || { echo "FAIL: build $game and $frames first"; exit 1; }
-
 . "$(dirname "$0")/tools/xvfb_common.sh"
+need_tools Xvfb xdotool
+need_programs "$game" "$frames"
 window_test_begin
 # The window appears and shrinks to 240 x 320 on the first frame.
 window_program_start "$game" virusflood
 grep -q "Loading..." "$work/out.txt" || fail "no start-up line"
 
-# Click at a ScreenBuffer position, whichever of the two sizes the window has.
-click() {
-  width=$(xwininfo -id "$wid" | sed -n 's/.*Width: *//p')
-  scale=1; [ "${width:-240}" -ge 480 ] && scale=2
-  xdotool mousemove --window "$wid" $(($1 * scale)) $(($2 * scale)) click 1
-}
-
-# The rules type out at two glyphs a frame (about four seconds).
-matched=0
-for i in $(seq 1 60); do
-  if "$frames" check-rules "$wid" >"$work/check.txt" 2>&1; then matched=1; break; fi
-  sleep 0.25
-done
-[ "$matched" = 1 ] || fail "the rules screen does not match the headless frame: $(cat "$work/check.txt")"
-
 . "$(dirname "$0")/tools/game_moves.sh"
+rules_shown
 leave_rules_and_move
 echo "peak resident memory on the play screen: $(sed -n 's/^VmHWM: *//p' /proc/$pid/status)"
 
 # The close button ends the program with status 0.
 click 232 8
-for i in $(seq 1 50); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the close button did not end the program"
-wait "$pid"
-status=$?
-pid=""
-[ "$status" = 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
+program_ends 50 "the close button did not end the program"
 echo "PASS"

@@ -11,35 +11,21 @@ tour="$build/enginetour"
 frames="$build/game_frames"
 overlay="$build/fps_overlay"
 closer="$build/wm_delete_window"
-for tool in Xvfb xdotool xwininfo; do
-  command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
-done
-for program in "$tour" "$frames" "$overlay" "$closer"; do
-  [ -x "$program" ] || { echo "FAIL: build $program first"; exit 1; }
-done
-
 . "$(dirname "$0")/tools/xvfb_common.sh"
+need_tools Xvfb xdotool xwininfo
+need_programs "$tour" "$frames" "$overlay" "$closer"
 window_test_begin
 XDG_DATA_HOME="$work/data"
 export XDG_DATA_HOME
 title="40 4 239 20"  # the page title, right of the frame-rate digits
 
-scale() {
-  width=$(xwininfo -id "$wid" | sed -n 's/.*Width: *//p')
-  s=1; [ "${width:-240}" -ge 480 ] && s=2
-}
-# Click at a ScreenBuffer position, whichever of the two sizes the window has.
-click() {
-  scale
-  xdotool mousemove --window "$wid" $(($1 * s)) $(($2 * s)) click 1
-}
 # Drag the pointer with the button held through the points "x,y x,y ...".
 drag() {
-  scale
+  window_scale
   first=1
   for point in $1; do
     x=${point%,*} y=${point#*,}
-    xdotool mousemove --window "$wid" $((x * s)) $((y * s))
+    xdotool mousemove --window "$wid" $((x * scale)) $((y * scale))
     [ $first = 1 ] && xdotool mousedown 1 && first=0
     sleep 0.06
   done
@@ -61,27 +47,13 @@ title_changes() {
 }
 close_and_wait() {
   "$closer" "$wid" || fail "could not send the close request"
-  for i in $(seq 1 50); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2>/dev/null && fail "the close box did not end the tour"
-  wait "$pid"
-  status=$?
-  pid=""
-  [ "$status" = 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
+  program_ends 50 "the close box did not end the tour"
 }
 
 window_program_start "$tour" enginetour
 
 # The overlay prints the measured rate into the top-left console cells.
-shown=""
-for i in $(seq 1 40); do
-  grab first
-  if "$overlay" read "$work/first.ppm" >"$work/read.txt" 2>&1; then shown=$(cat "$work/read.txt"); break; fi
-  sleep 0.25
-done
-[ -n "$shown" ] || fail "no frame rate in the top-left cells; last read: '$(cat "$work/read.txt")'"
+frame_rate_shown "$overlay" first
 echo "frame rate shown: $shown"
 
 # The right arrow shows the next page: its title differs.

@@ -2,6 +2,8 @@
 # shows the rules screen. Source it; it needs $frames (game_frames), $wid,
 # $work, $pid, fail() and the caller's own click <x> <y> (ScreenBuffer
 # coordinates, whatever the window's size).
+#   rules_shown            wait up to 15 s for the window to show the rules
+#                          screen exactly as rendered headless, else fail
 #   leave_rules_and_move   a click leaves the rules, a colour button makes a
 #                          move (the moves counter changes)
 
@@ -26,6 +28,15 @@ counter_changes() {
     "$frames" differ "$work/before.ppm" "$work/after.ppm" $counter && return 0
   done
   return 1
+}
+
+rules_shown() {
+  # The rules type out at two glyphs a frame (about four seconds).
+  for i in $(seq 1 60); do
+    "$frames" check-rules "$wid" >"$work/check.txt" 2>&1 && return 0
+    sleep 0.25
+  done
+  fail "the rules screen does not match the headless frame: $(tail -n 1 "$work/check.txt")"
 }
 
 leave_rules_and_move() {

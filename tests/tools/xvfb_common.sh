@@ -36,8 +36,60 @@ xvfb_stop() {
 #                                   library leaks suppressed in sanitizer
 #                                   builds, output in $work/out.txt); sets $pid
 #                                   and $wid, or fails after 10 s without a window
+#   window_find <name> [tries]      wait up to tries x 0.1 s (default 100) for a
+#                                   window whose name matches; sets $wid, or
+#                                   leaves it empty
+#   program_ends <tries> <message>  wait up to tries x 0.1 s for $pid to end,
+#                                   failing with the message otherwise; then
+#                                   fails unless its status is 0; clears $pid
+#   need_tools <tool>...            skip the test (status 0) unless every
+#                                   tool is on the PATH
+#   need_programs <program>...      fail unless every program is built
+#   frame_rate_shown <overlay> <name>
+#                                   wait up to 10 s for the frame-rate overlay
+#                                   reader to find digits in a grab by $frames
+#                                   (game_frames), kept as
+#                                   $work/<name>.ppm; sets $shown, else fails
+#   click <x> <y>                   click at a ScreenBuffer position, whichever
+#                                   of the two sizes the window has ($scale is
+#                                   1 or 2 afterwards, see window_scale)
 pid=""
 fail() { echo "FAIL: $*"; exit 1; }
+
+need_tools() {
+  for tool in "$@"; do
+    command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
+  done
+}
+
+need_programs() {
+  for program in "$@"; do
+    [ -x "$program" ] || fail "build $program first"
+  done
+}
+
+frame_rate_shown() {
+  shown=""
+  for i in $(seq 1 40); do
+    if "$frames" grab "$wid" "$work/$2.ppm" && "$1" read "$work/$2.ppm" >"$work/read.txt" 2>&1; then
+      shown=$(cat "$work/read.txt")
+      return 0
+    fi
+    sleep 0.25
+  done
+  fail "no frame rate in the top-left cells; last read: '$(cat "$work/read.txt")'"
+}
+
+# $scale: 2 while the window shows the doubled screen, else 1.
+window_scale() {
+  width=$(xwininfo -id "$wid" | sed -n 's/.*Width: *//p')
+  scale=1; [ "${width:-240}" -ge 480 ] && scale=2
+}
+
+click() {
+  window_scale
+  xdotool mousemove --window "$wid" $(($1 * scale)) $(($2 * scale)) click 1
+}
 
 window_test_begin() {
   work=$(mktemp -d)
@@ -57,11 +109,27 @@ window_program_start() {
   printf 'leak:libX11.so\n' >"$work/lsan.supp"
   LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" SDL_VIDEODRIVER=x11 "$1" >"$work/out.txt" 2>&1 &
   pid=$!
+  window_find "$2"
+  [ -n "$wid" ] || fail "no window"
+}
+
+window_find() {
   wid=""
-  for i in $(seq 1 100); do
-    wid=$(xdotool search --name "$2" 2>/dev/null | head -n 1)
+  for i in $(seq 1 "${2:-100}"); do
+    wid=$(xdotool search --name "$1" 2>/dev/null | head -n 1)
     [ -n "$wid" ] && break
     sleep 0.1
   done
-  [ -n "$wid" ] || fail "no window"
+}
+
+program_ends() {
+  for i in $(seq 1 "$1"); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2>/dev/null && fail "$2"
+  wait "$pid"
+  status=$?
+  pid=""
+  [ "$status" = 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
 }

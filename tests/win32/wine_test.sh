@@ -16,10 +16,8 @@ mode=${1:-unit}
 native=${2:-build-test}
 win="$root/build-win"
 cd "$root"
-for tool in wine wineserver x86_64-w64-mingw32-g++-posix; do
-  command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
-done
-fail() { echo "FAIL: $*"; exit 1; }
+. "$root/tests/tools/xvfb_common.sh"
+need_tools wine wineserver x86_64-w64-mingw32-g++-posix
 
 # One private Wine prefix in the build folder; no Wine debug chatter.
 WINEPREFIX="$win/wine"
@@ -43,14 +41,10 @@ fi
 
 frames="$native/game_frames"
 closer="$native/wm_delete_window"
-for tool in Xvfb xdotool xwininfo; do
-  command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
-done
-[ -x "$frames" ] && [ -x "$closer" ] || fail "build $frames and $closer first"
+need_tools Xvfb xdotool xwininfo
+need_programs "$frames" "$closer"
 
-. "$root/tests/tools/xvfb_common.sh"
 work=$(mktemp -d)
-pid=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
   wineserver -k 2>/dev/null
@@ -64,12 +58,7 @@ wine "$win/virusflood.exe" >"$work/out.txt" 2>&1 &
 pid=$!
 
 # Wine's X window is the client area; the caption is the executable's name.
-wid=""
-for i in $(seq 1 200); do
-  wid=$(xdotool search --name '^virusflood$' 2>/dev/null | head -n 1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
+window_find '^virusflood$' 200
 [ -n "$wid" ] || fail "no window named virusflood"
 client_size() { xwininfo -id "$wid" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p; s/.*Height: *\([0-9]*\).*/\1/p' | paste -sd x; }
 wait_size() {
@@ -93,13 +82,8 @@ click() {
   xdotool click 1
 }
 
-# The rules type out at two glyphs a frame (about four seconds).
-matched=0
-for i in $(seq 1 60); do
-  if "$frames" check-rules "$wid" >"$work/check.txt" 2>&1; then matched=1; break; fi
-  sleep 0.25
-done
-[ "$matched" = 1 ] || fail "the rules screen does not match the headless frame: $(tail -n 1 "$work/check.txt")"
+. "$root/tests/tools/game_moves.sh"
+rules_shown
 
 # The doubled window shows the same frames; 359 wide snaps back to the small one.
 xdotool windowsize "$wid" 360 330
@@ -112,20 +96,11 @@ wait_size 240x320 || fail "a resize to 359 wide did not snap to 240x320 (it is $
 xdotool mousemove --window "$wid" 120 160
 
 scale=1
-. "$(dirname "$0")/../tools/game_moves.sh"
 leave_rules_and_move
 [ -n "${WINE_SCREENSHOT:-}" ] && "$frames" grab "$wid" "$WINE_SCREENSHOT"
 
 # The close box's request (WM_DELETE_WINDOW) ends the program with status 0.
 "$closer" "$wid" || fail "could not send the close request"
-for i in $(seq 1 100); do
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "the close request did not end the program"
-wait "$pid"
-status=$?
-pid=""
-[ "$status" = 0 ] || fail "exit status $status: $(cat "$work/out.txt")"
+program_ends 100 "the close request did not end the program"
 grep -q "Loading..." "$work/out.txt" || echo "note: no start-up line reached the terminal"
 echo "PASS"
