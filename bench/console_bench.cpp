@@ -49,7 +49,9 @@ BENCHMARK(BM_TilemapConsoleScreen);
 // cell onto a 16-bit surface.
 void BM_TilemapConsoleScreenSDL(benchmark::State& state) {
     fill_console();
-    if (SDL_Init(SDL_INIT_VIDEO) != 0 || SDL_SetVideoMode(SCREEN_WIDTH, 320, 16, SDL_SWSURFACE) == nullptr) {
+    // SDL_DisplayFormat converts to the video surface's 16-bit format: the
+    // benchmarks' one shared video start, left running for the others.
+    if (!bench_video_ready()) {
         state.SkipWithError("no SDL video");
         return;
     }
@@ -90,7 +92,6 @@ void BM_TilemapConsoleScreenSDL(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * COLUMNS * ROWS);
     for (SDL_Surface* s : made) SDL_FreeSurface(s);
     SDL_FreeSurface(screen);
-    SDL_Quit();
     layer_free_all();
     console_layer = NO_CONSOLE;
 }
