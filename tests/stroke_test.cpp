@@ -42,16 +42,6 @@ const uint8_t* bytes(const char* s) { return reinterpret_cast<const uint8_t*>(s)
 
 class StrokeCaptureTest : public test_support::StartedEngineTest {
 protected:
-    void SetUp() override {
-        StartedEngineTest::SetUp();
-        if (HasFatalFailure()) return;
-        stroke_clear();
-    }
-    void TearDown() override {
-        StartedEngineTest::TearDown();
-        stroke_clear();
-    }
-
     // One frame of the game loop: frame_sync, then the recognizer.
     static uint8_t frame() {
         frame_sync();

@@ -27,10 +27,6 @@ protected:
         EngineTest::SetUp();
         background_colour = BACKGROUND;
     }
-    void TearDown() override {
-        console_layer = NO_CONSOLE;
-        EngineTest::TearDown();
-    }
     static uint16_t pixel(int x, int y) { return ScreenBuffer[y * SCREEN_WIDTH + x]; }
 };
 
