@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "render/blit.h"
+#include "render/blit_impl.h"
 #include "render/layer.h"
 #include "render/vector_impl.h"
 
@@ -218,7 +218,7 @@ void draw_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour) 
 
 void draw_line_blend(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colour, uint32_t alpha) {
     uint16_t* p = prepare(x0, y0, x1, y1);
-    if (p) bresenham(p, x0, y0, x1, y1, [colour, alpha](uint16_t* q) { *q = blend565(*q, colour, alpha); });
+    if (p) bresenham(p, x0, y0, x1, y1, [colour, alpha](uint16_t* q) { *q = blit_detail::blend(*q, colour, alpha); });
 }
 
 // ---------------------------------------------------------------------------
@@ -233,8 +233,8 @@ void draw_line_aa(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t colou
     wu(
         p, x0, y0, x1, y1, [colour](uint16_t* q) { *q = colour; },
         [colour](uint16_t* main, uint16_t* side, uint32_t w) {
-            *main = blend565(*main, colour, 32 - w);
-            *side = blend565(*side, colour, w + 1);
+            *main = blit_detail::blend(*main, colour, 32 - w);
+            *side = blit_detail::blend(*side, colour, w + 1);
         });
 }
 
@@ -242,10 +242,10 @@ void draw_line_aa_blend(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t
     uint16_t* p = prepare(x0, y0, x1, y1);
     if (!p) return;
     wu(
-        p, x0, y0, x1, y1, [colour, alpha](uint16_t* q) { *q = blend565(*q, colour, alpha); },
+        p, x0, y0, x1, y1, [colour, alpha](uint16_t* q) { *q = blit_detail::blend(*q, colour, alpha); },
         [colour, alpha](uint16_t* main, uint16_t* side, uint32_t w) {
-            *main = blend565(*main, colour, ((32 - w) * alpha) >> 5);
-            *side = blend565(*side, colour, ((w + 1) * alpha) >> 5);
+            *main = blit_detail::blend(*main, colour, ((32 - w) * alpha) >> 5);
+            *side = blit_detail::blend(*side, colour, ((w + 1) * alpha) >> 5);
         });
 }
 

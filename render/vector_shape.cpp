@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "image/image.h"
-#include "render/blit.h"
+#include "render/blit_impl.h"
 #include "render/layer.h"
 #include "render/vector_impl.h"
 
@@ -49,7 +49,7 @@ void paint_block(int64_t x_begin, int64_t x_end, int64_t y_begin, int64_t y_end,
         if (alpha >= 32) {
             fill_span(row, first, end, colour);
         } else {
-            for (int32_t x = first; x < end; ++x) row[x] = blend565(row[x], colour, alpha);
+            for (int32_t x = first; x < end; ++x) row[x] = blit_detail::blend(row[x], colour, alpha);
         }
     }
 }
@@ -136,8 +136,9 @@ void draw_gradient_rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t
     const auto first = static_cast<int32_t>(x0 + w.c0), end = static_cast<int32_t>(x0 + w.c1);
     for (int64_t r = w.r0; r < w.r1; ++r) {
         const auto weight = static_cast<uint32_t>(32 - ((r * step) >> 11));
-        const uint16_t colour = weight == 32 ? colour_y0 : weight == 0 ? colour_y1
-                                                                       : blend565(colour_y1, colour_y0, weight);
+        const uint16_t colour = weight == 32 ? colour_y0
+                                : weight == 0 ? colour_y1
+                                              : blit_detail::blend(colour_y1, colour_y0, weight);
         fill_span(row_at(y0 + r), first, end, colour);
     }
 }

@@ -16,7 +16,7 @@
 #include "platform/input.h"
 #include "render/layer.h"
 #include "virtual_clock.h"
-#include "support/engine_reset.h"
+#include "support/started_engine.h"
 
 namespace {
 
@@ -276,15 +276,8 @@ TEST_F(InputTest, AnyKeySummarisesEverySlot) {
 // Through the event pump
 // ---------------------------------------------------------------------------
 
-class InputPumpTest : public test_support::EngineTest {
+class InputPumpTest : public test_support::StartedEngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        virtual_clock::start_engine();
-        frame_sync();  // the window shrinks to 240 x 320 on the first frame
-        ASSERT_EQ(window_doubled, 0);
-    }
-
     static void pen(bool down) { virtual_clock::mouse_button(down); }
     static void move(uint16_t x, uint16_t y) { virtual_clock::mouse_motion(x, y); }
     static void frames(int n) {

@@ -46,10 +46,6 @@ protected:
         EngineTest::SetUp();
         console_init(1);
     }
-    void TearDown() override {
-        console_layer = NO_CONSOLE;
-        EngineTest::TearDown();
-    }
 };
 
 TEST_P(PrintTest, WritesTheExpectedCells) {

@@ -23,7 +23,7 @@
 #include "stroke/stroke.h"
 #include "stroke/stroke_impl.h"
 #include "virtual_clock.h"
-#include "support/engine_reset.h"
+#include "support/started_engine.h"
 
 namespace {
 
@@ -40,20 +40,8 @@ const uint8_t* bytes(const char* s) { return reinterpret_cast<const uint8_t*>(s)
 // Capture through the frame loop
 // ---------------------------------------------------------------------------
 
-class StrokeCaptureTest : public test_support::EngineTest {
+class StrokeCaptureTest : public test_support::StartedEngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        virtual_clock::start_engine();
-        frame_sync();  // the window shrinks to 240 x 320 on the first frame
-        ASSERT_EQ(window_doubled, 0);
-        stroke_clear();
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        stroke_clear();
-    }
-
     // One frame of the game loop: frame_sync, then the recognizer.
     static uint8_t frame() {
         frame_sync();

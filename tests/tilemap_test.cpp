@@ -27,10 +27,6 @@ protected:
         EngineTest::SetUp();
         background_colour = BACKGROUND;
     }
-    void TearDown() override {
-        console_layer = NO_CONSOLE;
-        EngineTest::TearDown();
-    }
     static uint16_t pixel(int x, int y) { return ScreenBuffer[y * SCREEN_WIDTH + x]; }
 };
 
@@ -51,17 +47,23 @@ class TilemapRangeTest : public TilemapTest, public ::testing::WithParamInterfac
 
 constexpr LayerDesc MAP_DESC = {LAYER_TILEMAP, 1, 240, 320, 6, 6};
 
-TEST_P(TilemapRangeTest, DrawsExactlyTheVisibleColumnsAndRows) {
-    const RangeCase& c = GetParam();
+// Two 6 x 6 tiles: tile 0 left empty, tile 1 opaque with every pixel index 1.
+uint8_t* solid_tiles() {
     static std::array<uint8_t, 2 * 37> tiles{};
     tiles[37] = TILE_OPAQUE;
-    std::fill(tiles.begin() + 38, tiles.end(), 1);  // tile 1: every pixel index 1
+    std::fill(tiles.begin() + 38, tiles.end(), 1);
+    return tiles.data();
+}
+
+TEST_P(TilemapRangeTest, DrawsExactlyTheVisibleColumnsAndRows) {
+    const RangeCase& c = GetParam();
+    uint8_t* tiles = solid_tiles();
     static std::array<std::array<uint16_t, 2>, 16> palettes;
     static std::vector<uint32_t> cells(40 * 53);
     for (int i = 0; i < 16; ++i) palettes[i] = {0, static_cast<uint16_t>(0x0800 * (i + 1))};
     for (int r = 0; r < 53; ++r)
         for (int col = 0; col < 40; ++col) cells[r * 40 + col] = 1u | static_cast<uint32_t>(col % 16) << 27;
-    layer_create_from_desc(3, &MAP_DESC, tiles.data(), cells.data(), palettes[0].data());
+    layer_create_from_desc(3, &MAP_DESC, tiles, cells.data(), palettes[0].data());
     for (int i = 1; i < 16; ++i) layers[3].tile_palettes[i] = palettes[i].data();
     layer_set_position(3, c.x, c.y);
     compose_frame(0, 1023);
@@ -92,14 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
 // A map smaller than the screen and placed inside it keeps every cell: a
 // 10 x 5 map of 6 x 6 tiles at (100, 250) draws all 60 x 30 of its pixels.
 TEST_F(TilemapTest, SmallMapInsideTheScreenDrawsEveryCell) {
-    static std::array<uint8_t, 2 * 37> tiles{};
-    tiles[37] = TILE_OPAQUE;
-    std::fill(tiles.begin() + 38, tiles.end(), 1);
+    uint8_t* tiles = solid_tiles();
     static std::array<uint16_t, 2> palette = {0, 0xFFE0};
     static std::array<uint32_t, 10 * 5> cells;
     cells.fill(1);
     constexpr LayerDesc SMALL = {LAYER_TILEMAP, 1, 60, 30, 6, 6};
-    layer_create_from_desc(3, &SMALL, tiles.data(), cells.data(), palette.data());
+    layer_create_from_desc(3, &SMALL, tiles, cells.data(), palette.data());
     layer_set_position(3, 100, 250);
     compose_frame(0, 1023);
     for (int sy = 0; sy < 320; ++sy)

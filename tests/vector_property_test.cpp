@@ -41,10 +41,6 @@ protected:
         EngineTest::SetUp();
         vector_seams = {nullptr, nullptr, buffer.data() + GUARD_ROWS * SW};
     }
-    void TearDown() override {
-        vector_seams = {};
-        EngineTest::TearDown();
-    }
 
     int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
 

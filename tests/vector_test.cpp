@@ -68,8 +68,6 @@ protected:
     void TearDown() override {
         layer_free_all();
         EXPECT_EQ(live_nodes, 0);
-        vector_seams = {};
-        line_antialias = 1;
         EngineTest::TearDown();
     }
     // Compute the effective clips for the current viewport and clip rectangles.

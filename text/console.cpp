@@ -59,11 +59,6 @@ constexpr int32_t CONSOLE_WIDTH = 240, CONSOLE_HEIGHT = 320;  // the console cov
 
 constexpr LayerDesc CONSOLE_DESC = {LAYER_TILEMAP, IMAGE_INDEXED, 192, 54, CONSOLE_TILE_SIZE, CONSOLE_TILE_SIZE};
 
-// How many cells of console_cells the current console covers.
-int console_cell_limit() {
-    return std::min(static_cast<int>(console_columns) * console_rows, CONSOLE_CELL_COUNT);
-}
-
 }  // namespace
 
 
@@ -94,6 +89,10 @@ void console_create(int index, const TileMapAsset* asset) {
     layer.map_columns = console_columns;
     layer.map_rows = console_rows;
     console_colour = 0;
+}
+
+int console_cell_limit() {
+    return std::min(static_cast<int>(console_columns) * console_rows, CONSOLE_CELL_COUNT);
 }
 
 void console_clear() { std::fill_n(console_cells, console_cell_limit(), 0u); }

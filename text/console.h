@@ -31,6 +31,9 @@ void console_init(int index);
 void console_create(int index, const TileMapAsset* asset);
 // Empty every cell of the console.
 void console_clear();
+// How many cells of console_cells the current console covers: console_columns
+// x console_rows, at most CONSOLE_CELL_COUNT.
+int console_cell_limit();
 // Give layer `index` the 16 console palettes, ink in CONSOLE_COLOURS; colour 0.
 void console_set_colours(int index);
 

@@ -6,7 +6,6 @@
 // walk asks for each argument only when a directive needs it.
 #pragma once
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -141,7 +140,7 @@ int directive(Cursor& cur, const char* format, Args& args) {
 template <typename Args>
 void print_walk(uint16_t x, uint16_t y, const char* format, Args& args) {
     const uint8_t saved_colour = console_colour;
-    Cursor cur{x, y, 0, static_cast<uint32_t>(std::min(int{console_columns} * console_rows, CONSOLE_CELL_COUNT))};
+    Cursor cur{x, y, 0, static_cast<uint32_t>(console_cell_limit())};
     while (*format != 0) {
         const char ch = *format;
         if (ch == '%') {

@@ -8,6 +8,9 @@
 #include "render/blit.h"
 #include "render/layer.h"
 #include "render/sprite.h"
+#include "render/vector.h"
+#include "stroke/stroke.h"
+#include "text/console.h"
 #include "text/font.h"
 
 namespace test_support {
@@ -16,7 +19,10 @@ namespace test_support {
 void engine_reset() {
     frame_seams_reset();
     layer_render_hook = nullptr;
-    layer_free_all();
+    layer_free_all();  // display lists go back through the seams that made them
+    vector_seams = {};
+    line_antialias = 1;
+    console_layer = NO_CONSOLE;
     sprite_free_all();
     sprite_record_alloc = std::malloc;
     font_free_all();
@@ -29,6 +35,7 @@ void engine_reset() {
     current_clip = 0;
     current_sprite = -1;
     blit_alpha_plane = nullptr;
+    stroke_clear();
 }
 
 }  // namespace test_support

@@ -7,13 +7,14 @@
 
 namespace test_support {
 
-// Frees every layer, sprite, font and registered image; puts back the layer
-// render hook, the sprite record allocator, the measured frame rate, the clip
-// rectangles (each the single pixel (0, 0), but clip 0 over the whole screen),
-// the screen's height, viewport, fade and background colour, the blitters'
-// current clip, sprite and alpha plane, and the frame loop's seams. The screen
-// buffer and the per-frame clip_effective are left alone: tests set what they
-// draw on.
+// Frees every layer (and its display list), sprite, font and registered
+// image; puts back the layer render hook, the vector seams and line
+// antialiasing, the console (none), the sprite record allocator, the measured
+// frame rate, the clip rectangles (each the single pixel (0, 0), but clip 0
+// over the whole screen), the screen's height, viewport, fade and background
+// colour, the blitters' current clip, sprite and alpha plane, the stroke
+// tables, and the frame loop's seams. The screen buffer and the per-frame
+// clip_effective are left alone: tests set what they draw on.
 void engine_reset();
 
 // A fixture whose SetUp and TearDown call engine_reset; a test's own fixture

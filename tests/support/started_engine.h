@@ -1,0 +1,26 @@
+// started_engine.h: a fixture for tests that run whole frames through the
+// event pump: a reset engine started on the virtual clock with its first
+// frame taken, so the window already shows the 240 x 320 screen undoubled.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/frame.h"
+#include "support/engine_reset.h"
+#include "virtual_clock.h"
+
+namespace test_support {
+
+// EngineTest, then virtual_clock::start_engine and one frame_sync. A test's
+// own fixture calls StartedEngineTest::SetUp first and returns when it failed.
+class StartedEngineTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        virtual_clock::start_engine();
+        frame_sync();  // the window shrinks to 240 x 320 on the first frame
+        ASSERT_EQ(window_doubled, 0);
+    }
+};
+
+}  // namespace test_support
