@@ -160,12 +160,21 @@ int png_decode(uint16_t** pixels, const uint8_t* data, int32_t size) {
 
 void png_release(uint16_t* pixels) { std::free(pixels); }
 
-Image* image_from_png(const uint8_t* data, int32_t size) {
+namespace {
+
+// The loaders' decode: the output block, or null with nothing left allocated.
+uint16_t* decode_block(const uint8_t* data, int32_t size) {
     uint16_t* block = nullptr;
-    if (png_decode(&block, data, size) != PNG_DECODE_OK) {
-        png_release(block);
-        return nullptr;
-    }
+    if (png_decode(&block, data, size) == PNG_DECODE_OK) return block;
+    png_release(block);
+    return nullptr;
+}
+
+}  // namespace
+
+Image* image_from_png(const uint8_t* data, int32_t size) {
+    uint16_t* block = decode_block(data, size);
+    if (block == nullptr) return nullptr;
     const auto w = static_cast<uint32_t>(png_width), h = static_cast<uint32_t>(png_height);
     Image* image = png_has_alpha ? image_make_alpha(block, w, h, png_opaque)
                                  : image_make_keyed(block, w, h, png_opaque);
@@ -174,11 +183,8 @@ Image* image_from_png(const uint8_t* data, int32_t size) {
 }
 
 Font* font_load_png(uint8_t slot, const uint8_t* data, int32_t size) {
-    uint16_t* block = nullptr;
-    if (png_decode(&block, data, size) != PNG_DECODE_OK) {
-        png_release(block);
-        return nullptr;
-    }
+    uint16_t* block = decode_block(data, size);
+    if (block == nullptr) return nullptr;
     const auto w = static_cast<uint32_t>(png_width), h = static_cast<uint32_t>(png_height);
     const auto* alpha = reinterpret_cast<const uint8_t*>(block + size_t{w} * h);
     // The font builders copy what they keep.
