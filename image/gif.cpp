@@ -172,11 +172,7 @@ bool has_key(const uint16_t* palette) { return std::find(palette, palette + PALE
 int gif_read_memory(GifFileType* handle, uint8_t* destination, int count) {
     auto* source = static_cast<GifSource*>(handle->UserData);
     if (source == nullptr || count <= 0) return 0;
-    const uint32_t left = source->size - source->position;
-    const uint32_t n = std::min(static_cast<uint32_t>(count), left);
-    std::memcpy(destination, source->data + source->position, n);
-    source->position += n;
-    return static_cast<int>(n);
+    return static_cast<int>(memory_source_read(*source, destination, static_cast<uint32_t>(count)));
 }
 
 int gif_read_line(GifFileType* handle, void* destination, int width) {

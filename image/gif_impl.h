@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "image/gif.h"
+#include "image/memory_source.h"
 
 struct GifFileType;
 
@@ -14,11 +15,7 @@ struct GifFileType;
 constexpr int GIF_LINE_BUFFER_SIZE = 2080;  // one row of indices (longer rows go in pieces)
 
 // The read position of gif_read_memory, kept in the library handle's user data.
-struct GifSource {
-    const uint8_t* data;
-    uint32_t size;
-    uint32_t position;
-};
+using GifSource = MemorySource;
 
 // ---------------------------------------------------------------------------
 // Globals (one GIF load at a time)

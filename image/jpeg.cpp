@@ -662,8 +662,9 @@ int layer_load_jpeg(uint8_t layer, const uint8_t* data, uint32_t size) {
     // data too short for the picture is refused before its pixels are allocated.
     Geometry g;
     if (!frame_geometry(&decoder, &g)) return 0;
+    const int32_t mcu_rows = (height + g.vmax * 8 - 1) / (g.vmax * 8);
     const uint64_t mcus = static_cast<uint64_t>((width + g.hmax * 8 - 1) / (g.hmax * 8)) *
-                          static_cast<uint64_t>((height + g.vmax * 8 - 1) / (g.vmax * 8));
+                          static_cast<uint64_t>(mcu_rows);
     if ((static_cast<uint64_t>(size) - stream.pos) * 4 < mcus * static_cast<uint64_t>(g.blocks)) return 0;
     // Cleared, so pixels outside whole MCUs come out black rather than undefined.
     auto* pixels = static_cast<uint16_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 2));
@@ -671,7 +672,6 @@ int layer_load_jpeg(uint8_t layer, const uint8_t* data, uint32_t size) {
     // A scan cut short by an end of image before its last MCU row would pass a
     // mostly empty picture as a whole one: refused.
     int32_t rows_begun = 0;
-    const int32_t mcu_rows = (height + g.vmax * 8 - 1) / (g.vmax * 8);
     if (!decode_scan(&decoder, &stream, pixels, width, height, &rows_begun) || rows_begun < mcu_rows) {
         std::free(pixels);
         return 0;

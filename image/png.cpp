@@ -137,19 +137,15 @@ int read_picture(png_structp png, png_infop info, PngSource& source, uint16_t** 
 
 void png_read_memory(png_structp png, png_bytep destination, size_t length) {
     auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
-    size_t copied = 0;
-    if (source->position >= 0 && source->position < source->size) {
-        copied = std::min(length, static_cast<size_t>(source->size - source->position));
-        std::memcpy(destination, source->data + source->position, copied);
-    }
-    source->position = static_cast<int32_t>(std::min<int64_t>(int64_t{source->position} + int64_t(length), INT32_MAX));
+    const auto count = static_cast<uint32_t>(std::min<size_t>(length, UINT32_MAX));
+    const uint32_t copied = memory_source_read(*source, destination, count);
     // A request past the end is an error at once: a chunk may declare up to 2 GB, and
     // feeding the library made-up bytes for it would keep a small file decoding for minutes.
     if (copied < length) png_error(png, "data ended");
 }
 
 int png_decode(uint16_t** pixels, const uint8_t* data, int32_t size) {
-    PngSource source{data, data != nullptr ? std::max(size, 0) : 0, 8};
+    PngSource source{data, data != nullptr ? static_cast<uint32_t>(std::max(size, 0)) : 0u, 8};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
     if (png == nullptr) return PNG_DECODE_NO_READ_STRUCT;
     png_infop info = png_create_info_struct(png);
@@ -164,12 +160,21 @@ int png_decode(uint16_t** pixels, const uint8_t* data, int32_t size) {
 
 void png_release(uint16_t* pixels) { std::free(pixels); }
 
-Image* image_from_png(const uint8_t* data, int32_t size) {
+namespace {
+
+// The loaders' decode: the output block, or null with nothing left allocated.
+uint16_t* decode_block(const uint8_t* data, int32_t size) {
     uint16_t* block = nullptr;
-    if (png_decode(&block, data, size) != PNG_DECODE_OK) {
-        png_release(block);
-        return nullptr;
-    }
+    if (png_decode(&block, data, size) == PNG_DECODE_OK) return block;
+    png_release(block);
+    return nullptr;
+}
+
+}  // namespace
+
+Image* image_from_png(const uint8_t* data, int32_t size) {
+    uint16_t* block = decode_block(data, size);
+    if (block == nullptr) return nullptr;
     const auto w = static_cast<uint32_t>(png_width), h = static_cast<uint32_t>(png_height);
     Image* image = png_has_alpha ? image_make_alpha(block, w, h, png_opaque)
                                  : image_make_keyed(block, w, h, png_opaque);
@@ -178,11 +183,8 @@ Image* image_from_png(const uint8_t* data, int32_t size) {
 }
 
 Font* font_load_png(uint8_t slot, const uint8_t* data, int32_t size) {
-    uint16_t* block = nullptr;
-    if (png_decode(&block, data, size) != PNG_DECODE_OK) {
-        png_release(block);
-        return nullptr;
-    }
+    uint16_t* block = decode_block(data, size);
+    if (block == nullptr) return nullptr;
     const auto w = static_cast<uint32_t>(png_width), h = static_cast<uint32_t>(png_height);
     const auto* alpha = reinterpret_cast<const uint8_t*>(block + size_t{w} * h);
     // The font builders copy what they keep.

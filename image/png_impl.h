@@ -5,16 +5,14 @@
 
 #include <cstdint>
 
+#include "image/memory_source.h"
+
 constexpr int PNG_ROW_BUFFER_SIZE = 8192;  // one delivered row: 4 bytes per pixel with alpha, 3 without
 extern uint8_t PNG_ROW_BUFFER[PNG_ROW_BUFFER_SIZE];  // the row the library delivers (one decode at a time)
 
 // The read position of png_read_memory, kept as the library's I/O pointer.
 // The position starts at 8: the signature bytes are skipped unexamined.
-struct PngSource {
-    const uint8_t* data;
-    int32_t size;      // bytes available
-    int32_t position;  // next byte to copy
-};
+using PngSource = MemorySource;
 
 // Library read function: copy length bytes from the PngSource; a request reaching past its end
 // copies what is left and then raises a library error.

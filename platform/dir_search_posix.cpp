@@ -8,6 +8,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/path.h"
+
 namespace {
 
 constexpr size_t DIRECTORY_MAX = 4096;  // bytes of the directory part, terminator included
@@ -23,19 +25,6 @@ std::string literal_except_wildcards(const char* last) {
     return out;
 }
 
-// Copy the directory part of pattern into dir ("." when there is none); false when it does not fit.
-bool directory_part(const char* pattern, const char* slash, char (&dir)[DIRECTORY_MAX]) {
-    if (slash == nullptr) {
-        std::strcpy(dir, ".");
-        return true;
-    }
-    size_t length = slash == pattern ? 1 : static_cast<size_t>(slash - pattern);  // "/x" searches "/"
-    if (length >= DIRECTORY_MAX) return false;
-    std::memcpy(dir, pattern, length);
-    dir[length] = '\0';
-    return true;
-}
-
 bool is_dot_or_dot_dot(const char* name) {
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
@@ -46,7 +35,7 @@ bool is_dot_or_dot_dot(const char* name) {
 int dir_search(const char* pattern, DirVisit visit, void* user) {
     const char* slash = std::strrchr(pattern, '/');
     char dir[DIRECTORY_MAX];
-    if (!directory_part(pattern, slash, dir)) return 0;
+    if (!path_folder(pattern, dir, sizeof dir)) return 0;
     const std::string last = literal_except_wildcards(slash == nullptr ? pattern : slash + 1);
     DIR* stream = opendir(dir);
     if (stream == nullptr) return 0;

@@ -7,8 +7,6 @@
 // caption.
 #include <SDL/SDL.h>
 
-#include <cstring>
-
 #include "platform/video.h"
 #include "platform/window.h"
 #include "platform/window_impl.h"
@@ -29,12 +27,7 @@ void window_move(int32_t left, int32_t top, int32_t width, int32_t height) {
     if (width > 0 && height > 0) video_set_size(width, height);
 }
 
-void window_post_close() {
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-}
+void window_post_close() { window_push_quit(); }
 
 int window_drain_messages() { return 0; }
 

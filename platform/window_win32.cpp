@@ -6,8 +6,6 @@
 #include <SDL/SDL_syswm.h>
 #include <windows.h>
 
-#include <cstring>
-
 #include "platform/video.h"
 #include "platform/window_impl.h"
 
@@ -61,10 +59,7 @@ void window_post_close() {
         SendMessageA(native_window(), WM_CLOSE, 0, 0);
         return;
     }
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
+    window_push_quit();
 }
 
 int window_drain_messages() {

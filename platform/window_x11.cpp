@@ -157,10 +157,7 @@ void window_post_close() {
         return;
     }
 #endif
-    SDL_Event event;
-    std::memset(&event, 0, sizeof event);
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
+    window_push_quit();
 }
 
 int window_drain_messages() {

@@ -47,6 +47,14 @@ int write_replacing(const char* target) {
     return seam(s.sync_folder, DEFAULT_SEAMS.sync_folder)(target) == 0 ? 1 : 0;
 }
 
+// Read up to the block's size from the open save file, then close it; 0 when the read failed part-way.
+int read_stream(std::FILE* stream) {
+    if (save_slot.size > 0) std::fread(save_slot.data, 1, static_cast<size_t>(save_slot.size), stream);
+    const bool failed = std::ferror(stream) != 0;
+    std::fclose(stream);
+    return failed ? 0 : 1;
+}
+
 }  // namespace
 
 SaveSlot save_slot;
@@ -66,10 +74,9 @@ int save_open(const char* name, void* data, int32_t size) {
     save_slot.data = data;
     save_slot.size = size;
     save_slot.bound = 1;
-    std::FILE* probe = std::fopen(path, "rb");
-    if (probe == nullptr) return 0;
-    std::fclose(probe);
-    save_read();
+    std::FILE* stream = std::fopen(path, "rb");
+    if (stream == nullptr) return 0;
+    read_stream(stream);
     return 1;
 }
 
@@ -92,8 +99,5 @@ int save_read() {
     if (save_slot.bound == 0) return 0;
     std::FILE* stream = std::fopen(save_slot.path, "rb");
     if (stream == nullptr) return 0;
-    if (save_slot.size > 0) std::fread(save_slot.data, 1, static_cast<size_t>(save_slot.size), stream);
-    const bool failed = std::ferror(stream) != 0;
-    std::fclose(stream);
-    return failed ? 0 : 1;
+    return read_stream(stream);
 }

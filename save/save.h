@@ -44,7 +44,7 @@ constexpr int SAVE_PATH_SIZE = 260;  // bytes of the path buffer, the terminator
 // Calls
 // ---------------------------------------------------------------------------
 
-// Bind the slot to name and the block; 1 when a save file existed (then read into the block by save_read), 0 otherwise.
+// Bind the slot to name and the block; 1 when a save file existed (then read into the block as save_read reads it), 0 otherwise.
 int save_open(const char* name, void* data, int32_t size);
 // Write the block to the save file; 1 once it is in place, 0 on any failure (the old file kept).
 int save_write();

@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-#include <string>
+#include <climits>
+
+#include "platform/path.h"
 
 // fsync of the stream's descriptor.
 int save_fs_sync(std::FILE* stream) { return fsync(fileno(stream)) == 0 ? 0 : -1; }
@@ -16,10 +17,9 @@ int save_fs_replace(const char* from, const char* to) { return std::rename(from,
 
 // fsync of the folder: everything before the last '/', or the working directory.
 int save_fs_sync_folder(const char* path) {
-    const char* slash = std::strrchr(path, '/');
-    const std::string folder = slash == nullptr ? std::string(".") : slash == path ? std::string("/")
-                                                                    : std::string(path, slash);
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    char folder[PATH_MAX];
+    if (!path_folder(path, folder, sizeof folder)) return -1;
+    const int fd = open(folder, O_RDONLY | O_DIRECTORY);
     if (fd < 0) return -1;
     int result = fsync(fd);
     // Some file systems cannot sync a folder at all; that is not a failed save.
