@@ -156,13 +156,15 @@ int skip_extension(GifFileType* gif) {
 }
 
 // The logical screen size from the screen descriptor, checked against what a loader can hold:
-// rows_per_screen x frames rows of width pixels, each dimension usable as a 16-bit stride or size.
+// rows_per_screen x frames rows of width pixels, each dimension usable as a 16-bit stride or size,
+// and no more pixels than the file's bytes could fill (GIF_PIXELS_PER_BYTE, past GIF_FREE_PIXELS).
 bool screen_size(const uint8_t* data, uint32_t size, uint32_t frames, uint32_t& width, uint32_t& height) {
     if (data == nullptr || size < 10) return false;
     width = data[6] | uint32_t{data[7]} << 8;
     height = data[8] | uint32_t{data[9]} << 8;
     if (width == 0 || height == 0 || width > INT16_MAX) return false;
-    return uint64_t{width} * height * frames <= IMAGE_MAX_PIXELS;
+    const uint64_t pixels = uint64_t{width} * height * frames;
+    return pixels <= IMAGE_MAX_PIXELS && pixels <= uint64_t{size} * GIF_PIXELS_PER_BYTE + GIF_FREE_PIXELS;
 }
 
 bool has_key(const uint16_t* palette) { return std::find(palette, palette + PALETTE_SIZE, COLOUR_KEY) != palette + PALETTE_SIZE; }

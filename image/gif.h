@@ -25,6 +25,10 @@
 // than IMAGE_MAX_PIXELS (image/image.h; for image_from_gif the screen times
 // gif_frame_count), checked from the screen descriptor before anything is
 // allocated or written. Larger files are refused like any other bad file.
+// Nor do the loaders allocate for a screen the file's bytes could not fill:
+// a code of the compressed data stands for at most 4096 pixels, so a screen
+// of more than GIF_FREE_PIXELS + GIF_PIXELS_PER_BYTE pixels per byte of the
+// file is refused the same way, however few bytes state it.
 // The work of one decode is bounded by the pixels kept, the bytes read and
 // GIF_MAX_DROPPED_PIXELS: a file whose images need more pixels decoded only
 // to be dropped (rows wider than the screen, or the early passes of an
@@ -45,6 +49,8 @@ struct Font;
 // Constants
 // ---------------------------------------------------------------------------
 constexpr uint32_t GIF_MAX_DROPPED_PIXELS = IMAGE_MAX_PIXELS;  // per decode, decoded only to be dropped
+constexpr uint32_t GIF_PIXELS_PER_BYTE = 4096;           // the most pixels one byte of compressed data can stand for
+constexpr uint32_t GIF_FREE_PIXELS = 65536;              // a screen this small needs no bytes to be allowed
 constexpr int GIF_DECODE_OK = 0;                    // every record read up to the trailer
 constexpr int GIF_DECODE_NOT_OPENED = 1;            // no GIF signature or screen descriptor: nothing written
 constexpr int GIF_DECODE_BROKEN = 2;                // the data broke or ended early: rows before the fault are written

@@ -724,7 +724,10 @@ TEST_F(GifTest, PicturesOverThePixelLimitAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto gif = gif_fixtures::runs_file(c.screen_w, c.screen_h, {{0, 0, 4, 4, false, 1}});
+        // An accepted picture is covered by its images (a screen its bytes cannot fill is refused).
+        std::vector<gif_fixtures::SolidImage> runs = {{0, 0, 4, 4, false, 1}};
+        if (c.accepted) runs.assign(c.frames, {0, 0, c.screen_w, c.screen_h, false, 1});
+        const auto gif = gif_fixtures::runs_file(c.screen_w, c.screen_h, runs);
         const auto size = static_cast<uint32_t>(gif.size());
         gif_frame_count = c.frames;
         Image* image = keep(load_image(gif));

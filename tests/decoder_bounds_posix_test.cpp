@@ -1,0 +1,155 @@
+// decoder_bounds_posix_test.cpp: small files whose stated sizes far exceed
+// their bytes, against every loader that allocates for a picture, with the
+// engine's own heap blocks counted.
+//
+// The test program is linked with the C allocator wrapped (-Wl,--wrap in
+// tests/CMakeLists.txt), so every malloc, calloc and realloc the engine's code
+// makes passes through the counter below; the PNG library's memory is counted
+// through png_seams in png_test.cpp. Left out of the Windows build, whose C
+// allocator is imported from a DLL and cannot be wrapped this way.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "gif_fixtures.h"
+#include "image/gif.h"
+#include "image/image.h"
+#include "image/jpeg.h"
+#include "image/png.h"
+#include "jpeg_fixtures.h"
+#include "png_fixtures.h"
+#include "render/layer.h"
+#include "support/engine_reset.h"
+#include "text/font.h"
+
+namespace {
+
+// The blocks asked for while a CountedHeap is in scope.
+struct HeapCount {
+    bool on = false;
+    size_t largest = 0;
+    size_t total = 0;
+};
+HeapCount heap_count;
+
+void note(size_t bytes) {
+    if (!heap_count.on) return;
+    heap_count.largest = std::max(heap_count.largest, bytes);
+    heap_count.total += bytes;
+}
+
+struct CountedHeap {
+    CountedHeap() { heap_count = HeapCount{true, 0, 0}; }
+    ~CountedHeap() { heap_count.on = false; }
+    CountedHeap(const CountedHeap&) = delete;
+    CountedHeap& operator=(const CountedHeap&) = delete;
+};
+
+}  // namespace
+
+extern "C" {
+void* __real_malloc(size_t bytes);
+void* __real_calloc(size_t count, size_t bytes);
+void* __real_realloc(void* block, size_t bytes);
+
+void* __wrap_malloc(size_t bytes) {
+    note(bytes);
+    return __real_malloc(bytes);
+}
+void* __wrap_calloc(size_t count, size_t bytes) {
+    note(count * bytes);
+    return __real_calloc(count, bytes);
+}
+void* __wrap_realloc(void* block, size_t bytes) {
+    note(bytes);
+    return __real_realloc(block, bytes);
+}
+}
+
+namespace {
+
+// What a loader may ask for on a file of a few hundred bytes, whatever it states.
+constexpr size_t SMALL_FILE_LARGEST_BLOCK = 256 * 1024;
+
+class DecoderBoundsTest : public test_support::EngineTest {};
+
+TEST_F(DecoderBoundsTest, TheCounterSeesTheEnginesBlocks) {
+    CountedHeap counted;
+    layer_create_rgb565(2, 100, 100, 0);
+    EXPECT_GE(heap_count.largest, size_t{100 * 100 * 2});
+    layer_free(2);
+}
+
+// GIF: a screen of 4096 x 4096 (16 M pixels, the pixel limit) stated in 13 bytes, with no
+// image or a 4 x 4 one: every loader refuses it before allocating the screen.
+TEST_F(DecoderBoundsTest, GifScreenLargerThanItsBytesCanFillIsNotAllocated) {
+    const std::vector<std::vector<uint8_t>> files = {
+        gif_fixtures::runs_file(4096, 4096, {}),
+        gif_fixtures::runs_file(4096, 4096, {{0, 0, 4, 4, false, 1}}),
+        gif_fixtures::runs_file(2048, 2048, {{0, 0, 2048, 4, false, 1}}),
+    };
+    for (const auto& gif : files) {
+        SCOPED_TRACE(gif.size());
+        ASSERT_LT(gif.size(), 1024u);
+        const auto n = static_cast<uint32_t>(gif.size());
+        CountedHeap counted;
+        EXPECT_EQ(image_from_gif(gif.data(), n), nullptr);
+        layer_load_gif_indexed(2, gif.data(), n);
+        EXPECT_EQ(layers[2].active, 0);
+        layer_load_gif_rgb565(3, gif.data(), n);
+        EXPECT_EQ(layers[3].active, 0);
+        EXPECT_EQ(font_load_gif(9, gif.data(), n), nullptr);
+        EXPECT_LE(heap_count.largest, SMALL_FILE_LARGEST_BLOCK);
+        EXPECT_LE(heap_count.total, 2 * SMALL_FILE_LARGEST_BLOCK);
+    }
+}
+
+// The same screen filled by its one image is the picture the file holds: loaded.
+TEST_F(DecoderBoundsTest, GifScreenItsImageFillsIsLoaded) {
+    const auto gif = gif_fixtures::runs_file(2048, 2048, {{0, 0, 2048, 2048, false, 1}});
+    layer_load_gif_indexed(2, gif.data(), static_cast<uint32_t>(gif.size()));
+    EXPECT_EQ(layers[2].active, 1);
+}
+
+// JPEG: a frame header stating 4096 x 4096 over the scan of a 16 x 16 picture: refused
+// before the frame's pixels are allocated.
+TEST_F(DecoderBoundsTest, JpegFrameLargerThanItsScanIsNotAllocated) {
+    std::vector<uint8_t> file =
+        jpeg_fixtures::encode(jpeg_fixtures::make_picture(jpeg_fixtures::Pattern::Noise, 16, 16), {});
+    const size_t sof = jpeg_fixtures::find_segment(file, 0xC0);
+    ASSERT_NE(sof, 0u);
+    file[sof + 5] = 0x10;  // height 4096
+    file[sof + 6] = 0x00;
+    file[sof + 7] = 0x10;  // width 4096
+    file[sof + 8] = 0x00;
+    ASSERT_LT(file.size(), 2048u);
+    CountedHeap counted;
+    EXPECT_EQ(layer_load_jpeg(2, file.data(), static_cast<uint32_t>(file.size())), 0);
+    EXPECT_EQ(layers[2].active, 0);
+    EXPECT_LE(heap_count.largest, SMALL_FILE_LARGEST_BLOCK);
+}
+
+// PNG, both paths: a header stating 2048 x 8000 RGBA over a few bytes of image data. The
+// output block (the engine's own) is never allocated; png_test.cpp counts the library's.
+TEST_F(DecoderBoundsTest, PngHeaderLargerThanItsDataIsNotAllocated) {
+    std::vector<uint8_t> png = png_fixtures::encode(png_fixtures::make_8bit(
+        6, 5, PNG_COLOR_TYPE_RGB_ALPHA, 4, [](uint32_t x, uint32_t y, int c) { return (x * 40 + y * 7 + c) & 0xFF; }));
+    ASSERT_GT(png.size(), 33u);
+    auto put = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) png[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
+    };
+    put(16, 2048);  // IHDR: the length at 8, the type at 12, width and height at 16 and 20
+    put(20, 8000);
+    put(29, static_cast<uint32_t>(crc32(0, &png[12], 17)));
+    const auto n = static_cast<int32_t>(png.size());
+    CountedHeap counted;
+    EXPECT_EQ(image_from_png(png.data(), n), nullptr);
+    EXPECT_EQ(font_load_png(9, png.data(), n), nullptr);
+    EXPECT_LE(heap_count.largest, SMALL_FILE_LARGEST_BLOCK);
+}
+
+}  // namespace
