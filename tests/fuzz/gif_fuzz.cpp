@@ -2,7 +2,7 @@
 //
 // The loaders must return cleanly (null, or an inactive layer) on any input and
 // never read past the data or write past what they allocated; the sanitizers
-// report any slip.
+// report any slip. A font the input loads has every glyph drawn.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +12,7 @@
 #include "image/image.h"
 #include "render/layer.h"
 #include "text/font.h"
+#include "fuzz_glyphs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     layer_free_all();
 
     font_free_all();
-    font_load_gif(5, copy, n);
+    if (font_load_gif(5, copy, n) != nullptr) fuzz_draw_every_glyph(5);
     font_free_all();
 
     // A fixed destination smaller than most screens: clipping must hold.

@@ -1,11 +1,14 @@
-// print_fuzz.cpp: console_print's format walk over arbitrary formats and
-// arguments.
+// print_fuzz.cpp: console_print itself over arbitrary formats and arguments.
 //
 // Byte 0 picks the console's tile size (1-16, so the grid may claim more
 // cells than the console holds), bytes 1-4 the start column and row; the
 // rest is split at the first 0 byte into the format (copied into a block of
 // exactly its size, so reading past its end is caught) and the bytes the
-// arguments are drawn from. No cell outside the console's grid may change.
+// arguments are drawn from. A first walk over the format records the kind of
+// each argument its directives take (the kinds do not depend on the values),
+// then console_print is called with that many arguments of those kinds, at
+// most MAX_ARGS (formats that take more are skipped). No cell outside the
+// console's grid may change.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +50,43 @@ struct FuzzArgs {
     }
 };
 
+// The kinds of argument a directive takes, as a call passes them.
+enum Kind : uint8_t { KIND_INT, KIND_STRING, KIND_DOUBLE };
+constexpr int MAX_ARGS = 6;
+
+// An argument source that records what the walk asks for and gives nothing.
+struct Recorder {
+    Kind kinds[MAX_ARGS];
+    int count = 0;
+    void note(Kind k) {
+        if (count < MAX_ARGS) kinds[count] = k;
+        ++count;
+    }
+    int32_t next_int() { return note(KIND_INT), 0; }
+    uint32_t next_uint() { return note(KIND_INT), 0; }
+    const char* next_string() { return note(KIND_STRING), nullptr; }
+    double next_double() { return note(KIND_DOUBLE), 0.0; }
+};
+
+// console_print with the arguments given so far and then one of each kind left to pass.
+template <int LEFT, typename... Passed>
+void call_print(uint16_t x, uint16_t y, const char* format, const Kind* kinds, int n, FuzzArgs& values,
+                Passed... passed) {
+    if constexpr (LEFT == 0) {
+        console_print(x, y, format, passed...);
+    } else {
+        if (n == 0) return console_print(x, y, format, passed...);
+        switch (kinds[0]) {
+            case KIND_INT:
+                return call_print<LEFT - 1>(x, y, format, kinds + 1, n - 1, values, passed..., values.next_int());
+            case KIND_STRING:
+                return call_print<LEFT - 1>(x, y, format, kinds + 1, n - 1, values, passed..., values.next_string());
+            case KIND_DOUBLE:
+                return call_print<LEFT - 1>(x, y, format, kinds + 1, n - 1, values, passed..., values.next_double());
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -70,8 +110,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t args_at = end ? format_size + 1 : rest_size;
     FuzzArgs args{rest + args_at, rest_size - args_at};
 
+    Recorder recorder;
+    print_detail::print_walk(x, y, format, recorder);
+    if (recorder.count > MAX_ARGS) {
+        std::free(format);
+        return 0;
+    }
+    console_clear();
     const uint8_t colour = console_colour;
-    print_detail::print_walk(x, y, format, args);
+    call_print<MAX_ARGS>(x, y, format, recorder.kinds, recorder.count, args);
     std::free(format);
 
     const int grid = std::min(console_columns * console_rows, CONSOLE_CELL_COUNT);
