@@ -374,6 +374,8 @@ TEST_F(BoardSpriteTest, TheWaveShowsOneRingPerFrameAndStopsOnACloseRequest) {
     board.activated_count = 1;
     board_recolour(2);
     ASSERT_TRUE(board_full());
+    // Every cell shows the board set here, whatever the random deal showed.
+    for (int16_t i = 0; i < CELL_COUNT; ++i) cell_show(i, board.cell_colour[i]);
     const std::vector<int> d = distances(std::vector<bool>(CELL_COUNT, true));
     const int rings = *std::max_element(d.begin(), d.end()) + 1;
 

@@ -36,6 +36,9 @@ void engine_reset() {
     current_sprite = -1;
     blit_alpha_plane = nullptr;
     stroke_clear();
+    // The C library's random numbers as a fresh process starts them: the game's engine_start
+    // seeds them from the time, and a deal draws from them.
+    std::srand(1);
 }
 
 }  // namespace test_support

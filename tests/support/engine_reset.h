@@ -13,7 +13,8 @@ namespace test_support {
 // frame rate, the clip rectangles (each the single pixel (0, 0), but clip 0
 // over the whole screen), the screen's height, viewport, fade and background
 // colour, the blitters' current clip, sprite and alpha plane, the stroke
-// tables, and the frame loop's seams. The screen buffer and the per-frame
+// tables, the frame loop's seams and the C library's random numbers (seeded with
+// 1, as in a fresh process). The screen buffer and the per-frame
 // clip_effective are left alone: tests set what they draw on.
 void engine_reset();
 
