@@ -255,6 +255,9 @@ class BoardSpriteTest : public BoardTest {
 protected:
     void SetUp() override {
         BoardTest::SetUp();
+        // A game run earlier in the process leaves its decoded pictures here: released, not lost.
+        image_free(pictures.cells);
+        image_free(pictures.pupils);
         pictures.cells = test_picture(16, 165);
         pictures.pupils = test_picture(9, 36);
         button_picture = test_picture(50, 150);
