@@ -75,8 +75,8 @@ uint32_t first_idat(const uint8_t* data, uint32_t size) {
     return size;
 }
 
-// The fewest bytes the filtered rows of the picture can inflate from: deflate expands no
-// byte into more than 1032, plus room for the stream's own framing.
+// Whether bytes_left could inflate to the picture's rows (at least width x height samples of
+// its depth): deflate makes no more than 1032 bytes of one, plus room for its own framing.
 bool rows_fit(png_structp png, png_infop info, uint32_t bytes_left) {
     const uint64_t bits = uint64_t{png_get_image_width(png, info)} * png_get_image_height(png, info) *
                           png_get_bit_depth(png, info) * png_get_channels(png, info);
@@ -140,8 +140,8 @@ void request_transforms(png_structp png, png_infop info) {
 // Read the header, request the transforms, allocate the output block and read the rows.
 int read_picture(png_structp png, png_infop info, PngSource& source, uint16_t** pixels) {
     if (setjmp(png_jmpbuf(png))) return PNG_DECODE_HEADER_ERROR;
-    // Bounded by the bytes given: no chunk before the rows claims more than is left, none the
-    // engine does not use (everything but IHDR, PLTE, tRNS, IDAT, IEND) is more than skipped,
+    // Bounded by the bytes given: no chunk before the rows claims more than is left, every
+    // chunk the engine does not use (all but IHDR, PLTE, tRNS, IDAT, IEND) is skipped unread,
     // and the library allocates no chunk larger than the file.
     const uint32_t idat = first_idat(source.data, source.size);
     if (idat == 0) return PNG_DECODE_HEADER_ERROR;
