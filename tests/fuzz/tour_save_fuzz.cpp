@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "stroke/stroke.h"
@@ -19,15 +20,23 @@
 
 namespace {
 
+std::string data_home;
 std::string slot_file;
 
-// The folder the tour saves in, made once: <tmp>/tour_save_fuzz.XXXXXX/enginetour/.
+void remove_folder() {
+    std::error_code error;
+    std::filesystem::remove_all(data_home, error);
+}
+
+// The folder the tour saves in, made once (<tmp>/tour_save_fuzz.XXXXXX/enginetour/) and
+// removed when the fuzzer exits.
 void bind_folder() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tour_save_fuzz.XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    setenv("XDG_DATA_HOME", pattern.c_str(), 1);
-    slot_file = pattern + "/enginetour/tour.sav";
+    data_home = std::string(tmp && *tmp ? tmp : "/tmp") + "/tour_save_fuzz.XXXXXX";
+    if (mkdtemp(data_home.data()) == nullptr) std::abort();
+    setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+    slot_file = data_home + "/enginetour/tour.sav";
+    std::atexit(remove_folder);
 }
 
 bool row_trusted(const StrokeTemplate& row) {
