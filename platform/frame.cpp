@@ -138,8 +138,7 @@ void frame_sync_range(uint16_t first_depth, uint16_t last_depth) {
     if (auto_compose) compose_frame(first_depth, last_depth);
 
     // A release seen in the same pump as its press is applied one frame later.
-    if (raw_input.release_pending == 2) raw_input.raw_stylus_down = 0;
-    raw_input.release_pending = 0;
+    input_release_deferred();
 
     uint32_t now = ticks();
     const int resize_width = events_pump();
