@@ -17,6 +17,11 @@ int video_start() {
     window_doubled = 1;
     video_surface = nullptr;
     window_handle = 0;
+    char why[512];
+    if (!window_system_usable(why, sizeof why)) {
+        std::fprintf(stderr, "%s\n", why);  // before anything else reaches the terminal
+        return 1;
+    }
     std::puts("Loading...");
     std::fflush(stdout);
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
