@@ -52,7 +52,9 @@ int video_start() {
 
 bool video_set_size(int w, int h) {
     if (video_surface == nullptr || w <= 0 || h <= 0) return false;
-    if (video_surface->w == w && video_surface->h == h) return true;
+    // Set again even at the surface's own size: a resize event narrows SDL's
+    // pointer range to the size it reported, and only a new mode widens it
+    // back (else clicks in a window snapped back to this size are clamped).
     SDL_Surface* surface = SDL_SetVideoMode(w, h, VIDEO_BITS, VIDEO_FLAGS);
     // On failure SDL may have dropped the old surface too: keep whatever it still has.
     video_surface = surface != nullptr ? surface : SDL_GetVideoSurface();
