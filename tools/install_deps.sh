@@ -20,7 +20,7 @@ WEB_PACKAGES="emscripten chromium npm"
 # The Windows cross build (the -posix compilers have std::mutex and C++20 threads;
 # Debian's source packages are fetched with apt-get source, which unpacks with
 # dpkg-source) and its tests under Wine.
-WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev debian-archive-keyring zip wine wine64"
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev debian-archive-keyring zip wine wine64 icoutils"
 
 case "${1:-run}" in
   run) wanted="$RUN_PACKAGES" ;;
