@@ -72,9 +72,18 @@ async function press(page, key) {
 }
 
 // A key tapped as fast as a script can: press and release back to back, most
-// often inside one frame.
+// often inside one frame. The keypad's digits are sent as a keypad with Num
+// Lock on sends them (puppeteer's own keypad keys are those of Num Lock off:
+// the cursor and page keys).
 async function tap(page, key) {
-  await page.keyboard.press(key);
+  const keypad = /^Numpad([0-9])$/.exec(key);
+  if (!keypad) return page.keyboard.press(key);
+  const client = await page.target().createCDPSession();
+  const digit = keypad[1];
+  const event = { windowsVirtualKeyCode: 96 + Number(digit), code: key, key: digit, location: 3 };
+  await client.send('Input.dispatchKeyEvent', { type: 'keyDown', text: digit, ...event });
+  await client.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event });
+  await client.detach();
 }
 
 // A click at a screen pixel, whichever size the page shows the canvas at.
