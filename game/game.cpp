@@ -4,7 +4,9 @@
 #include "assets/assets.h"
 #include "game/board.h"
 #include "game/pictures.h"
+#include "image/image.h"
 #include "image/jpeg.h"
+#include "image/png.h"
 #include "platform/frame.h"
 #include "platform/hit.h"
 #include "platform/input.h"
@@ -51,6 +53,9 @@ bool play_loop() {
 
 int game_main() {
     engine_start();
+    Image* icon = image_from_png(ASSET_ICON.data, static_cast<int32_t>(ASSET_ICON.size));
+    window_set_icon(icon);  // the window keeps its own copy
+    image_free(icon);
     show_fps = 0;
     images_load();
     sprite_create(SPR_CLOSE, &CloseButtonImage, 16, 16, 232, 8);

@@ -18,6 +18,21 @@ int events_key_slot(int sym) {
     }
 }
 
+int events_key_code(int sym) {
+    // The number keys of the main row and of the keypad enter codes 1 to 7.
+    if (sym >= SDLK_1 && sym <= SDLK_7) return sym - SDLK_1 + 1;
+    switch (sym) {
+        case SDLK_KP1: return 1;
+        case SDLK_KP2: return 2;
+        case SDLK_KP3: return 3;
+        case SDLK_KP4: return 4;
+        case SDLK_KP5: return 5;
+        case SDLK_KP6: return 6;
+        case SDLK_KP7: return 7;
+        default: return -1;
+    }
+}
+
 int events_pump() {
     int (*poll)(SDL_Event*) = frame_seams.poll_event ? frame_seams.poll_event : SDL_PollEvent;
     int resize_width = -1;
@@ -26,13 +41,23 @@ int events_pump() {
         switch (event.type) {
             case SDL_KEYDOWN: {
                 if (event.key.keysym.sym == SDLK_ESCAPE) frame_exit_process(0);
+                const int code = events_key_code(event.key.keysym.sym);
+                if (code > 0) raw_input.raw_key[BUTTON_CODE] = static_cast<uint8_t>(code);
                 const int slot = events_key_slot(event.key.keysym.sym);
-                if (slot >= 0) raw_input.raw_key[slot] = 1;
+                if (slot < 0) break;
+                raw_input.raw_key[slot] = 1;
+                raw_input.key_release_pending[slot] = 1;
                 break;
             }
             case SDL_KEYUP: {
+                // As with the stylus, a key let go in the pump that saw it go
+                // down stays down for this frame, so a quick tap is not lost.
                 const int slot = events_key_slot(event.key.keysym.sym);
-                if (slot >= 0) raw_input.raw_key[slot] = 0;
+                if (slot < 0) break;
+                if (raw_input.key_release_pending[slot] == 0)
+                    raw_input.raw_key[slot] = 0;
+                else
+                    raw_input.key_release_pending[slot] = 2;
                 break;
             }
             case SDL_MOUSEMOTION:

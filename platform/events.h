@@ -1,6 +1,7 @@
 // events.h: the frame loop's event pump (platform internal).
 //
-// Takes every pending event from frame_seams.poll_event: the six mapped keys
+// Takes every pending event from frame_seams.poll_event: the six mapped keys,
+// the number keys 1 to 7 (main row and keypad, as codes on the code channel)
 // and the mouse fill RawInput, Escape and quit end the process with status 0,
 // and of the resize events only the last one's width is kept.
 #pragma once
@@ -9,5 +10,8 @@
 
 // The RawInput button slot of an SDL key symbol, or -1 for keys without one.
 int events_key_slot(int sym);
+// The code channel's value for an SDL key symbol: 1 to 7 for the number keys
+// 1 to 7 of the main row and the keypad, -1 for every other key.
+int events_key_code(int sym);
 // Take every pending event; the width of the pump's last resize, or -1 when there was none.
 int events_pump();

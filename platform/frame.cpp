@@ -9,6 +9,7 @@
 
 #include "platform/events.h"
 #include "platform/input.h"
+#include "platform/snap_watch.h"
 #include "platform/window.h"
 #include "render/layer.h"
 #include "render/sprite.h"
@@ -138,11 +139,14 @@ void frame_sync_range(uint16_t first_depth, uint16_t last_depth) {
     if (auto_compose) compose_frame(first_depth, last_depth);
 
     // A release seen in the same pump as its press is applied one frame later.
-    if (raw_input.release_pending == 2) raw_input.raw_stylus_down = 0;
-    raw_input.release_pending = 0;
+    input_release_deferred();
 
     uint32_t now = ticks();
-    const int resize_width = events_pump();
+    int resize_width = events_pump();
+    if (resize_width >= 0)
+        snap_watch_reset();
+    else
+        resize_width = snap_watch_frame();  // a size the window was left at without an event
     const bool resized = resize_width >= 0;
     if (resized) {
         // Snap to one of the two sizes, whatever size the window was dragged to.

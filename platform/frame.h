@@ -13,7 +13,10 @@
 // engine; the game reads them and sets the documented switches.
 //
 // Failures: engine_start ends the process with status 1 when the video
-// surface cannot be had, since nothing could be shown. A quit request from
+// surface cannot be had, since nothing could be shown; with no window system
+// at all (no X display, and no video driver chosen with SDL_VIDEODRIVER) it
+// does so before SDL starts, with one line on standard error and nothing on
+// standard output. A quit request from
 // the window (its close box, window_close) ends the process with status 0 at
 // the next event pump, through frame_seams.exit_process.
 #pragma once
@@ -21,6 +24,7 @@
 #include <cstdint>
 
 union SDL_Event;
+struct Image;
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -49,6 +53,13 @@ void frame_sync_range(uint16_t first_depth, uint16_t last_depth);
 void screen_present();
 // Change the target frame rate (1..1000 frames per second).
 void frame_set_rate(uint16_t fps);
+// Show this picture as the window's icon in the desktop's task bar and
+// switcher, from engine_start on (call it after engine_start). The pixels
+// are copied; a picture larger than 256 x 256 or of no known format is
+// refused (false), as is every call where the window system has no icons
+// of its own to set (the browser; on Windows the icon is the program's own
+// resource).
+bool window_set_icon(const Image* icon);
 // Ask the window to close; the request arrives as SDL_QUIT at a later frame.
 void window_close();
 // Close the window and end the process with status 0.

@@ -10,7 +10,7 @@
 #include "platform/frame.h"
 #include "platform/hit.h"
 
-RawInput raw_input = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, CODE_NONE}, 0, 0, 0, 0};
+RawInput raw_input = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, CODE_NONE}, 0, 0, 0, 0, {}};
 InputState input = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, CODE_NONE},
                     {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, CODE_NONE},
@@ -130,6 +130,16 @@ void input_clear() {
     input = InputState{};
     input.key_down[BUTTON_CODE] = input.key_released[BUTTON_CODE] = input.key_pressed[BUTTON_CODE] = CODE_NONE;
     drag_state = DragState{};
+}
+
+void input_release_deferred() {
+    if (raw_input.release_pending == 2) raw_input.raw_stylus_down = 0;
+    raw_input.release_pending = 0;
+    for (int slot = 0; slot < BUTTON_COUNT; ++slot) {
+        if (slot == BUTTON_CODE) continue;  // a code lasts one frame on its own
+        if (raw_input.key_release_pending[slot] == 2) raw_input.raw_key[slot] = 0;
+        raw_input.key_release_pending[slot] = 0;
+    }
 }
 
 void input_update() {

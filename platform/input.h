@@ -3,7 +3,10 @@
 // Window events only set raw values (RawInput) while the frame loop pumps
 // them; once per frame, at the very end of frame_sync, input_update turns
 // them into the InputState the game reads until the next frame, so every
-// edge is visible for exactly one frame.
+// edge is visible for exactly one frame. A press that is released again
+// before the frame ends (a quick tap of a key or the stylus) still counts: the
+// release is held back to the next frame, so the tap shows as pressed in the
+// frame that took it and as released in the one after.
 //
 // Bounds: positions are in ScreenBuffer pixels, as the window reported them
 // (a stylus dragged outside the window may report positions off the screen);
@@ -35,6 +38,9 @@ constexpr int DOUBLE_TAP_FRAMES = 45;
 
 // Put the stylus at the screen centre, up.
 void input_reset();
+// Apply the releases held back from the previous frame's pump (first step of
+// every frame's intake, before its events are taken).
+void input_release_deferred();
 // Derive this frame's InputState from RawInput (last step of frame_sync).
 // held_frames and up_frames stop at 32767 instead of wrapping.
 void input_update();
@@ -48,7 +54,8 @@ struct RawInput {
     uint8_t raw_key[BUTTON_COUNT];  // slot 12 is a signed code, CODE_NONE when empty
     uint8_t raw_stylus_down;
     int16_t raw_x, raw_y;           // pointer in ScreenBuffer pixels
-    uint8_t release_pending;        // 1 = went down this pump, 2 = and up again
+    uint8_t release_pending;        // stylus: 1 = went down this pump, 2 = and up again
+    uint8_t key_release_pending[BUTTON_COUNT];  // per key slot, as release_pending
 };
 
 struct InputState {

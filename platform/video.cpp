@@ -17,6 +17,11 @@ int video_start() {
     window_doubled = 1;
     video_surface = nullptr;
     window_handle = 0;
+    char why[512];
+    if (!window_system_usable(why, sizeof why)) {
+        std::fprintf(stderr, "%s\n", why);  // before anything else reaches the terminal
+        return 1;
+    }
     std::puts("Loading...");
     std::fflush(stdout);
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
@@ -47,7 +52,9 @@ int video_start() {
 
 bool video_set_size(int w, int h) {
     if (video_surface == nullptr || w <= 0 || h <= 0) return false;
-    if (video_surface->w == w && video_surface->h == h) return true;
+    // Set again even at the surface's own size: a resize event narrows SDL's
+    // pointer range to the size it reported, and only a new mode widens it
+    // back (else clicks in a window snapped back to this size are clamped).
     SDL_Surface* surface = SDL_SetVideoMode(w, h, VIDEO_BITS, VIDEO_FLAGS);
     // On failure SDL may have dropped the old surface too: keep whatever it still has.
     video_surface = surface != nullptr ? surface : SDL_GetVideoSurface();

@@ -29,5 +29,6 @@ extern SDL_Surface* video_surface;  // null until video_start succeeds
 // (false). One backend per kind of surface: present_desktop.cpp writes the
 // 16-bit surface of the desktop, present_web.cpp the browser's 32-bit one.
 bool video_convert(SDL_Surface* surface, int rows);
-// Re-set the video mode at w x h unless the surface has that size already; false on failure.
+// Set the video mode at w x h, also when the surface has that size already
+// (SDL's pointer range follows the mode); false on failure.
 bool video_set_size(int w, int h);

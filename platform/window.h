@@ -28,6 +28,12 @@ extern uintptr_t window_handle;  // the native (X11) window, 0 = none
 // Functions
 // ---------------------------------------------------------------------------
 
+// Whether a window can be opened at all, asked before SDL starts: without a
+// window system SDL would fall back to drawing into the terminal. A video
+// driver the user chose with SDL_VIDEODRIVER is always taken. When there is
+// none, writes one line (the program's name and why, naming the variable or
+// display) into message, NUL-terminated, and returns false.
+bool window_system_usable(char* message, size_t size);
 // Find the native window behind SDL's video surface; window_handle is 0 when there is none.
 void window_attach();
 // Outer rectangle of the window; without a native window the video surface's at (0, 0).
@@ -36,6 +42,10 @@ WindowRect window_get_rect();
 // minus the decorations (the video mode is set to it) and the top-left corner
 // is put at (left, top).
 void window_move(int32_t left, int32_t top, int32_t width, int32_t height);
+// The native window's client size; false (nothing written) without a native window.
+bool window_client_size(int32_t* w, int32_t* h);
+// Whether a pointer button is held down (a border drag may be going on).
+bool window_pointer_held();
 // Ask the window to close; the request arrives as SDL_QUIT at a later event pump.
 void window_post_close();
 // Handle the window system's pending messages; non-zero when a quit request waits.

@@ -7,12 +7,19 @@
 // caption.
 #include <SDL/SDL.h>
 
+#include "platform/frame.h"
 #include "platform/video.h"
 #include "platform/window.h"
 #include "platform/window_impl.h"
 
 uintptr_t window_handle;
 const char WINDOW_PATH_SEPARATORS[] = "/";
+
+// The page is the window system.
+bool window_system_usable(char* message, size_t size) {
+    if (size > 0) message[0] = '\0';
+    return true;
+}
 
 void window_attach() { window_handle = 0; }
 
@@ -25,6 +32,20 @@ void window_move(int32_t left, int32_t top, int32_t width, int32_t height) {
     (void)left;
     (void)top;
     if (width > 0 && height > 0) video_set_size(width, height);
+}
+
+bool window_client_size(int32_t* w, int32_t* h) {
+    (void)w;
+    (void)h;
+    return false;
+}
+
+bool window_pointer_held() { return false; }
+
+// The page's own icon stands for the canvas's.
+bool window_set_icon(const Image* icon) {
+    (void)icon;
+    return false;
 }
 
 void window_post_close() { window_push_quit(); }

@@ -6,6 +6,7 @@
 #include <SDL/SDL_syswm.h>
 #include <windows.h>
 
+#include "platform/frame.h"
 #include "platform/video.h"
 #include "platform/window_impl.h"
 
@@ -24,6 +25,12 @@ void surface_size(int* w, int* h) {
 }
 
 }  // namespace
+
+// Windows always has its window system.
+bool window_system_usable(char* message, size_t size) {
+    if (size > 0) message[0] = '\0';
+    return true;
+}
 
 void window_attach() {
     window_handle = 0;
@@ -51,6 +58,26 @@ void window_move(int32_t left, int32_t top, int32_t width, int32_t height) {
     MoveWindow(native_window(), left, top, width, height, TRUE);
     RECT client;
     if (GetClientRect(native_window(), &client)) video_set_size(client.right - client.left, client.bottom - client.top);
+}
+
+bool window_client_size(int32_t* w, int32_t* h) {
+    RECT client;
+    if (window_handle == 0 || !GetClientRect(native_window(), &client)) return false;
+    *w = client.right - client.left;
+    *h = client.bottom - client.top;
+    return true;
+}
+
+bool window_pointer_held() {
+    // The high bit: held now. Whichever buttons are swapped, both are asked.
+    return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0 || (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0;
+}
+
+// The window shows the program's own icon resource (SDL's window class takes
+// it by name), so there is nothing to set at run time.
+bool window_set_icon(const Image* icon) {
+    (void)icon;
+    return false;
 }
 
 void window_post_close() {

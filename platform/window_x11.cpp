@@ -5,7 +5,16 @@
 #include <SDL/SDL_syswm.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#endif
+
+#include "image/image.h"
 
 #include "platform/video.h"
 #include "platform/window_impl.h"
@@ -63,7 +72,68 @@ void surface_size(int* w, int* h) {
     *h = video_surface ? video_surface->h : 0;
 }
 
+// The program's name for messages: its file name without the extension.
+void program_name(char* name, size_t size) {
+    char path[1024];
+    if (window_executable_path(path, sizeof path))
+        window_caption_from_path(path, name, size);
+    else
+        std::snprintf(name, size, "%s", "program");
+}
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// An Image's pixel as 0xAARRGGBB, the layout of _NET_WM_ICON.
+unsigned long icon_pixel(const Image& image, uint32_t i) {
+    uint16_t c = 0;
+    uint32_t alpha = 255;
+    if (image.format == IMAGE_INDEXED) {
+        const uint8_t index = static_cast<const uint8_t*>(image.pixels)[i];
+        c = image.palette[index];
+        if (index == 0 && !image.opaque) alpha = 0;
+    } else {
+        c = static_cast<const uint16_t*>(image.pixels)[i];
+        if (!image.opaque && c == COLOUR_KEY) alpha = 0;
+        if (image.format == IMAGE_RGB565_ALPHA && alpha != 0) {
+            const uint32_t a = image.alpha_plane[i];
+            alpha = a >= ALPHA_OPAQUE ? 255 : a * 255 / ALPHA_OPAQUE;
+        }
+    }
+    // Widen 5 and 6 bits to 8 by repeating the top bits, so white stays white.
+    const uint32_t r = (c >> 11) & 0x1F, g = (c >> 5) & 0x3F, b = c & 0x1F;
+    const uint32_t r8 = (r << 3) | (r >> 2), g8 = (g << 2) | (g >> 4), b8 = (b << 3) | (b >> 2);
+    return static_cast<unsigned long>(alpha << 24 | r8 << 16 | g8 << 8 | b8);
+}
+#endif
+
 }  // namespace
+
+bool window_system_usable(char* message, size_t size) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver != nullptr && driver[0] != '\0') return true;
+    char name[256];
+    program_name(name, sizeof name);
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0') {
+        std::snprintf(message, size,
+                      "%s: no window system: DISPLAY is not set (start it on an X display, or choose a "
+                      "video driver with SDL_VIDEODRIVER)",
+                      name);
+        return false;
+    }
+#if defined(SDL_VIDEO_DRIVER_X11)
+    // A display that cannot be opened would make SDL fall back to the terminal too.
+    Display* probe = XOpenDisplay(display);
+    if (probe == nullptr) {
+        std::snprintf(message, size,
+                      "%s: no window system: cannot open the X display \"%s\" named by DISPLAY (or choose a "
+                      "video driver with SDL_VIDEODRIVER)",
+                      name, display);
+        return false;
+    }
+    XCloseDisplay(probe);
+#endif
+    return true;
+}
 
 void window_attach() {
     window_handle = 0;
@@ -135,6 +205,62 @@ void window_move(int32_t left, int32_t top, int32_t width, int32_t height) {
 #else
     (void)left;
     (void)top;
+#endif
+}
+
+bool window_client_size(int32_t* w, int32_t* h) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (window_handle != 0) {
+        DisplayLock lock;
+        int cw = 0, ch = 0;
+        if (!client_size(&cw, &ch)) return false;
+        *w = cw;
+        *h = ch;
+        return true;
+    }
+#endif
+    (void)w;
+    (void)h;
+    return false;
+}
+
+bool window_pointer_held() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (window_handle != 0) {
+        DisplayLock lock;
+        Window root = 0, child = 0;
+        int root_x = 0, root_y = 0, x = 0, y = 0;
+        unsigned mask = 0;
+        if (XQueryPointer(native.display, native.window, &root, &child, &root_x, &root_y, &x, &y, &mask))
+            return (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
+    }
+#endif
+    return false;
+}
+
+bool window_set_icon(const Image* icon) {
+    if (icon == nullptr || icon->width == 0 || icon->height == 0 || icon->width > 256 || icon->height > 256)
+        return false;
+    if (icon->format != IMAGE_INDEXED && icon->format != IMAGE_RGB565 && icon->format != IMAGE_RGB565_ALPHA)
+        return false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (window_handle == 0) return false;
+    // _NET_WM_ICON: width, height, then the pixels as 32-bit ARGB values,
+    // each in a long as the X library wants for format 32.
+    const uint32_t count = icon->width * icon->height;
+    std::vector<unsigned long> data;
+    data.reserve(count + 2);
+    data.push_back(icon->width);
+    data.push_back(icon->height);
+    for (uint32_t i = 0; i < count; ++i) data.push_back(icon_pixel(*icon, i));
+    DisplayLock lock;
+    const Atom property = XInternAtom(native.display, "_NET_WM_ICON", False);
+    XChangeProperty(native.display, native.window, property, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+    XFlush(native.display);
+    return true;
+#else
+    return false;
 #endif
 }
 

@@ -298,9 +298,18 @@ TEST_F(FrameTest, EventIntakeFillsRawInput) {
             const uint8_t expected = slot == k.slot ? 1 : (slot == BUTTON_CODE ? CODE_NONE : 0);
             EXPECT_EQ(raw_input.raw_key[slot], expected) << k.sym << " slot " << slot;
         }
+        // Let go in a later frame's pump: at once; in the same pump: a frame later.
+        input_release_deferred();
         virtual_clock::key_up(k.sym);
         events_pump();
         if (k.slot >= 0) {
+            EXPECT_EQ(raw_input.raw_key[k.slot], 0);
+            virtual_clock::key_down(k.sym);
+            virtual_clock::key_up(k.sym);
+            events_pump();
+            EXPECT_EQ(raw_input.raw_key[k.slot], 1);
+            EXPECT_EQ(raw_input.key_release_pending[k.slot], 2);
+            input_release_deferred();
             EXPECT_EQ(raw_input.raw_key[k.slot], 0);
         }
     }

@@ -11,6 +11,7 @@
 #include <SDL/SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <stdexcept>
@@ -50,6 +51,8 @@ public:
 
     // Run game_main to its end; returns its result, or the status given to the process exit.
     int run(int (*entry)()) {
+        // Headless, as virtual_clock::start_engine is, whoever runs the tests.
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
         current() = this;
         frame = 0;
         pumping = false;

@@ -331,6 +331,49 @@ TEST_F(GameTest, TappingTheCurrentColourOrATransparentPixelDoesNothing) {
     EXPECT_EQ(step, 4);
 }
 
+// Played without the pointer, with keys tapped as fast as a script can (down
+// and up in one pump): Return shows the rules and leaves them, the number
+// keys of the main row and the keypad make moves, right Shift ends the game.
+TEST_F(GameTest, TheKeyboardAloneCanPlay) {
+    auto tap_key = [](GamePlayer& p, SDLKey key) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = key;
+        p.queue(e);
+        e.type = SDL_KEYUP;
+        p.queue(e);
+    };
+    int returns = 0, moves_made = 0, wait_until = 0, chosen = -1;
+    uint8_t moves_before = 0;
+    bool keypad = false;
+    player.on_frame = [&](GamePlayer& p) {
+        if (p.frame < wait_until) return;
+        wait_until = p.frame + 30;
+        if (phase() == Phase::Rules) {
+            ++returns;
+            tap_key(p, SDLK_RETURN);
+            return;
+        }
+        if (phase() != Phase::Play) return;
+        if (chosen >= 0) {
+            EXPECT_EQ(moves_left, moves_before - 1) << "colour " << chosen << (keypad ? " on the keypad" : "");
+            EXPECT_EQ(board.current_colour & ~ACTIVATED, chosen);
+            ++moves_made;
+            keypad = !keypad;
+        }
+        if (moves_made == 4) {
+            tap_key(p, SDLK_RSHIFT);
+            return;
+        }
+        chosen = colour_not_filling();
+        moves_before = moves_left;
+        tap_key(p, static_cast<SDLKey>((keypad ? SDLK_KP1 : SDLK_1) + chosen));
+    };
+    EXPECT_EQ(player.run(game_main), 0);
+    EXPECT_EQ(returns, 2);
+    EXPECT_EQ(moves_made, 4);
+}
+
 // With one move left, taps during the move (every other frame, both
 // parities, so one lands on the wave's last frame) are not taken as moves.
 TEST_F(GameTest, WithOneMoveLeftTapsDuringTheMoveAreNotMoves) {

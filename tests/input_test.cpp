@@ -318,15 +318,98 @@ TEST_F(InputPumpTest, DownUpDownInOnePumpStaysDown) {
     EXPECT_EQ(input.stylus_released, 1);
 }
 
-TEST_F(InputPumpTest, ReturnTappedWithinOnePumpLeavesNoTrace) {
-    virtual_clock::key_down(SDLK_RETURN);
-    virtual_clock::key_up(SDLK_RETURN);
-    for (int i = 0; i < 2; ++i) {
+// A key pressed and released inside one frame's pump (a quick tap) is not lost:
+// pressed and down in that frame, released in the next, quiet after that.
+TEST_F(InputPumpTest, KeyTappedWithinOnePumpShowsForOneFrame) {
+    struct Case {
+        SDLKey key;
+        int slot;
+    };
+    const Case cases[] = {{SDLK_RIGHT, BUTTON_RIGHT}, {SDLK_LEFT, BUTTON_LEFT}, {SDLK_RETURN, BUTTON_RETURN},
+                          {SDLK_RSHIFT, BUTTON_RSHIFT}};
+    const uint8_t down[] = {1, 0, 0}, pressed[] = {1, 0, 0}, released[] = {0, 1, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key);
+        virtual_clock::key_down(c.key);
+        virtual_clock::key_up(c.key);
+        for (int f = 0; f < 3; ++f) {
+            frame_sync();
+            EXPECT_EQ(input.key_down[c.slot], down[f]) << "frame " << f;
+            EXPECT_EQ(input.key_pressed[c.slot], pressed[f]) << "frame " << f;
+            EXPECT_EQ(input.key_released[c.slot], released[f]) << "frame " << f;
+            EXPECT_EQ(input.key_pressed[BUTTON_ANY], pressed[f]) << "frame " << f;
+            EXPECT_EQ(input.key_released[BUTTON_ANY], released[f]) << "frame " << f;
+        }
+    }
+}
+
+// Taps as fast as a script sends them, one per frame and several per frame:
+// every tap of a held key gives one press; several in one pump count once.
+TEST_F(InputPumpTest, EveryQuickTapOfAFrameIsPressedOnce) {
+    int presses = 0;
+    for (int tap = 0; tap < 5; ++tap) {
+        virtual_clock::key_down(SDLK_RIGHT);
+        virtual_clock::key_up(SDLK_RIGHT);
         frame_sync();
-        EXPECT_EQ(input.key_pressed[BUTTON_RETURN], 0);
-        EXPECT_EQ(input.key_down[BUTTON_RETURN], 0);
-        EXPECT_EQ(input.key_released[BUTTON_RETURN], 0);
-        EXPECT_EQ(input.key_pressed[BUTTON_ANY], 0);
+        presses += input.key_pressed[BUTTON_RIGHT];
+        frame_sync();
+        presses += input.key_pressed[BUTTON_RIGHT];
+    }
+    EXPECT_EQ(presses, 5);
+    for (int tap = 0; tap < 3; ++tap) {
+        virtual_clock::key_down(SDLK_RIGHT);
+        virtual_clock::key_up(SDLK_RIGHT);
+    }
+    frame_sync();
+    EXPECT_EQ(input.key_pressed[BUTTON_RIGHT], 1);
+    frame_sync();
+    EXPECT_EQ(input.key_released[BUTTON_RIGHT], 1);
+    EXPECT_EQ(input.key_down[BUTTON_RIGHT], 0);
+}
+
+// Down, up and down again in one pump: the key is held, as with the stylus.
+TEST_F(InputPumpTest, KeyDownUpDownInOnePumpStaysDown) {
+    virtual_clock::key_down(SDLK_UP);
+    virtual_clock::key_up(SDLK_UP);
+    virtual_clock::key_down(SDLK_UP);
+    frame_sync();
+    EXPECT_EQ(input.key_pressed[BUTTON_UP], 1);
+    for (int f = 0; f < 3; ++f) {
+        frame_sync();
+        EXPECT_EQ(input.key_down[BUTTON_UP], 1) << "frame " << f;
+        EXPECT_EQ(input.key_released[BUTTON_UP], 0) << "frame " << f;
+    }
+    virtual_clock::key_up(SDLK_UP);
+    frame_sync();
+    EXPECT_EQ(input.key_released[BUTTON_UP], 1);
+}
+
+// The number keys 1 to 7 enter codes 1 to 7 on the code channel for one frame,
+// tapped or held; other digits enter nothing.
+TEST_F(InputPumpTest, NumberKeysEnterCodesForOneFrame) {
+    struct Case {
+        SDLKey key;
+        uint8_t code;
+    };
+    const Case cases[] = {{SDLK_1, 1},   {SDLK_4, 4},   {SDLK_7, 7},   {SDLK_KP1, 1},  {SDLK_KP5, 5},
+                          {SDLK_KP7, 7}, {SDLK_0, CODE_NONE}, {SDLK_8, CODE_NONE}, {SDLK_KP8, CODE_NONE},
+                          {SDLK_KP0, CODE_NONE}};
+    for (const Case& c : cases) {
+        for (bool tapped : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "key " << c.key << (tapped ? " tapped" : " held"));
+            virtual_clock::key_down(c.key);
+            if (tapped) virtual_clock::key_up(c.key);
+            frame_sync();
+            EXPECT_EQ(input.key_pressed[BUTTON_CODE], c.code);
+            EXPECT_EQ(input.key_pressed[BUTTON_ANY], c.code == CODE_NONE ? 0 : 1);
+            frame_sync();
+            EXPECT_EQ(input.key_pressed[BUTTON_CODE], CODE_NONE);
+            EXPECT_EQ(input.key_released[BUTTON_CODE], c.code);
+            if (!tapped) virtual_clock::key_up(c.key);
+            frame_sync();
+            EXPECT_EQ(input.key_pressed[BUTTON_CODE], CODE_NONE);
+            EXPECT_EQ(input.key_released[BUTTON_ANY], 0);
+        }
     }
 }
 

@@ -170,6 +170,30 @@ TEST_F(TourTest, SecondRunOpensOnTheSavedPageWithTheTaughtLetters) {
     EXPECT_EQ(letter, 'A');
 }
 
+// Keys tapped as fast as a script can (down and up in one frame's pump) turn
+// one page each: five right taps from the first page, then one left tap.
+TEST_F(TourTest, QuickTapsTurnOnePageEach) {
+    TourScript s;
+    std::vector<int> pages;
+    auto tap = [](SDLKey key) {
+        return [key](GamePlayer& p) {
+            SDL_Event e{};
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = key;
+            p.queue(e);
+            e.type = SDL_KEYUP;
+            p.queue(e);
+        };
+    };
+    for (int i = 0; i < 6; ++i) {
+        s.at(3 + 4 * i, tap(i < 5 ? SDLK_RIGHT : SDLK_LEFT));
+        s.at(5 + 4 * i, [&](GamePlayer&) { pages.push_back(tour_page); });
+    }
+    EXPECT_EQ(s.run(), 1000);
+    const std::vector<int> expected = {1, 2, 3, 4, 5, 4};
+    EXPECT_EQ(pages, expected);
+}
+
 // A save file that must not be trusted, and what makes it so.
 struct BadSave {
     const char* name;

@@ -10,7 +10,7 @@ RUN_PACKAGES="g++ make cmake pkg-config libsdl1.2-dev libx11-dev libgif-dev libp
 # Named one by one, not left to apt's recommended packages (often switched off on
 # build machines): the fuzzers need clang's runtime. The window tests start
 # Xvfb themselves (tests/tools/xvfb_common.sh), so xvfb-run and xauth are not needed.
-TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xdotool x11-utils clang libclang-rt-14-dev"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xdotool x11-utils clang libclang-rt-14-dev openbox"
 # Peers of the benchmarks (and reference decoders of the tests) only.
 PEER_PACKAGES="libsdl-gfx1.2-dev libsdl-image1.2-dev"
 # The browser build and its test in headless Chromium.
@@ -20,7 +20,7 @@ WEB_PACKAGES="emscripten chromium npm"
 # The Windows cross build (the -posix compilers have std::mutex and C++20 threads;
 # Debian's source packages are fetched with apt-get source, which unpacks with
 # dpkg-source) and its tests under Wine.
-WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev debian-archive-keyring zip wine wine64"
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev debian-archive-keyring zip wine wine64 icoutils"
 
 case "${1:-run}" in
   run) wanted="$RUN_PACKAGES" ;;

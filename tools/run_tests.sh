@@ -51,8 +51,9 @@ if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
     cat build-fuzz/fuzz.log; failed=$((failed + 1)); status=1
   fi
 fi
-# The Windows build under Wine, once: its unit tests, then the game in a real window.
-for mode in unit window; do
+# The Windows build under Wine, once: its unit tests, then the game in a real
+# window, then under a window manager.
+for mode in unit window desktop; do
   echo "== Windows build under Wine: $mode =="
   if tests/win32/wine_test.sh $mode build-test; then
     passed=$((passed + 1))

@@ -3,6 +3,7 @@
 
 #include "image/gif.h"
 #include "image/image.h"
+#include "image/png.h"
 #include "platform/frame.h"
 #include "platform/hit.h"
 #include "platform/input.h"
@@ -114,6 +115,9 @@ void tour_shutdown() {
 
 int tour_main(int argc, char** argv) {
     engine_start();
+    Image* icon = image_from_png(TOUR_ICON.data, static_cast<int32_t>(TOUR_ICON.size));
+    window_set_icon(icon);  // the window keeps its own copy
+    image_free(icon);
     console_init(LAYER_CONSOLE);
     layers[LAYER_CONSOLE].depth = 0;
     show_fps = 1;  // the console prints the frame rate in the top-left corner every frame

@@ -5,6 +5,24 @@ option(ENGINE_WIN32_TESTS "Build the unit tests as a Windows console program" OF
 target_link_options(virusflood PRIVATE -mwindows)
 target_link_options(enginetour PRIVATE -mwindows)
 
+# Each program carries the game's icon (assets/icon.ico, written by the
+# picture generator from the same picture as assets/icon.png), its version
+# information and a manifest that declares it DPI aware.
+enable_language(RC)
+set(RC_ICON "${CMAKE_SOURCE_DIR}/assets/icon.ico")
+set(RC_MANIFEST "${CMAKE_SOURCE_DIR}/cmake/win32/program.manifest")
+foreach(program virusflood enginetour)
+  set(RC_NAME ${program})
+  if(program STREQUAL "virusflood")
+    set(RC_DESCRIPTION "Virus Flood")
+  else()
+    set(RC_DESCRIPTION "Virus Flood engine tour")
+  endif()
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/win32/program.rc.in ${GENERATED_DIR}/${program}.rc @ONLY)
+  target_sources(${program} PRIVATE ${GENERATED_DIR}/${program}.rc)
+  set_property(SOURCE ${GENERATED_DIR}/${program}.rc APPEND PROPERTY OBJECT_DEPENDS "${RC_ICON};${RC_MANIFEST}")
+endforeach()
+
 if(ENGINE_WIN32_TESTS)
   find_package(GTest REQUIRED)
   find_package(JPEG REQUIRED)

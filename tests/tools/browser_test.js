@@ -4,7 +4,8 @@
 // a click leaves the rules, that a colour button makes a move, that frames
 // are paced (counted by the page over 5 seconds), and that the close button
 // reaches the "thanks for playing" state, whose button starts a new game,
-// in which Return passes the rules and right Shift ends the game.
+// in which quick taps of Return pass the rules, number keys make moves and
+// right Shift ends the game.
 // Usage: node browser_test.js <url> <work dir> <game_frames> [screenshot.png]
 'use strict';
 const puppeteer = require('puppeteer-core');
@@ -63,12 +64,26 @@ function differIn(a, b, [x0, y0, x1, y1]) {
   return false;
 }
 
-// A key held for a tenth of a second, as a person presses it (a press and
-// release inside one frame would not be seen by the frame loop's key state).
+// A key held for a tenth of a second, as a person presses it.
 async function press(page, key) {
   await page.keyboard.down(key);
   await sleep(100);
   await page.keyboard.up(key);
+}
+
+// A key tapped as fast as a script can: press and release back to back, most
+// often inside one frame. The keypad's digits are sent as a keypad with Num
+// Lock on sends them (puppeteer's own keypad keys are those of Num Lock off:
+// the cursor and page keys).
+async function tap(page, key) {
+  const keypad = /^Numpad([0-9])$/.exec(key);
+  if (!keypad) return page.keyboard.press(key);
+  const client = await page.target().createCDPSession();
+  const digit = keypad[1];
+  const event = { windowsVirtualKeyCode: 96 + Number(digit), code: key, key: digit, location: 3 };
+  await client.send('Input.dispatchKeyEvent', { type: 'keyDown', text: digit, ...event });
+  await client.send('Input.dispatchKeyEvent', { type: 'keyUp', ...event });
+  await client.detach();
 }
 
 // A click at a screen pixel, whichever size the page shows the canvas at.
@@ -153,13 +168,24 @@ async function run(page) {
     .catch(() => fail('"Play again" did not start a new game'));
   console.log('"Play again" started a new game');
 
-  // Return passes the rules (shown whole, then left) and right Shift ends the
+  // Quick taps of Return pass the rules (shown whole, then left), the number
+  // keys of the main row and the keypad make moves, and right Shift ends the
   // game as the close button does; a left Shift does not.
-  await press(page, 'Enter');
+  await tap(page, 'Enter');
   await sleep(300);
-  await press(page, 'Enter');
+  await tap(page, 'Enter');
   await sleep(1500);
-  if (rulesCheck(await canvasShot(page)).ok) fail('Return did not leave the rules screen');
+  if (rulesCheck(await canvasShot(page)).ok) fail('a quick tap of Return did not leave the rules screen');
+  for (const keys of [['Digit1', 'Digit2'], ['Numpad3', 'Numpad4']]) {
+    let moved = false;
+    for (const key of keys) {
+      const before = await settle(page);
+      await tap(page, key);
+      if (await counterChanges(page, before, 16)) { moved = true; break; }
+    }
+    if (!moved) fail(`neither ${keys.join(' nor ')} made a move`);
+  }
+  console.log('quick taps of Return passed the rules; number keys made moves');
   await press(page, 'ShiftLeft');
   await sleep(500);
   if (await page.evaluate(() => window.gameEnded)) fail('the left Shift ended the game');

@@ -9,6 +9,10 @@
 #       move, a resize to 360 wide snaps to 480 x 640 (still the same frames,
 #       doubled) and one to 359 wide back to 240 x 320, and the close box's
 #       request ends it with status 0
+#   tests/win32/wine_test.sh desktop [native build dir]
+#       the same under a real window manager, with the border dragged by the
+#       pointer, quick key taps and the programs' resources
+#       (tests/win32/wine_desktop.sh)
 # The native build dir (default build-test) gives the headless frame renderer
 # and the close-request sender.
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -53,6 +57,10 @@ cleanup() {
 }
 trap cleanup EXIT
 xvfb_start "FAIL: "
+if [ "$mode" = desktop ]; then
+  . "$root/tests/win32/wine_desktop.sh"
+  exit 0
+fi
 
 wine "$win/virusflood.exe" >"$work/out.txt" 2>&1 &
 pid=$!

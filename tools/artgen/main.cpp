@@ -182,6 +182,8 @@ int main(int argc, char** argv) {
     Sheet icon(64, 64, 24, 40, 88);
     icon.put(finish(draw_button(3), true), 7, 7, 1, 0, 0, 50, 50);
     ok = write_file(dir + "/icon.png", encode_png(as_shown(icon.pic))) && ok;
+    // The same picture as the Windows programs' icon resource.
+    ok = write_file(dir + "/icon.ico", encode_ico(as_shown(icon.pic))) && ok;
 
     // Contact sheet at 2x on grey: four mock screens across the top (play,
     // rules, won, lost), then every picture and frame.

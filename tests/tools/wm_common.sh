@@ -1,0 +1,71 @@
+# wm_common.sh: a real window manager (openbox) on the test's X server, and
+# resizing a window as a person does, by dragging its frame's corner grip
+# with the pointer. Source it after xvfb_common.sh; it needs $work, $wid and
+# fail().
+#   wm_start             start openbox and wait until it manages the screen;
+#                        it is ended with the server
+#   wm_frame             sets $frame to the frame window openbox put $wid in
+#   client_size          prints the client area of $wid as WxH
+#   drag_border_to <w> <h>
+#                        press on the bottom-right resize grip of the frame,
+#                        move the pointer in ten steps until the client
+#                        area would be w x h, and release there
+#   wait_client_size <WxH> [tries]
+#                        wait up to tries x 0.1 s (default 20) for the client
+#                        area; false when it was not reached
+
+wm_start() {
+  openbox --sm-disable >"$work/openbox.log" 2>&1 &
+  for i in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    sleep 0.1
+  done
+  fail "openbox did not start: $(cat "$work/openbox.log")"
+}
+
+wm_frame() {
+  frame=$wid
+  for i in $(seq 1 10); do
+    parent=$(xwininfo -id "$frame" -tree | sed -n 's/.*Parent window id: \(0x[0-9a-f]*\).*/\1/p')
+    root=$(xwininfo -id "$frame" -tree | sed -n 's/.*Root window id: \(0x[0-9a-f]*\).*/\1/p')
+    [ -z "$parent" ] || [ "$parent" = "$root" ] && return 0
+    frame=$parent
+  done
+}
+
+client_size() {
+  xwininfo -id "$wid" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
+}
+
+# Absolute X, Y, width and height of a window, one per line.
+geometry() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 }
+    /Width:/ { w = $2 } /Height:/ { h = $2 } END { print x, y, w, h }'
+}
+
+drag_border_to() {
+  wm_frame
+  set -- "$1" "$2" $(geometry "$frame") $(client_size | tr x ' ')
+  # The grip is the bottom-right end of the handle under the window, a few
+  # pixels high and wide.
+  gx=$(($3 + $5 - 8)) gy=$(($4 + $6 - 2))
+  dx=$(($1 - $7)) dy=$(($2 - $8))
+  xdotool mousemove "$gx" "$gy"
+  sleep 0.1
+  xdotool mousedown 1
+  sleep 0.1
+  for step in 1 2 3 4 5 6 7 8 9 10; do
+    xdotool mousemove $((gx + dx * step / 10)) $((gy + dy * step / 10))
+    sleep 0.05
+  done
+  sleep 0.2
+  xdotool mouseup 1
+}
+
+wait_client_size() {
+  for i in $(seq 1 "${2:-20}"); do
+    [ "$(client_size)" = "$1" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}

@@ -1,0 +1,62 @@
+# wine_desktop.sh: the "desktop" mode of wine_test.sh, sourced by it once
+# the Windows build is made and Xvfb runs. virusflood.exe under Wine with a
+# real window manager (openbox), used as a person uses it:
+#  - both programs carry the game's icon, version information and a DPI-aware
+#    manifest as resources, and the window shows the icon (_NET_WM_ICON);
+#  - the border dragged with the pointer to sizes on both sides of the
+#    midpoint gives, a second after the release, a client area of 480 x 640
+#    or 240 x 320 showing the whole rules screen as rendered headless;
+#  - quick taps (press and release back to back) reach the game: Return
+#    leaves the rules, a number key makes a move;
+#  - the close box's request ends it with status 0.
+. "$root/tests/tools/wm_common.sh"
+need_tools wrestool openbox xprop
+for program in virusflood enginetour; do
+  exe="$win/$program.exe"
+  wrestool -l "$exe" >"$work/resources.txt" || fail "no resources in $program.exe"
+  grep -q "type=group_icon" "$work/resources.txt" || fail "$program.exe has no icon: $(cat "$work/resources.txt")"
+  grep -q "type=version" "$work/resources.txt" || fail "$program.exe has no version information"
+  wrestool -x --raw -t 24 "$exe" | grep -q "<dpiAware" || fail "$program.exe has no DPI-aware manifest"
+  echo "$program.exe: icon, version $(strings -el "$exe" | grep -A1 '^FileVersion$' | tail -n 1), manifest"
+done
+
+wm_start
+wine "$win/virusflood.exe" >"$work/out.txt" 2>&1 &
+pid=$!
+window_find '^virusflood$' 200
+[ -n "$wid" ] || fail "no window named virusflood"
+wait_client_size 240x320 50 || fail "the window did not shrink to 240x320 (it is $(client_size))"
+xprop -id "$wid" _NET_WM_ICON | head -n 1 | grep -q 'Icon (' || fail "the window shows no icon"
+
+click() {
+  xdotool mousemove --window "$wid" $(($1 * scale)) $(($2 * scale))
+  sleep 0.1
+  xdotool click 1
+}
+. "$root/tests/tools/game_moves.sh"
+rules_shown
+
+for step in "360 460 480x640" "290 380 240x320" "400 520 480x640" "355 600 240x320"; do
+  set -- $step
+  drag_border_to "$1" "$2"
+  sleep 1
+  [ "$(client_size)" = "$3" ] || fail "dragged to $1 x $2: the client area is $(client_size), not $3"
+  "$frames" check-rules "$wid" >"$work/check.txt" 2>&1 ||
+    fail "dragged to $1 x $2: not the whole rules screen: $(tail -n 1 "$work/check.txt")"
+  echo "dragged to $1 x $2: $3, whole"
+done
+
+# Keys reach the window while the pointer is inside it.
+xdotool mousemove --window "$wid" 120 100
+sleep 0.3
+xdotool key --delay 0 Return
+sleep 1
+settle
+"$frames" check-rules "$wid" >/dev/null 2>&1 && fail "a quick tap of Return did not leave the rules"
+xdotool key --delay 0 1
+counter_changes 16 || { xdotool key --delay 0 2; counter_changes 16; } || fail "no number key made a move"
+echo "a number key made a move"
+
+"$closer" "$wid" || fail "could not send the close request"
+program_ends 100 "the close request did not end the program"
+echo "PASS"
