@@ -22,7 +22,7 @@ window.page = (() => {
   const info = document.getElementById('info');
   const root = document.documentElement;
 
-  // The canvas's size and place, in CSS pixels that land on whole device pixels.
+  // The canvas's size and place: whole device pixels, set as a transform (page.css).
   function fit() {
     const ratio = window.devicePixelRatio || 1;
     const view = window.visualViewport;
@@ -49,8 +49,7 @@ window.page = (() => {
     }
     const left = Math.floor((devWidth - w) / 2);
     root.dataset.layout = layout;
-    root.style.setProperty('--screen-width', `${cssW}px`);
-    root.style.setProperty('--screen-height', `${cssH}px`);
+    root.style.setProperty('--screen-zoom', `${scale / ratio}`);
     root.style.setProperty('--screen-left', `${left / ratio}px`);
     root.style.setProperty('--screen-top', `${top / ratio}px`);
     if (layout === 'beside') {
