@@ -15,7 +15,8 @@
 //    the canvas is placed again; the close button reaches the thanks state;
 //  - the engine tour's page, at the laptop size by mouse and upright on the
 //    phone by touch: it starts and shows the frame-rate digits, its arrows
-//    turn the page, and a letter taught on the Letters page (and the page
+//    turn the page, the Pictures page browses the sample pictures shipped
+//    with the page, and a letter taught on the Letters page (and the page
 //    itself) is still there after a reload.
 // Usage: node browser_test.js <url> <work dir> <game_frames> [screenshot.png]
 // With a screenshot name, the desktop game is saved there and every other
@@ -30,6 +31,7 @@ const W = 240, H = 320;                // the screen, in screen pixels
 const COUNTER = [204, 233, 227, 249];  // x0 y0 x1 y1 of the moves counter's two digits
 const TOUR_DOTS = [80, 300, 160, 314];  // the tour's page dots
 const TOUR_FPS = [0, 0, 14, 7];         // the frame-rate digits in the top-left corner
+const TOUR_PREVIEW = [130, 166, 234, 290];  // the picture shown on the Pictures page
 const PAD_RISE = [[30, 150], [50, 130], [70, 110], [90, 90], [110, 70], [130, 50]];  // a stroke on the Letters pad
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 function fail(message) { throw new Error(message); }
@@ -378,6 +380,10 @@ async function tourByTouch(page) {
   await tourStarted(page, label);
   const pen = stylus(page, true);
   await turnPage(page, pen, 16, label);  // Pictures
+  // The browser lists the sample folder shipped with the page: a tap on its second row shows another picture.
+  const listed = await canvasShot(page);
+  await pen.tap(40, 177);
+  if (!(await changesIn(page, listed, TOUR_PREVIEW, 8))) fail(`${label}: a tap on the Pictures list showed no other picture`);
   await save(page, 'tour-pictures');
   await turnPage(page, pen, 16, label);  // Letters
   const before = await strokeRead(page, pen, label);
