@@ -2,8 +2,8 @@
 // puppeteer-core with real pointer and touch input on the pages served on
 // 127.0.0.1, each scenario in a browser context of its own (no storage
 // shared), and any console error or warning on a page a failure.
-//  - desktop (800 x 900, mouse): the rules screen matches the headless
-//    reference frame, a click leaves the rules, a colour button makes a move,
+//  - desktop (800 x 900, mouse): the page's files come gzip-compressed, the
+//    rules screen matches the headless reference frame, a click leaves the rules, a colour button makes a move,
 //    frames are paced (counted by the page over 5 seconds), the close button
 //    reaches the "thanks for playing" state, whose button starts a new game,
 //    in which Return passes the rules and right Shift ends the game;
@@ -252,9 +252,15 @@ async function save(page, name) {
 // The game at 800 x 900 by mouse and keys.
 async function desktopGame(page) {
   await page.setViewport({ width: 800, height: 900, deviceScaleFactor: 1 });
+  const encodings = {};
+  page.on('response', (r) => {
+    encodings[new URL(r.url()).pathname.replace(/.*\//, '') || 'index.html'] = r.headers()['content-encoding'] || 'none';
+  });
   await page.goto(url);
   const scale = await layoutCheck(page, 'desktop 800 x 900', 0);
   if (scale !== 2) fail(`an 800 x 900 window shows the canvas at ${scale}x, not 2x`);
+  for (const file of ['index.html', 'page.js', 'virusflood.js', 'virusflood.wasm'])
+    if (encodings[file] !== 'gzip') fail(`${file} was sent with encoding ${encodings[file]}, not gzip`);
   const pen = stylus(page, false);
   console.log(`rules screen matches the headless frame: ${await rulesShown(page)}`);
   await playMove(page, pen);
