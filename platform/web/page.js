@@ -2,10 +2,10 @@
 // program's canvas, loaded before the program's own script:
 //  - the canvas is shown at the largest whole number of device pixels per
 //    screen pixel that fits the visible window, centred, and the page's text
-//    (#info) goes beside it, below it, or out of sight when there is no room;
-//    chosen again whenever the window changes size or the phone turns;
+//    (#info) goes beside it, below it when it fits there whole, or out of
+//    sight; chosen again whenever the window changes size or the phone turns;
 //  - touches on the canvas are the stylus: the page neither scrolls nor zooms
-//    under them;
+//    under them, and a cancelled touch is lifted;
 //  - the canvas's context is made before the program asks for it, as one the
 //    program reads back every frame;
 //  - window.framesShown counts the frames the program has shown;
@@ -15,7 +15,6 @@
 window.page = (() => {
   const WIDTH = 240, HEIGHT = 320;  // the screen in screen pixels
   const SIDE_TEXT = 200;            // the narrowest column of text beside the canvas, CSS pixels
-  const BELOW_TEXT = 80;            // the least room below the canvas worth showing text in
   const GAP = 12;
 
   const canvas = document.getElementById('screen');
@@ -42,7 +41,7 @@ window.page = (() => {
       root.dataset.layout = 'below';
       const need = info.offsetHeight + GAP;
       const room = height - cssH;
-      if (room >= Math.min(need, BELOW_TEXT)) {
+      if (room >= need) {
         layout = 'below';
         top = Math.floor(Math.max(0, (room - need) / 2) * ratio);
       }
@@ -74,8 +73,15 @@ window.page = (() => {
   fit();
 
   // The canvas takes every gesture: no scrolling, zooming or mouse events made up from touches.
-  for (const type of ['touchstart', 'touchmove', 'touchend', 'touchcancel', 'gesturestart'])
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart'])
     canvas.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+  // A touch the browser takes away (cancelled) ends the press as a lift would;
+  // the program hears only of lifts.
+  canvas.addEventListener('touchcancel', (e) => {
+    if (e.changedTouches.length === 0) return;
+    canvas.dispatchEvent(new TouchEvent('touchend', { changedTouches: [...e.changedTouches], touches: [...e.touches],
+                                                      targetTouches: [...e.targetTouches], cancelable: true }));
+  });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   // The cursor keys must not scroll the page while the program has them.
   window.addEventListener('keydown', (e) => {

@@ -16,8 +16,9 @@
 //  - the engine tour's page, at the laptop size by mouse and upright on the
 //    phone by touch: it starts and shows the frame-rate digits, its arrows
 //    turn the page, the Pictures page browses the sample pictures shipped
-//    with the page, and a letter taught on the Letters page (and the page
-//    itself) is still there after a reload.
+//    with the page, a letter taught on the Letters page (and the page
+//    itself) is still there after a reload, and a cancelled touch ends a
+//    stroke as a lift does.
 // Usage: node browser_test.js <url> <work dir> <game_frames> [screenshot.png]
 // With a screenshot name, the desktop game is saved there and every other
 // scenario beside it (name-<scenario>.png).
@@ -405,6 +406,18 @@ async function tourByTouch(page) {
   const after = await strokeRead(page, pen, `${label}, reloaded`);
   if (after !== 'Z') fail(`${label}: after a reload the taught stroke was read as ${after}, not Z`);
   console.log(`${label}: after a reload the tour was on the Letters page and read the stroke as the taught Z`);
+
+  // A touch the browser cancels ends the stroke as a lift does.
+  const cdp = await page.createCDPSession();
+  const line = recognisedLine(page);
+  for (const [i, [x, y]] of PAD_RISE.entries()) {
+    const [px, py] = await pagePoint(page, x, y);
+    await cdp.send('Input.dispatchTouchEvent', { type: i ? 'touchMove' : 'touchStart', touchPoints: [{ x: px, y: py }] });
+    await sleep(60);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+  await Promise.race([line, sleep(5000).then(() => fail(`${label}: a cancelled touch did not end the stroke`))]);
+  console.log(`${label}: a cancelled touch ended the stroke`);
 }
 
 const SCENARIOS = [
