@@ -59,7 +59,6 @@ window.page = (() => {
       info.style.left = `${(width - info.offsetWidth) / 2}px`;
       info.style.top = `${(top + h) / ratio + GAP}px`;
     }
-    window.screenScale = scale;  // device pixels per screen pixel
   }
   window.addEventListener('resize', fit);
   if (window.visualViewport) window.visualViewport.addEventListener('resize', fit);
