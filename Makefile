@@ -54,8 +54,9 @@ install: build
 clean:
 	rm -rf build build-test build-asan build-fuzz build-tools build-web build-win
 
-# The browser version: build-web/ holds the static page (index.html,
-# virusflood.js, virusflood.wasm); web-serve serves it on 127.0.0.1.
+# The browser version: build-web/ holds the static pages, the game's
+# (index.html) and the engine tour's (enginetour.html); web-serve serves them
+# on 127.0.0.1, compressed.
 .PHONY: web web-serve
 WEB_PORT ?= 8040
 

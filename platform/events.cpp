@@ -33,6 +33,16 @@ int events_key_code(int sym) {
     }
 }
 
+namespace {
+
+// Window pixels to ScreenBuffer pixels: halved in the doubled window.
+void stylus_place(int x, int y) {
+    raw_input.raw_x = static_cast<int16_t>(x >> window_doubled);
+    raw_input.raw_y = static_cast<int16_t>(y >> window_doubled);
+}
+
+}  // namespace
+
 int events_pump() {
     int (*poll)(SDL_Event*) = frame_seams.poll_event ? frame_seams.poll_event : SDL_PollEvent;
     int resize_width = -1;
@@ -61,12 +71,13 @@ int events_pump() {
                 break;
             }
             case SDL_MOUSEMOTION:
-                // Window pixels to ScreenBuffer pixels: halved in the doubled window.
-                raw_input.raw_x = static_cast<int16_t>(event.motion.x >> window_doubled);
-                raw_input.raw_y = static_cast<int16_t>(event.motion.y >> window_doubled);
+                stylus_place(event.motion.x, event.motion.y);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (event.button.button != SDL_BUTTON_LEFT) break;
+                // The press carries its own position: a touch lands without a
+                // motion before it, so the stylus is where the press is.
+                stylus_place(event.button.x, event.button.y);
                 raw_input.raw_stylus_down = 1;
                 raw_input.release_pending = 1;
                 break;

@@ -44,7 +44,9 @@ int write_replacing(const char* target) {
         std::remove(temp);
         return 0;
     }
-    return seam(s.sync_folder, DEFAULT_SEAMS.sync_folder)(target) == 0 ? 1 : 0;
+    if (seam(s.sync_folder, DEFAULT_SEAMS.sync_folder)(target) != 0) return 0;
+    save_fs_saved(target);
+    return 1;
 }
 
 // Read up to the block's size from the open save file, then close it; 0 when the read failed part-way.

@@ -9,3 +9,6 @@ int save_fs_sync(std::FILE* stream);
 int save_fs_replace(const char* from, const char* to);
 // Make the latest rename in the folder holding path last; 0 or -1 (0 where the file system has no such sync).
 int save_fs_sync_folder(const char* path);
+// Tell the platform a save file is in place (in the browser, the page then
+// copies the save folder into the browser's storage); nothing elsewhere.
+void save_fs_saved(const char* path);

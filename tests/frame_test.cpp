@@ -352,6 +352,40 @@ TEST_F(FrameTest, DeferredReleaseReachesInputOneFrameLater) {
     EXPECT_EQ(input.stylus_down, 0);
 }
 
+// A touch: the press arrives without a motion before it, wherever the
+// pointer last was; the stylus is at the press in the frame that sees it,
+// in the doubled window and 1:1, and a drag then follows the finger.
+TEST_F(FrameTest, PressWithoutMotionPlacesTheStylus) {
+    struct Case {
+        int resize_width;
+        uint16_t x, y;
+        int16_t stylus_x, stylus_y;
+    };
+    const Case cases[] = {{1000, 300, 500, 150, 250}, {100, 17, 203, 17, 203}};
+    for (const Case& c : cases) {
+        virtual_clock::resize(c.resize_width, 100);
+        virtual_clock::mouse_motion(3, 3);
+        frame_sync();
+        virtual_clock::touch_down(c.x, c.y);
+        virtual_clock::mouse_button(false);
+        frame_sync();
+        EXPECT_EQ(input.stylus_pressed, 1);
+        EXPECT_EQ(input.stylus_x, c.stylus_x) << c.x;
+        EXPECT_EQ(input.stylus_y, c.stylus_y) << c.y;
+        frame_sync();
+        EXPECT_EQ(input.stylus_released, 1);
+
+        virtual_clock::touch_down(c.x, c.y);
+        frame_sync();
+        virtual_clock::mouse_motion(static_cast<uint16_t>(c.x + 4), c.y);
+        frame_sync();
+        EXPECT_EQ(input.stylus_x, c.stylus_x + (4 >> (c.resize_width > 480))) << c.x;
+        virtual_clock::mouse_button(false);
+        frame_sync();
+        EXPECT_EQ(input.stylus_down, 0);
+    }
+}
+
 TEST_F(FrameTest, EscapeAndQuitEndTheProcessWithStatusZero) {
     frame_sync();
     struct Case {

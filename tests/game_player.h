@@ -83,6 +83,8 @@ public:
         e = SDL_Event{};
         e.type = SDL_MOUSEBUTTONDOWN;
         e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = static_cast<Uint16>(x);  // SDL's button events carry the pointer's position
+        e.button.y = static_cast<Uint16>(y);
         queue_now.push_back(e);
         e.type = SDL_MOUSEBUTTONUP;
         queue_now.push_back(e);

@@ -42,7 +42,7 @@ public:
             const auto [x, y] = points[i];
             at(frame + static_cast<int>(i), [x, y, i](GamePlayer& p) {
                 p.queue(motion(x, y));
-                if (i == 0) p.queue(button(true));
+                if (i == 0) p.queue(button(true, x, y));
             });
         }
         const int up = frame + static_cast<int>(points.size());
@@ -79,11 +79,14 @@ public:
         e.motion.y = static_cast<Uint16>(y);
         return e;
     }
-    static SDL_Event button(bool down) {
+    // A left button event at (x, y), where SDL reports the pointer to be.
+    static SDL_Event button(bool down, int x = 0, int y = 0) {
         SDL_Event e{};
         e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         e.button.button = SDL_BUTTON_LEFT;
         e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = static_cast<Uint16>(x);
+        e.button.y = static_cast<Uint16>(y);
         return e;
     }
 

@@ -43,6 +43,8 @@ inline std::deque<SDL_Event> events;  // taken in order by the frame loop's pump
 inline int quit_waiting = 0;          // non-zero: the window system holds a quit request
 inline uint32_t delay_calls = 0;      // delays asked for since install()
 inline uint32_t delayed_ms = 0;       // their total length
+inline uint16_t pointer_x = 0;        // where the mouse is: every button event carries it
+inline uint16_t pointer_y = 0;
 
 inline uint32_t get_ticks() {
     now_us += READ_COST_US;
@@ -69,6 +71,7 @@ inline void install(uint32_t start_ms = 0) {
     quit_waiting = 0;
     delay_calls = 0;
     delayed_ms = 0;
+    pointer_x = pointer_y = 0;
     frame_seams = {get_ticks, delay, poll_event, exit_process, drain_messages};
 }
 
@@ -96,15 +99,25 @@ inline void key_down(SDLKey sym) { key(SDL_KEYDOWN, sym); }
 inline void key_up(SDLKey sym) { key(SDL_KEYUP, sym); }
 inline void mouse_motion(uint16_t x, uint16_t y) {
     SDL_Event e = blank_event(SDL_MOUSEMOTION);
-    e.motion.x = x;
-    e.motion.y = y;
+    e.motion.x = pointer_x = x;
+    e.motion.y = pointer_y = y;
     push(e);
 }
+// A button event at the pointer's position, as SDL reports one.
 inline void mouse_button(bool down, uint8_t button = SDL_BUTTON_LEFT) {
     SDL_Event e = blank_event(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP);
     e.button.button = button;
     e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = pointer_x;
+    e.button.y = pointer_y;
     push(e);
+}
+// A finger landing at (x, y) with no motion before it, as the browser's SDL
+// reports a touch: the press event alone carries the position.
+inline void touch_down(uint16_t x, uint16_t y) {
+    pointer_x = x;
+    pointer_y = y;
+    mouse_button(true);
 }
 inline void quit() { push(blank_event(SDL_QUIT)); }
 inline void resize(int w, int h) {

@@ -1,8 +1,12 @@
 #!/bin/sh
-# The browser build (build-web/, made by `make web`) in headless Chromium:
-# served on 127.0.0.1, the rules screen matches the frame rendered headless,
-# clicks leave the rules and make a move, the page shows 150 to 250 frames in
-# 5 seconds, and the close button reaches the "thanks for playing" state.
+# The browser build (build-web/, made by `make web`) in headless Chromium,
+# served on 127.0.0.1 (tests/tools/browser_test.js): the game by mouse and
+# keys on a desktop, by touch on a phone upright and on its side and by mouse
+# in a laptop window (the canvas shown whole at a whole number of device
+# pixels a screen pixel, taps passing the rules and making moves, the close
+# button reaching the "thanks for playing" state), and the engine tour's page
+# (the frame rate shown, the arrows by mouse and by touch, a taught letter
+# kept across a reload); no console error or warning on any of them.
 # Usage: tests/web_browser_test.sh <native build dir> [screenshot.png]
 build=${1:-build}
 web=build-web

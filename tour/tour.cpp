@@ -27,6 +27,13 @@ namespace {
 constexpr uint16_t BAR_TOP = rgb565(72, 44, 92), BAR_BOTTOM = rgb565(40, 24, 48);
 constexpr uint16_t DOT_ON = rgb565(255, 206, 54), DOT_OFF = rgb565(96, 72, 112);
 constexpr int16_t ARROW_Y = 307;
+// The folder the Pictures page browses when none is named: the browser's page
+// ships one of sample pictures; elsewhere there is none.
+#ifdef TOUR_SAMPLE_FOLDER
+constexpr const char* SAMPLE_FOLDER = TOUR_SAMPLE_FOLDER;
+#else
+constexpr const char* SAMPLE_FOLDER = nullptr;
+#endif
 
 Image* arrows = nullptr;            // both arrows, one frame each
 VectorNode* dots[PAGE_COUNT] = {};  // the page dots in the bottom bar
@@ -124,8 +131,8 @@ int tour_main(int argc, char** argv) {
     clip_set(CLIP_PAGE, 0, PAGE_TOP, SCREEN_WIDTH - 1, PAGE_BOTTOM);
     chrome_create();
     tour_save_load();
-    tour_browse_folder = argc > 1 ? argv[1] : nullptr;
-    const uint8_t page = tour_browse_folder ? static_cast<uint8_t>(PAGE_PICTURES) : tour_save.page;
+    tour_browse_folder = argc > 1 ? argv[1] : SAMPLE_FOLDER;
+    const uint8_t page = argc > 1 ? static_cast<uint8_t>(PAGE_PICTURES) : tour_save.page;
     page_enter(page);
     for (;;) {
         frame_sync();

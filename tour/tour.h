@@ -8,7 +8,8 @@
 // frame function once per frame. The left and right arrows (tapped, or the
 // cursor keys) change the page; Escape or the window's close box quit. With
 // a folder on the command line (`enginetour DIR`) it opens on the Pictures
-// page, whose browser lists that folder.
+// page, whose browser lists that folder; the browser's page has no command
+// line and its Pictures page lists the sample pictures shipped with it.
 #pragma once
 
 #include <cstdint>
@@ -61,7 +62,8 @@ int tour_main(int argc, char** argv);
 
 // The page shown.
 extern uint8_t tour_page;
-// The folder of the picture browser, or null (set from the command line).
+// The folder of the picture browser: the one named on the command line, in
+// the browser the page's folder of sample pictures, or null.
 extern const char* tour_browse_folder;
 
 // Show page `page`, leaving the one shown; the choice is saved.

@@ -37,8 +37,26 @@ add_library(X11::X11 INTERFACE IMPORTED)
 # The game: blocking loops made resumable (each frame sleeps in SDL_Delay),
 # a deeper unwind stack than the default for the game's nested calls, the
 # runtime ended on exit so the page hears of it (Module.onExit), and our own
-# page (platform/web/index.html) instead of a generated one.
+# page (platform/web/: index.html and what it loads) instead of a generated one.
 set(ENGINE_WEB_LINK_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web)
 cmake_language(DEFER CALL target_link_options virusflood PRIVATE ${ENGINE_WEB_LINK_OPTIONS})
-configure_file("${CMAKE_SOURCE_DIR}/platform/web/index.html" "${CMAKE_BINARY_DIR}/index.html" COPYONLY)
+foreach(file index.html page.js page.css virusflood.webmanifest)
+  configure_file("${CMAKE_SOURCE_DIR}/platform/web/${file}" "${CMAKE_BINARY_DIR}/${file}" COPYONLY)
+endforeach()
+# The favicon is the game's icon; the home-screen icons are it enlarged.
+configure_file("${CMAKE_SOURCE_DIR}/assets/icon.png" "${CMAKE_BINARY_DIR}/icon.png" COPYONLY)
+find_program(ENGINE_NODE node REQUIRED)
+set(WEB_ICONS "")
+foreach(size_times 192:3 512:8)
+  string(REPLACE ":" ";" st ${size_times})
+  list(GET st 0 size)
+  list(GET st 1 times)
+  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/icon-${size}.png"
+                     COMMAND "${ENGINE_NODE}" "${CMAKE_SOURCE_DIR}/tools/web/icon.js" "${CMAKE_SOURCE_DIR}/assets/icon.png"
+                             "${CMAKE_BINARY_DIR}/icon-${size}.png" ${times}
+                     DEPENDS "${CMAKE_SOURCE_DIR}/assets/icon.png" "${CMAKE_SOURCE_DIR}/tools/web/icon.js"
+                     COMMENT "Enlarging the game's icon to ${size} pixels")
+  list(APPEND WEB_ICONS "${CMAKE_BINARY_DIR}/icon-${size}.png")
+endforeach()
+add_custom_target(web_icons ALL DEPENDS ${WEB_ICONS})

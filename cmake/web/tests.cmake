@@ -3,9 +3,9 @@
 # the decoders, the blitters, sprites, text and the board. GoogleTest is built from the
 # sources Debian ships with libgtest-dev. Left out: the tests that need a video
 # surface or the frame loop's SDL input (frame, input, game flow and the engine
-# tour, which is not built for the browser), which the browser test covers in
-# a real page), and the compositor's, which reads the C
-# library's heap statistics (mallinfo2, which the browser's runtime lacks).
+# tour, which the browser test covers in a real page), and the compositor's,
+# which reads the C library's heap statistics (mallinfo2, which the browser's
+# runtime lacks).
 # Node runs the tests without its own fetch, which the runtime would take for a
 # browser when loading the .wasm file.
 enable_testing()

@@ -1,39 +1,80 @@
 // browser_test.js: the browser build in headless Chromium, driven through
-// puppeteer-core with real pointer actions on the page served on 127.0.0.1.
-// It checks that the rules screen matches the headless reference frame, that
-// a click leaves the rules, that a colour button makes a move, that frames
-// are paced (counted by the page over 5 seconds), and that the close button
-// reaches the "thanks for playing" state, whose button starts a new game,
-// in which quick taps of Return pass the rules, number keys make moves and
-// right Shift ends the game.
+// puppeteer-core with real pointer and touch input on the pages served on
+// 127.0.0.1, each scenario in a browser context of its own (no storage
+// shared), and any console error or warning on a page a failure.
+//  - desktop (800 x 900, mouse): the page's files come gzip-compressed, the
+//    rules screen matches the headless reference frame, a click leaves the rules, a colour button makes a move,
+//    frames are paced (counted by the page over 5 seconds), the close button
+//    reaches the "thanks for playing" state, whose button starts a new game,
+//    in which quick taps of Return pass the rules, number keys make moves
+//    and right Shift ends the game;
+//  - a phone upright (390 x 844) and on its side (844 x 390), 3 device pixels
+//    a CSS pixel, by touch, and a 1366 x 657 laptop window by mouse: the
+//    canvas is shown whole at a whole number of device pixels per screen
+//    pixel, filling at least 75 % of the limiting side; taps (clicks) pass the
+//    rules and make a move; the upright phone is then turned on its side and
+//    the canvas is placed again; the close button reaches the thanks state;
+//  - the engine tour's page, at the laptop size by mouse and upright on the
+//    phone by touch: it starts and shows the frame-rate digits, its arrows
+//    turn the page, the Pictures page browses the sample pictures shipped
+//    with the page, a letter taught on the Letters page (and the page
+//    itself) is still there after a reload, and a cancelled touch ends a
+//    stroke as a lift does.
 // Usage: node browser_test.js <url> <work dir> <game_frames> [screenshot.png]
+// With a screenshot name, the desktop game is saved there and every other
+// scenario beside it (name-<scenario>.png).
 'use strict';
 const puppeteer = require('puppeteer-core');
 const fs = require('fs');
 const { execFileSync } = require('child_process');
 
 const [url, work, frames, screenshot] = process.argv.slice(2);
+const W = 240, H = 320;                // the screen, in screen pixels
 const COUNTER = [204, 233, 227, 249];  // x0 y0 x1 y1 of the moves counter's two digits
+const TOUR_DOTS = [80, 300, 160, 314];  // the tour's page dots
+const TOUR_FPS = [0, 0, 14, 7];         // the frame-rate digits in the top-left corner
+const TOUR_PREVIEW = [130, 166, 234, 290];  // the picture shown on the Pictures page
+const PAD_RISE = [[30, 150], [50, 130], [70, 110], [90, 90], [110, 70], [130, 50]];  // a stroke on the Letters pad
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 function fail(message) { throw new Error(message); }
 
-// The canvas as shown, decoded from a screenshot of its element.
+// The canvas as shown, from a screenshot of the window in device pixels:
+// one sample at the centre of every screen pixel, and how many of the
+// screen pixels are not one solid block of device pixels.
 async function canvasShot(page) {
-  const png = await (await page.$('#screen')).screenshot({ encoding: 'base64' });
-  return page.evaluate(async (b64) => {
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('screen').getBoundingClientRect(), k = devicePixelRatio;
+    return [Math.round(r.x * k), Math.round(r.y * k), Math.round(r.width * k)];
+  });
+  const png = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (b64, [left, top, width], w, h) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + b64;
     await img.decode();
     const c = document.createElement('canvas');
     c.width = img.width;
     c.height = img.height;
-    const ctx = c.getContext('2d');
+    const ctx = c.getContext('2d', { willReadFrequently: true });
     ctx.drawImage(img, 0, 0);
     const rgba = ctx.getImageData(0, 0, c.width, c.height).data;
-    let text = '';
-    for (let i = 0; i < rgba.length; i += 4) text += String.fromCharCode(rgba[i], rgba[i + 1], rgba[i + 2]);
-    return { w: c.width, h: c.height, rgb: btoa(text) };
-  }, png);
+    const scale = width / w;
+    let text = '', blurred = 0;
+    for (let y = 0; y < h; ++y)
+      for (let x = 0; x < w; ++x) {
+        const at = (dx, dy) => ((top + Math.floor(y * scale + dy)) * c.width + left + Math.floor(x * scale + dx)) * 4;
+        const mid = at(scale / 2, scale / 2);
+        text += String.fromCharCode(rgba[mid], rgba[mid + 1], rgba[mid + 2]);
+        // The block's corners against its centre.
+        for (const [dx, dy] of [[0, 0], [scale - 1, 0], [0, scale - 1], [scale - 1, scale - 1]]) {
+          const p = at(dx, dy);
+          if (Math.abs(rgba[p] - rgba[mid]) + Math.abs(rgba[p + 1] - rgba[mid + 1]) + Math.abs(rgba[p + 2] - rgba[mid + 2]) > 6) {
+            ++blurred;
+            break;
+          }
+        }
+      }
+    return { w, h, scale, blurred, rgb: btoa(text) };
+  }, png, box, W, H);
 }
 
 function writePpm(shot, file) {
@@ -56,12 +97,22 @@ function rulesCheck(shot) {
 
 // Whether two shots differ inside a rectangle of screen pixels.
 function differIn(a, b, [x0, y0, x1, y1]) {
-  const scale = a.w / 240, pa = Buffer.from(a.rgb, 'base64'), pb = Buffer.from(b.rgb, 'base64');
-  for (let y = y0 * scale; y < y1 * scale; ++y)
-    for (let x = x0 * scale; x < x1 * scale; ++x)
+  const pa = Buffer.from(a.rgb, 'base64'), pb = Buffer.from(b.rgb, 'base64');
+  for (let y = y0; y < y1; ++y)
+    for (let x = x0; x < x1; ++x)
       for (let c = 0; c < 3; ++c)
-        if (pa[(y * a.w + x) * 3 + c] !== pb[(y * a.w + x) * 3 + c]) return true;
+        if (pa[(y * W + x) * 3 + c] !== pb[(y * W + x) * 3 + c]) return true;
   return false;
+}
+
+// Screen pixels inside a rectangle brighter than `level` in every channel.
+function brightIn(shot, [x0, y0, x1, y1], level) {
+  const p = Buffer.from(shot.rgb, 'base64');
+  let n = 0;
+  for (let y = y0; y < y1; ++y)
+    for (let x = x0; x < x1; ++x)
+      if (p[(y * W + x) * 3] > level && p[(y * W + x) * 3 + 1] > level && p[(y * W + x) * 3 + 2] > level) ++n;
+  return n;
 }
 
 // A key held for a tenth of a second, as a person presses it.
@@ -86,11 +137,37 @@ async function tap(page, key) {
   await client.detach();
 }
 
-// A click at a screen pixel, whichever size the page shows the canvas at.
-async function click(page, x, y) {
+// A screen pixel's centre in the page's CSS pixels, wherever the canvas is shown.
+async function pagePoint(page, x, y) {
   const box = await (await page.$('#screen')).boundingBox();
-  const scale = box.width / 240;
-  await page.mouse.click(box.x + (x + 0.5) * scale, box.y + (y + 0.5) * scale);
+  return [box.x + (x + 0.5) * box.width / W, box.y + (y + 0.5) * box.height / H];
+}
+
+// The stylus of a scenario: the mouse, or a finger on the touch screen. A tap
+// is a press and a release sent together, as quick as a real tap; a stroke
+// is held through one point a frame or so.
+function stylus(page, touch) {
+  return {
+    async tap(x, y) {
+      const [px, py] = await pagePoint(page, x, y);
+      if (touch) await page.touchscreen.tap(px, py);
+      else await page.mouse.click(px, py);
+    },
+    async stroke(points) {
+      const at = [];
+      for (const [x, y] of points) at.push(await pagePoint(page, x, y));
+      if (touch) await page.touchscreen.touchStart(...at[0]);
+      else { await page.mouse.move(...at[0]); await page.mouse.down(); }
+      for (const p of at.slice(1)) {
+        await sleep(60);
+        if (touch) await page.touchscreen.touchMove(...p);
+        else await page.mouse.move(...p);
+      }
+      await sleep(60);
+      if (touch) await page.touchscreen.touchEnd();
+      else await page.mouse.up();
+    },
+  };
 }
 
 // Waits until the counter stays the same between two shots; returns the last.
@@ -104,46 +181,108 @@ async function settle(page) {
   fail('the counter never settles');
 }
 
-async function counterChanges(page, before, quarters) {
+async function changesIn(page, before, rect, quarters) {
   for (let i = 0; i < quarters; ++i) {
     await sleep(250);
-    if (differIn(before, await canvasShot(page), COUNTER)) return true;
+    if (differIn(before, await canvasShot(page), rect)) return true;
   }
   return false;
 }
 
-async function run(page) {
-  await page.goto(url);
-  const scale = await page.evaluate(() => document.getElementById('screen').getBoundingClientRect().width / 240);
-  if (scale !== 2) fail(`an 800 x 900 window shows the canvas at ${scale}x, not 2x`);
-
-  // The rules type out at two glyphs a frame (about four seconds).
+// The rules typed out (at two glyphs a frame, about four seconds) and matching the headless frame.
+async function rulesShown(page) {
   let check = { ok: false, text: 'no frame' };
   for (let i = 0; i < 60 && !check.ok; ++i) {
     check = rulesCheck(await canvasShot(page));
     if (!check.ok) await sleep(250);
   }
   if (!check.ok) fail(`the rules screen does not match the headless frame: ${check.text}`);
-  console.log(`rules screen matches the headless frame: ${check.text}`);
+  return check.text;
+}
 
-  await click(page, 120, 200);
+// The rules left by a tap, then a move made by a colour button; if the first was the current colour, the second is not.
+async function playMove(page, pen) {
+  await pen.tap(120, 200);
   await sleep(1000);
-  let before = await settle(page);
-  if (rulesCheck(before).ok) fail('the click did not leave the rules screen');
+  const before = await settle(page);
+  if (rulesCheck(before).ok) fail('the tap did not leave the rules screen');
+  await pen.tap(120, 296);
+  if (!(await changesIn(page, before, COUNTER, 16))) {
+    await pen.tap(153, 276);
+    if (!(await changesIn(page, before, COUNTER, 40))) fail('no move was made');
+  }
+}
 
-  // A colour button makes a move; if the first was the current colour, the second is not.
-  await click(page, 120, 296);
-  if (!(await counterChanges(page, before, 16))) {
-    await click(page, 153, 276);
-    if (!(await counterChanges(page, before, 40))) fail('no move was made');
-  }
-  console.log('a colour button made a move');
-  if (screenshot) {
-    await settle(page);
-    const box = await (await page.$('#screen')).boundingBox();
-    await page.screenshot({ path: screenshot, clip: { x: box.x - 40, y: 0, width: box.width + 80,
-                                                       height: box.y + box.height + 20 } });
-  }
+// The close button ends the game: the page thanks the player and offers a new game.
+async function closeToThanks(page, pen) {
+  await pen.tap(232, 8);
+  await page.waitForFunction(() => window.gameEnded, { timeout: 5000 }).catch(() => fail('the game did not end'));
+  const ended = await page.evaluate(() => {
+    const thanks = document.getElementById('thanks'), r = document.getElementById('again').getBoundingClientRect();
+    return { status: window.exitStatus,
+             thanks: getComputedStyle(thanks).display !== 'none' && thanks.textContent.includes('Thanks for playing'),
+             button: r.width > 0 && r.top >= 0 && r.bottom <= innerHeight };
+  });
+  if (ended.status !== 0 || !ended.thanks || !ended.button) fail(`after the close button: ${JSON.stringify(ended)}`);
+}
+
+// The canvas shown whole, uncovered, nothing to scroll, at a whole number of
+// device pixels per screen pixel, every screen pixel a solid block, filling
+// at least minFill of the side that limits it, and no larger whole number
+// fits. Returns the scale.
+async function layoutCheck(page, label, minFill = 0.75) {
+  await page.waitForFunction(() => window.framesShown > 5, { timeout: 15000 })
+    .catch(() => fail(`${label}: no frame shown`));
+  const m = await page.evaluate(() => {
+    const canvas = document.getElementById('screen'), r = canvas.getBoundingClientRect();
+    const points = [[0.02, 0.02], [0.98, 0.02], [0.02, 0.98], [0.98, 0.98], [0.5, 0.5]];
+    return { x: r.x, y: r.y, w: r.width, h: r.height, vw: innerWidth, vh: innerHeight, ratio: devicePixelRatio,
+             scrollW: document.documentElement.scrollWidth, scrollH: document.documentElement.scrollHeight,
+             covered: points.filter(([fx, fy]) => document.elementFromPoint(r.x + fx * r.width, r.y + fy * r.height) !== canvas).length };
+  });
+  const where = `${label}: canvas ${m.w} x ${m.h} at ${m.x}, ${m.y} in ${m.vw} x ${m.vh} at ${m.ratio}x`;
+  const scale = (m.w * m.ratio) / 240;
+  if (Math.abs(scale - Math.round(scale)) > 0.02 || Math.abs((m.h * m.ratio) / 320 - scale) > 0.02)
+    fail(`${where}: ${scale.toFixed(3)} device pixels a screen pixel, not a whole number`);
+  if (m.x < 0 || m.y < 0 || m.x + m.w > m.vw + 0.01 || m.y + m.h > m.vh + 0.01) fail(`${where}: not shown whole`);
+  if (m.scrollW > m.vw || m.scrollH > m.vh) fail(`${where}: the page scrolls (${m.scrollW} x ${m.scrollH})`);
+  if (m.covered) fail(`${where}: covered at ${m.covered} of 5 points`);
+  const next = Math.round(scale) + 1;
+  if (next * 240 <= Math.floor(m.vw * m.ratio) && next * 320 <= Math.floor(m.vh * m.ratio))
+    fail(`${where}: ${next} device pixels a screen pixel would fit too`);
+  const widthLimits = m.vw / 240 < m.vh / 320;
+  const fill = widthLimits ? m.w / m.vw : m.h / m.vh;
+  if (fill < minFill) fail(`${where}: fills ${(100 * fill).toFixed(0)} % of the ${widthLimits ? 'width' : 'height'}`);
+  const shot = await canvasShot(page);
+  if (shot.blurred) fail(`${where}: ${shot.blurred} screen pixels are not solid blocks of device pixels`);
+  console.log(`${label}: the canvas is shown whole at ${Math.round(scale)} device pixels a screen pixel, ` +
+              `${(100 * fill).toFixed(0)} % of the ${widthLimits ? 'width' : 'height'}`);
+  return Math.round(scale);
+}
+
+async function save(page, name) {
+  if (!screenshot) return;
+  await page.screenshot({ path: name ? screenshot.replace(/\.png$/, '') + `-${name}.png` : screenshot });
+}
+
+// The game at 800 x 900 by mouse and keys.
+async function desktopGame(page) {
+  await page.setViewport({ width: 800, height: 900, deviceScaleFactor: 1 });
+  const encodings = {};
+  page.on('response', (r) => {
+    encodings[new URL(r.url()).pathname.replace(/.*\//, '') || 'index.html'] = r.headers()['content-encoding'] || 'none';
+  });
+  await page.goto(url);
+  const scale = await layoutCheck(page, 'desktop 800 x 900', 0);
+  if (scale !== 2) fail(`an 800 x 900 window shows the canvas at ${scale}x, not 2x`);
+  for (const file of ['index.html', 'page.js', 'virusflood.js', 'virusflood.wasm'])
+    if (encodings[file] !== 'gzip') fail(`${file} was sent with encoding ${encodings[file]}, not gzip`);
+  const pen = stylus(page, false);
+  console.log(`rules screen matches the headless frame: ${await rulesShown(page)}`);
+  await playMove(page, pen);
+  console.log('a click left the rules and a colour button made a move');
+  await settle(page);
+  await save(page, '');
 
   // Pacing: the page counts the frames shown.
   const [f0, t0] = await page.evaluate(() => [window.framesShown, performance.now()]);
@@ -153,15 +292,7 @@ async function run(page) {
   console.log(`pacing: ${shown} frames in ${((t1 - t0) / 1000).toFixed(2)} s, ${rate.toFixed(1)} frames per second`);
   if (shown < 150 || shown > 250) fail(`${shown} frames in 5 seconds, not 150 to 250`);
 
-  // The close button ends the game: the page thanks the player and offers a new game.
-  await click(page, 232, 8);
-  await page.waitForFunction(() => window.gameEnded, { timeout: 5000 }).catch(() => fail('the game did not end'));
-  const ended = await page.evaluate(() => ({
-    status: window.exitStatus,
-    thanks: getComputedStyle(document.getElementById('thanks')).display !== 'none' &&
-            document.getElementById('thanks').textContent.includes('Thanks for playing'),
-  }));
-  if (ended.status !== 0 || !ended.thanks) fail(`after the close button: ${JSON.stringify(ended)}`);
+  await closeToThanks(page, pen);
   console.log('the close button reached the thanks-for-playing state');
   await page.click('#again');
   await page.waitForFunction(() => !window.gameEnded && window.framesShown > 10, { timeout: 10000 })
@@ -181,7 +312,7 @@ async function run(page) {
     for (const key of keys) {
       const before = await settle(page);
       await tap(page, key);
-      if (await counterChanges(page, before, 16)) { moved = true; break; }
+      if (await changesIn(page, before, COUNTER, 16)) { moved = true; break; }
     }
     if (!moved) fail(`neither ${keys.join(' nor ')} made a move`);
   }
@@ -195,26 +326,164 @@ async function run(page) {
   console.log('Return passed the rules and right Shift ended the game');
 }
 
-(async () => {
-  const browser = await puppeteer.launch({
-    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--window-size=800,900'],
-  });
-  let status = 0;
-  try {
-    const page = await browser.newPage();
-    await page.setViewport({ width: 800, height: 900, deviceScaleFactor: 1 });
-    const errors = [];
-    page.on('pageerror', (e) => errors.push(e.message));
-    await run(page);
-    if (errors.length) fail(`errors on the page: ${errors.join('; ')}`);
-    console.log('PASS');
-  } catch (e) {
-    console.log(`FAIL: ${e.message}`);
-    status = 1;
-  } finally {
-    await browser.close();
+const PHONE = { deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const UPRIGHT = { width: 390, height: 844, ...PHONE }, SIDEWAYS = { width: 844, height: 390, ...PHONE };
+const LAPTOP = { width: 1366, height: 657, deviceScaleFactor: 1 };
+
+// The game on a viewport, by touch or by mouse; `turned`, a viewport the
+// device is turned to after the move.
+function sizedGame(label, viewport, touch, turned) {
+  return async (page) => {
+    await page.setViewport(viewport);
+    await page.goto(url);
+    await layoutCheck(page, label);
+    const pen = stylus(page, touch);
+    await rulesShown(page);
+    await playMove(page, pen);
+    console.log(`${label}: ${touch ? 'taps' : 'clicks'} passed the rules and made a move`);
+    await save(page, label.replace(/[^a-z0-9]+/g, '-'));
+    if (turned) {
+      await page.setViewport(turned);
+      await sleep(300);
+      await layoutCheck(page, `${label}, turned`);
+    }
+    await closeToThanks(page, pen);
+    console.log(`${label}: the close button reached the thanks-for-playing state`);
+  };
+}
+
+// The tour started and showing the frame rate: a shot of it.
+async function tourStarted(page, label) {
+  await layoutCheck(page, label);
+  for (let i = 0; i < 20; ++i) {
+    const shot = await canvasShot(page);
+    if (brightIn(shot, TOUR_FPS, 180) >= 6) return shot;
+    await sleep(250);
   }
+  fail(`${label}: no frame-rate digits in the top-left corner`);
+}
+
+// An arrow turns the page: the lit dot moves.
+async function turnPage(page, pen, x, label) {
+  const before = await canvasShot(page);
+  await pen.tap(x, 306);
+  if (!(await changesIn(page, before, TOUR_DOTS, 8))) fail(`${label}: the arrow at ${x} did not turn the page`);
+  await sleep(300);
+}
+
+// The letter the next "recognised" line of the tour names.
+function recognisedLine(page) {
+  return new Promise((resolve) => {
+    const listen = (m) => {
+      const found = /^recognised (.)/.exec(m.text());
+      if (!found) return;
+      page.off('console', listen);
+      resolve(found[1]);
+    };
+    page.on('console', listen);
+  });
+}
+
+async function strokeRead(page, pen, label) {
+  const line = recognisedLine(page);
+  await pen.stroke(PAD_RISE);
+  return Promise.race([line, sleep(5000).then(() => fail(`${label}: the stroke on the pad was not read`))]);
+}
+
+// The tour at the laptop size, by mouse: both arrows.
+async function tourByMouse(page) {
+  const label = 'tour at 1366 x 657';
+  await page.setViewport(LAPTOP);
+  await page.goto(`${url}enginetour.html`);
+  const first = await tourStarted(page, label);
+  const pen = stylus(page, false);
+  await turnPage(page, pen, 224, label);
+  await turnPage(page, pen, 16, label);
+  if (differIn(first, await canvasShot(page), TOUR_DOTS)) fail(`${label}: right then left did not come back to the first page`);
+  console.log(`${label}: started with the frame rate shown; the arrows turned the page by mouse`);
+}
+
+// The tour upright on the phone, by touch: to the Letters page by the left
+// arrow, a rising stroke taught as Z, and after a reload the same stroke read
+// as the taught Z on the Letters page the tour reopened on.
+async function tourByTouch(page) {
+  const label = 'tour at 390 x 844';
+  await page.setViewport(UPRIGHT);
+  await page.goto(`${url}enginetour.html`);
+  await tourStarted(page, label);
+  const pen = stylus(page, true);
+  await turnPage(page, pen, 16, label);  // Pictures
+  // The browser lists the sample folder shipped with the page: a tap on its second row shows another picture.
+  const listed = await canvasShot(page);
+  await pen.tap(40, 177);
+  if (!(await changesIn(page, listed, TOUR_PREVIEW, 8))) fail(`${label}: a tap on the Pictures list showed no other picture`);
+  await save(page, 'tour-pictures');
+  await turnPage(page, pen, 16, label);  // Letters
+  const before = await strokeRead(page, pen, label);
+  if (before === 'Z') fail(`${label}: the rising stroke was read as Z before any teaching`);
+  await pen.tap(165, 155);  // the chooser: A -> Z
+  await sleep(200);
+  await pen.tap(194, 207);  // teach
+  await sleep(1000);        // the save written back to the browser's storage
+  await save(page, 'tour-letters');
+  console.log(`${label}: the arrows turned the page by touch; a stroke read as ${before} was taught as Z`);
+  await page.reload();
+  await tourStarted(page, `${label}, reloaded`);
+  const after = await strokeRead(page, pen, `${label}, reloaded`);
+  if (after !== 'Z') fail(`${label}: after a reload the taught stroke was read as ${after}, not Z`);
+  console.log(`${label}: after a reload the tour was on the Letters page and read the stroke as the taught Z`);
+
+  // A touch the browser cancels ends the stroke as a lift does.
+  const cdp = await page.createCDPSession();
+  const line = recognisedLine(page);
+  for (const [i, [x, y]] of PAD_RISE.entries()) {
+    const [px, py] = await pagePoint(page, x, y);
+    await cdp.send('Input.dispatchTouchEvent', { type: i ? 'touchMove' : 'touchStart', touchPoints: [{ x: px, y: py }] });
+    await sleep(60);
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchCancel', touchPoints: [] });
+  await Promise.race([line, sleep(5000).then(() => fail(`${label}: a cancelled touch did not end the stroke`))]);
+  console.log(`${label}: a cancelled touch ended the stroke`);
+}
+
+const SCENARIOS = [
+  ['desktop', desktopGame],
+  ['phone upright', sizedGame('phone upright 390 x 844', UPRIGHT, true, SIDEWAYS)],
+  ['phone on its side', sizedGame('phone on its side 844 x 390', SIDEWAYS, true, null)],
+  ['laptop', sizedGame('laptop 1366 x 657', LAPTOP, false, null)],
+  ['tour by mouse', tourByMouse],
+  ['tour by touch', tourByTouch],
+];
+
+(async () => {
+  const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                '--no-first-run', `--user-data-dir=${work}/profile`, '--window-size=1400,1000'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+                                           headless: true, args });
+  let status = 0;
+  for (const [name, scenario] of SCENARIOS) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    const problems = [];
+    page.on('pageerror', (e) => problems.push(`error: ${e.message}`));
+    page.on('console', (m) => {
+      if (['error', 'warn', 'warning', 'assert'].includes(m.type())) problems.push(`${m.type()}: ${m.text()}`);
+    });
+    page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
+    page.on('response', (r) => { if (r.status() >= 400) problems.push(`${r.status()}: ${r.url()}`); });
+    try {
+      await scenario(page);
+      if (problems.length) fail(`on the page: ${problems.join('; ')}`);
+      console.log(`PASS: ${name}`);
+    } catch (e) {
+      console.log(`FAIL: ${name}: ${e.message}`);
+      status = 1;
+    } finally {
+      await context.close();
+    }
+  }
+  await browser.close();
+  console.log(status ? 'FAIL' : 'PASS');
   process.exit(status);
 })();

@@ -46,7 +46,7 @@ std::vector<TourShot> tour_shots() {
         // The stylus held down in the donut's hole: in its box, on no pixel.
         s.at(at + 40, [](GamePlayer& p) {
             p.queue(TourScript::motion(178, 212));
-            p.queue(TourScript::button(true));
+            p.queue(TourScript::button(true, 178, 212));
         });
     }));
     shots.push_back(shot("tour_vector.png", PAGE_VECTOR, 40, none));

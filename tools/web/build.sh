@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds the browser version into build-web/ (index.html, virusflood.js,
-# virusflood.wasm), and with "tests" the window-less unit tests for Node.
+# Builds the browser version into build-web/ (the game's index.html and the
+# engine tour's enginetour.html, with what they load), and with "tests" the
+# window-less unit tests for Node.
 # The host tools (fontpack, consolepack) come from the native build in build/.
 # Usage: tools/web/build.sh [tests]
 set -e
