@@ -3,6 +3,10 @@
 // and the picture browser on a folder of good and bad files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -15,8 +19,11 @@
 #include "render/sprite.h"
 #include "render/vector.h"
 #include "stroke/stroke.h"
+#include "save/save.h"
 #include "tests/temp_folder.h"
 #include "tests/tour_player.h"
+#include "tests/virtual_clock.h"
+#include "text/console.h"
 #include "text/text.h"
 #include "tour/browser.h"
 #include "tour/saved.h"
@@ -30,6 +37,9 @@ constexpr uint8_t VECTOR_SHAPES = 6;             // the Vector page's tappable s
 constexpr uint8_t TEXT_LAYER = 4;                // the Text page's items; 20 types out
 constexpr int SPINNER = SPRITE_PAGE_FIRST + 1;   // the Pictures page's first GIF strip sprite
 constexpr int16_t RIGHT_ARROW_X = 224, LEFT_ARROW_X = 16, ARROW_Y = 306;
+constexpr uint8_t LETTERS_INK = 4, LETTERS_WRITING = 5, LETTERS_NOTE = 6;  // the Letters page's ink, text and note
+constexpr uint16_t LETTERS_ROW_BOX = 29, LETTERS_ROW_TAUGHT = 35;            // its console rows
+constexpr uint8_t PICTURES_WRITING = 5, PICTURES_FOLDER_NOTE = 2, PICTURES_REFUSAL = 3;
 
 using Points = std::vector<std::pair<int, int>>;
 const Points DOWN_STROKE = {{60, 40}, {60, 60}, {60, 80}, {60, 100}, {60, 120}, {60, 140}};
@@ -38,6 +48,26 @@ const Points RISING_STROKE = {{30, 150}, {50, 130}, {70, 110}, {90, 90}, {110, 7
 std::vector<uint8_t> file_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The characters an item of a text layer shows.
+std::string item_text(uint8_t layer, uint8_t item) {
+    std::string out;
+    if (!text_items[layer]) return out;
+    const TextItem& t = text_items[layer][item];
+    for (int i = 0; i < t.glyph_count && t.placed; ++i) out.push_back(static_cast<char>(t.placed[i].code));
+    return out;
+}
+
+// The console row y from column x to the row's end holds text and then nothing (colours aside).
+void expect_console_row(uint16_t x, uint16_t y, const std::string& text) {
+    constexpr uint32_t CHARACTER = (1u << 27) - 1;  // the cell's tile and mirror bits, below the palette
+    for (uint16_t column = x; column < console_columns; ++column) {
+        const size_t i = column - x;
+        const char c = i < text.size() ? text[i] : ' ';
+        EXPECT_EQ(console_cells[y * console_columns + column] & CHARACTER, console_charmap[static_cast<uint8_t>(c)] & CHARACTER)
+            << "row " << y << " column " << column << " should read '" << c << "' of \"" << text << "\"";
+    }
 }
 
 int nodes_of(uint8_t layer) {
@@ -229,6 +259,172 @@ TEST_F(TourTest, MissingSaveFolderIsCreated) {
     EXPECT_EQ(tour_save_load(), 0);
     EXPECT_EQ(tour_save_store(), 1);
     EXPECT_EQ(file_bytes(data.at(".local/share/enginetour/tour.sav")).size(), sizeof(TourSave));
+}
+
+// A good save (page Letters, letters Q and R) as bytes.
+std::vector<uint8_t> good_save_bytes() {
+    TourSave good{};
+    good.magic = TOUR_SAVE_MAGIC;
+    good.version = TOUR_SAVE_VERSION;
+    good.page = PAGE_LETTERS;
+    good.taught_count = 2;
+    good.taught[0] = {'Q', "555555555555555"};
+    good.taught[1] = {'R', "999999999999999"};
+    return {reinterpret_cast<uint8_t*>(&good), reinterpret_cast<uint8_t*>(&good) + sizeof good};
+}
+
+// tour.sav damaged (or gone, or a named pipe) and the backup good: the tour
+// goes on from the backup, and the first page change writes the backup's
+// letters to both files instead of defaults over the backup.
+TEST_F(TourTest, DamagedSaveRecoversFromTheBackup) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"cut_short", [](const std::string& path) { std::filesystem::resize_file(path, 100); }},
+        {"foreign", [](const std::string& path) { std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a tour save"; }},
+        {"missing", [](const std::string& path) { std::filesystem::remove(path); }},
+        {"named_pipe", [](const std::string& path) {
+             std::filesystem::remove(path);
+             ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+         }},
+    };
+    const std::vector<uint8_t> good = good_save_bytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(data.at("enginetour"));
+        data.write("enginetour/tour.sav", good);
+        data.write("enginetour/tour.sav.bak", good);
+        c.spoil(save_file());
+        TourScript s;
+        uint8_t page = 0xFF;
+        int rows = -1;
+        s.at(2, [&](GamePlayer& p) {
+            page = tour_page;
+            rows = user_template_count;
+            p.press_key(SDLK_RIGHT);
+        });
+        EXPECT_EQ(s.run(), 1000);
+        EXPECT_EQ(page, PAGE_LETTERS);
+        EXPECT_EQ(rows, 2);
+        const std::vector<uint8_t> backup = file_bytes(save_file() + ".bak");
+        ASSERT_EQ(backup.size(), sizeof(TourSave));
+        EXPECT_EQ(backup[offsetof(TourSave, taught_count)], 2) << "the backup's letters survive the page change";
+        EXPECT_EQ(backup[offsetof(TourSave, page)], PAGE_PICTURES);
+        EXPECT_EQ(file_bytes(save_file()), backup) << "tour.sav is mended from the backup";
+    }
+}
+
+// A save that cannot be written: the letter is taught for the run, the page
+// says it could not be kept, and whatever was on disk is left as it was.
+struct FailedSave {
+    const char* name;
+    void (*arrange)(const TempFolder& data);  // after a good tour.sav is in place
+};
+
+void PrintTo(const FailedSave& c, std::ostream* os) { *os << c.name; }
+
+class TourFailedSaveTest : public TourTest, public ::testing::WithParamInterface<FailedSave> {
+protected:
+    void TearDown() override {
+        chmod(data.at("enginetour").c_str(), 0755);
+        save_seams_reset();
+        TourTest::TearDown();
+    }
+};
+
+const FailedSave FAILED_SAVES[] = {
+    {"save_replaced_by_a_folder", [](const TempFolder& data) {
+         std::filesystem::remove(data.at("enginetour/tour.sav"));
+         std::filesystem::create_directory(data.at("enginetour/tour.sav"));
+     }},
+    {"disk_full", [](const TempFolder&) {
+         save_seams.write = [](const void*, size_t size, std::FILE*) { return size / 2; };  // no room for the rest
+     }},
+    {"read_only_folder", [](const TempFolder& data) { chmod(data.at("enginetour").c_str(), 0555); }},
+};
+
+TEST_P(TourFailedSaveTest, TeachingSaysTheLetterCouldNotBeKept) {
+    if (std::string(GetParam().name) == "read_only_folder" && geteuid() == 0)
+        GTEST_SKIP() << "running as root: a read-only folder is still writable";
+    std::filesystem::create_directories(data.at("enginetour"));
+    std::vector<uint8_t> start = good_save_bytes();
+    start[offsetof(TourSave, taught_count)] = 0;
+    data.write("enginetour/tour.sav", start);
+    data.write("enginetour/tour.sav.bak", start);  // what the tour opens on when tour.sav is no file
+    GetParam().arrange(data);
+    // What is in tour.sav's place: its bytes, or nothing for the folder.
+    const auto on_disk = [this] {
+        return std::filesystem::is_directory(save_file()) ? std::vector<uint8_t>{} : file_bytes(save_file());
+    };
+    const std::vector<uint8_t> before = on_disk();
+    TourScript s;
+    std::string note;
+    const int after = s.stroke(3, RISING_STROKE);
+    s.at(after + 1, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });
+    s.at(after + 3, [&](GamePlayer&) {
+        note = item_text(LETTERS_WRITING, LETTERS_NOTE);
+        EXPECT_EQ(tour_page, PAGE_LETTERS);
+        EXPECT_EQ(user_template_count, 1) << "taught for this run";
+    });
+    EXPECT_EQ(s.run(), 1000);
+    EXPECT_EQ(note, "Taught for now, but the letter could not be kept: the save failed.");
+    EXPECT_EQ(on_disk(), before) << "what is on disk is untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Unwritable, TourFailedSaveTest, ::testing::ValuesIn(FAILED_SAVES),
+                         [](const ::testing::TestParamInfo<FailedSave>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// What the pages show
+// ---------------------------------------------------------------------------
+
+// Leaving the Letters page and coming back shows an empty pad: no box, no
+// codes, nothing a teach could take; and a console field printed shorter
+// than before leaves nothing of the longer text.
+TEST_F(TourTest, LettersPageStartsCleanAndLeavesNoStaleText) {
+    TourScript s;
+    s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
+    s.at(4, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
+    const int after = s.stroke(6, RISING_STROKE);
+    s.at(after + 1, [](GamePlayer&) {
+        EXPECT_GT(stroke_result.point_count, 0);
+        EXPECT_EQ(nodes_of(LETTERS_INK), RISING_STROKE.size() - 1 + 1) << "the ink and its box";
+        expect_console_row(8, LETTERS_ROW_TAUGHT, "none yet");
+    });
+    s.at(after + 2, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });  // taught as A
+    s.at(after + 4, [](GamePlayer& p) {
+        expect_console_row(8, LETTERS_ROW_TAUGHT, "A");
+        p.press_key(SDLK_RIGHT);
+    });
+    s.at(after + 6, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // back on Letters
+    s.at(after + 8, [](GamePlayer& p) {
+        ASSERT_EQ(tour_page, PAGE_LETTERS);
+        EXPECT_EQ(nodes_of(LETTERS_INK), 0);
+        EXPECT_EQ(stroke_result.point_count, 0);
+        expect_console_row(8, LETTERS_ROW_BOX, "");
+        p.press_key(SDLK_RETURN);  // teach with no stroke drawn
+    });
+    std::string note;
+    s.at(after + 10, [&](GamePlayer&) { note = item_text(LETTERS_WRITING, LETTERS_NOTE); });
+    EXPECT_EQ(s.run(), 1000);
+    EXPECT_EQ(note, "Draw a stroke first.");
+    EXPECT_EQ(tour_save.taught_count, 1) << "the invisible stroke of the earlier visit is not taught";
+}
+
+// The Tiles page's time line, after a tap pauses and another goes on, reads whole with nothing left of the longer text.
+TEST_F(TourTest, TilesStatusLineLeavesNoStaleText) {
+    TourScript s;
+    std::string line;
+    s.at(3, [](GamePlayer& p) { p.tap(120, 100); });  // pause
+    s.at(5, [](GamePlayer& p) { p.tap(120, 100); });  // and go on
+    s.at(7, [](GamePlayer&) {
+        constexpr uint16_t ROW_TIME = 41;
+        // "time 0.1 s   tap the scene to pause": the clock's digits vary, the end of the row must be clear.
+        expect_console_row(2 + 13, ROW_TIME, "tap the scene to pause");
+    });
+    EXPECT_EQ(s.run(), 1000);
 }
 
 // ---------------------------------------------------------------------------
