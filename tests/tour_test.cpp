@@ -441,37 +441,169 @@ TEST_F(TourTest, BrowserShowsThePicturesAndRefusesTheRest) {
     folder.write("d_empty.gif", {});
     folder.write("e_cut.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 3));
     folder.write("f_notes.txt", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e', '\n'});
+    folder.write("g_sheet.png", file_bytes("tour/assets/font.png"));  // 512 wide with soft alpha
+    std::filesystem::create_directory(folder.at("h_folder"));
 
     struct Expected {
         const char* name;
         PictureKind kind;
+        Refusal refusal;
         uint32_t width, height;
+        const char* note;  // what the preview says of it
     };
-    const Expected expected[] = {{"a_strip.gif", PICTURE_GIF, 32, 256}, {"b_photo.jpg", PICTURE_JPEG, 240, 136},
-                                 {"c_glow.png", PICTURE_PNG, 96, 96},   {"d_empty.gif", PICTURE_REFUSED, 0, 0},
-                                 {"e_cut.jpg", PICTURE_REFUSED, 0, 0},  {"f_notes.txt", PICTURE_REFUSED, 0, 0}};
+    const Expected expected[] = {
+        {"a_strip.gif", PICTURE_GIF, REFUSAL_NONE, 32, 256, ""},
+        {"b_photo.jpg", PICTURE_JPEG, REFUSAL_NONE, 240, 136, ""},
+        {"c_glow.png", PICTURE_PNG, REFUSAL_NONE, 96, 96, ""},
+        {"d_empty.gif", PICTURE_REFUSED, REFUSAL_NOT_A_PICTURE, 0, 0, "not a picture the engine reads"},
+        {"e_cut.jpg", PICTURE_REFUSED, REFUSAL_NOT_A_PICTURE, 0, 0, "not a picture the engine reads"},
+        {"f_notes.txt", PICTURE_REFUSED, REFUSAL_NOT_A_PICTURE, 0, 0, "not a picture the engine reads"},
+        {"g_sheet.png", PICTURE_REFUSED, REFUSAL_TOO_WIDE_ALPHA, 0, 0, "too wide for a soft-alpha picture (255 pixels at most)"},
+        {"h_folder", PICTURE_REFUSED, REFUSAL_NOT_A_FILE, 0, 0, "not a file (a folder, a pipe or a device)"},
+    };
+    constexpr int COUNT = static_cast<int>(std::size(expected));
     TourScript s;
     s.folder = folder.path().c_str();
     std::vector<bool> shown;
+    std::vector<std::string> notes;
     s.at(2, [](GamePlayer&) { EXPECT_EQ(tour_page, PAGE_PICTURES) << "a folder opens the Pictures page"; });
-    for (int i = 0; i < 6; ++i)
-        s.at(4 + 2 * i, [&shown, i](GamePlayer& p) {
+    for (int i = 0; i < COUNT; ++i)
+        s.at(4 + 2 * i, [&shown, &notes, i](GamePlayer& p) {
             shown.push_back(browser.selected == i && browser.shown != nullptr && sprites[SPRITE_PAGE_FIRST + 4] &&
                             sprites[SPRITE_PAGE_FIRST + 4]->active);
+            notes.push_back(item_text(PICTURES_WRITING, PICTURES_REFUSAL));
             p.press_key(SDLK_DOWN);
         });
     s.before_quit = [&] {
-        ASSERT_EQ(browser.count, 6);
-        for (int i = 0; i < 6; ++i) {
+        ASSERT_EQ(browser.count, COUNT);
+        EXPECT_FALSE(browser.cut);
+        for (int i = 0; i < COUNT; ++i) {
             SCOPED_TRACE(expected[i].name);
             EXPECT_STREQ(browser.entries[i].name, expected[i].name);
             EXPECT_EQ(static_cast<int>(browser.entries[i].kind), static_cast<int>(expected[i].kind));
+            EXPECT_EQ(static_cast<int>(browser.entries[i].refusal), static_cast<int>(expected[i].refusal));
             EXPECT_EQ(browser.entries[i].width, expected[i].width);
             EXPECT_EQ(browser.entries[i].height, expected[i].height);
         }
     };
     EXPECT_EQ(s.run(), 1000);
-    EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false, false}));
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false, false, false, false}));
+    ASSERT_EQ(notes.size(), std::size(expected));
+    for (int i = 0; i < COUNT; ++i) EXPECT_EQ(notes[i], expected[i].note) << expected[i].name;
 }
 
+// A folder holding a named pipe, a 1 GB sparse file and 200 small files: the
+// list is there on the first frame, cut at 128 and saying so, no frame tries
+// more than one file, and the frames keep the 40 a second of the virtual clock.
+TEST_F(TourTest, BrowserKeepsItsFrameRateOnAHostileFolder) {
+    TempFolder folder;
+    ASSERT_EQ(mkfifo(folder.at("a_pipe").c_str(), 0644), 0);
+    {
+        const int fd = open(folder.at("b_huge.gif").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, off_t{1} << 30), 0);
+        close(fd);
+    }
+    const std::vector<uint8_t> gif = file_bytes("tour/assets/spinner.gif");
+    for (int i = 0; i < 200; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "c_%03d.gif", i);
+        folder.write(name, gif);
+    }
+    constexpr int FIRST = 5, FRAMES = 200;
+    TourScript s;
+    s.folder = folder.path().c_str();
+    uint64_t started_us = 0, ended_us = 0;
+    // Entries still untried: what the frame loop has decoded is what left this count.
+    const auto untried = [] {
+        int n = 0;
+        for (int i = 0; i < browser.count; ++i) n += browser.entries[i].kind == PICTURE_UNTRIED;
+        return n;
+    };
+    int most_tried_in_a_frame = 0, untried_before = BROWSER_MAX;
+    for (int f = 1; f <= FIRST + FRAMES; ++f)
+        s.at(f, [&, f](GamePlayer&) {
+            if (f == 1) {
+                EXPECT_EQ(browser.count, BROWSER_MAX) << "listed before anything is decoded";
+                EXPECT_TRUE(browser.cut);
+                EXPECT_EQ(item_text(PICTURES_WRITING, 4), "only the first 128 files are listed");
+            }
+            if (f == FIRST) started_us = virtual_clock::now_us;
+            if (f == FIRST + FRAMES) ended_us = virtual_clock::now_us;
+            if (f > 1) most_tried_in_a_frame = std::max(most_tried_in_a_frame, untried_before - untried());
+            untried_before = untried();
+        });
+    s.before_quit = [] {
+        EXPECT_EQ(static_cast<int>(browser.entries[0].refusal), static_cast<int>(REFUSAL_NOT_A_FILE));
+        EXPECT_EQ(static_cast<int>(browser.entries[1].refusal), static_cast<int>(REFUSAL_TOO_LARGE));
+        EXPECT_EQ(browser.entries[1].bytes, int64_t{1} << 30);
+        EXPECT_EQ(static_cast<int>(browser.entries[BROWSER_MAX - 1].kind), static_cast<int>(PICTURE_GIF)) << "every entry tried in time";
+    };
+    EXPECT_EQ(s.run(), 1000);
+    EXPECT_LE(most_tried_in_a_frame, 1);
+    const double ms_per_frame = static_cast<double>(ended_us - started_us) / 1000.0 / FRAMES;
+    EXPECT_NEAR(ms_per_frame, 25.0, 0.5) << "40 frames a second";
+}
+
+// Without a usable folder the page says why, and nothing is selected or refused.
+TEST_F(TourTest, BrowserSaysWhyThereIsNothingToList) {
+    TempFolder folder;
+    folder.write("plain_file", {'x'});
+    const std::string empty_folder = folder.at("empty"), missing = folder.at("missing"), file = folder.at("plain_file");
+    std::filesystem::create_directory(empty_folder);
+    struct Case {
+        const char* folder;
+        const char* note;
+    };
+    const Case cases[] = {
+        {nullptr, "Start the tour as enginetour DIR to browse the pictures of a folder here."},
+        {"", "The folder name is empty. Start the tour as enginetour DIR with a folder's name."},
+        {missing.c_str(), "There is no folder of that name."},
+        {file.c_str(), "That name is not a folder."},
+        {empty_folder.c_str(), "That folder holds no files."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        TourScript s;
+        s.folder = c.folder;
+        if (!c.folder) {
+            s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Tiles wraps round to Pictures
+        }
+        std::string note, refusal;
+        s.at(5, [&](GamePlayer&) {
+            ASSERT_EQ(tour_page, PAGE_PICTURES);
+            note = item_text(PICTURES_WRITING, PICTURES_FOLDER_NOTE);
+            refusal = item_text(PICTURES_WRITING, PICTURES_REFUSAL);
+            EXPECT_EQ(browser.count, 0);
+            EXPECT_EQ(browser.selected, -1);
+        });
+        EXPECT_EQ(s.run(), 1000);
+        EXPECT_EQ(note, c.note);
+        EXPECT_EQ(refusal, "");
+    }
+}
+
+// The list scrolls by dragging it with the stylus; a tap without a drag selects the row tapped.
+TEST_F(TourTest, BrowserListScrollsByStylus) {
+    TempFolder folder;
+    const std::vector<uint8_t> gif = file_bytes("tour/assets/spinner.gif");
+    for (int i = 0; i < 40; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "p_%02d.gif", i);
+        folder.write(name, gif);
+    }
+    constexpr int LIST_X = 40, ROW_H = 8, LIST_Y = 166;
+    TourScript s;
+    s.folder = folder.path().c_str();
+    // Drag up by five rows: the list moves five entries on, the selection stays.
+    const int after = s.stroke(3, {{LIST_X, LIST_Y + 100}, {LIST_X, LIST_Y + 80}, {LIST_X, LIST_Y + 60}});
+    s.at(after + 1, [](GamePlayer& p) {
+        EXPECT_EQ(browser.selected, 0) << "a drag selects nothing";
+        p.tap(LIST_X, LIST_Y + 2 * ROW_H + 3);  // the third row shown
+    });
+    int selected = -1;
+    s.at(after + 3, [&](GamePlayer&) { selected = browser.selected; });
+    EXPECT_EQ(s.run(), 1000);
+    EXPECT_EQ(selected, 5 + 2);
+}
 }  // namespace
