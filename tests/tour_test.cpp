@@ -1,16 +1,12 @@
 // Engine tour tests: a scripted run through every page on the virtual clock,
 // the saved page and taught letters (and save files that are not trusted),
 // and the picture browser on a folder of good and bad files.
+// (Named pipes, sparse files and read-only folders: tour_posix_test.cpp.)
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,71 +14,15 @@
 #include "render/layer.h"
 #include "render/sprite.h"
 #include "render/vector.h"
-#include "stroke/stroke.h"
 #include "save/save.h"
-#include "tests/temp_folder.h"
-#include "tests/tour_player.h"
-#include "tests/virtual_clock.h"
-#include "text/console.h"
+#include "stroke/stroke.h"
+#include "tests/tour_fixture.h"
 #include "text/text.h"
 #include "tour/browser.h"
 #include "tour/saved.h"
 #include "tour/tour.h"
 
 namespace {
-
-// Where the pages keep what the run looks at.
-constexpr int DONUT = SPRITE_PAGE_FIRST + 5;     // the Sprites page's draggable donut
-constexpr uint8_t VECTOR_SHAPES = 6;             // the Vector page's tappable shapes
-constexpr uint8_t TEXT_LAYER = 4;                // the Text page's items; 20 types out
-constexpr int SPINNER = SPRITE_PAGE_FIRST + 1;   // the Pictures page's first GIF strip sprite
-constexpr int16_t RIGHT_ARROW_X = 224, LEFT_ARROW_X = 16, ARROW_Y = 306;
-constexpr uint8_t LETTERS_INK = 4, LETTERS_WRITING = 5, LETTERS_NOTE = 6;  // the Letters page's ink, text and note
-constexpr uint16_t LETTERS_ROW_BOX = 29, LETTERS_ROW_TAUGHT = 35;            // its console rows
-constexpr uint8_t PICTURES_WRITING = 5, PICTURES_FOLDER_NOTE = 2, PICTURES_REFUSAL = 3;
-
-using Points = std::vector<std::pair<int, int>>;
-const Points DOWN_STROKE = {{60, 40}, {60, 60}, {60, 80}, {60, 100}, {60, 120}, {60, 140}};
-const Points RISING_STROKE = {{30, 150}, {50, 130}, {70, 110}, {90, 90}, {110, 70}, {130, 50}};
-
-std::vector<uint8_t> file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The characters an item of a text layer shows.
-std::string item_text(uint8_t layer, uint8_t item) {
-    std::string out;
-    if (!text_items[layer]) return out;
-    const TextItem& t = text_items[layer][item];
-    for (int i = 0; i < t.glyph_count && t.placed; ++i) out.push_back(static_cast<char>(t.placed[i].code));
-    return out;
-}
-
-// The console row y from column x to the row's end holds text and then nothing (colours aside).
-void expect_console_row(uint16_t x, uint16_t y, const std::string& text) {
-    constexpr uint32_t CHARACTER = (1u << 27) - 1;  // the cell's tile and mirror bits, below the palette
-    for (uint16_t column = x; column < console_columns; ++column) {
-        const size_t i = column - x;
-        const char c = i < text.size() ? text[i] : ' ';
-        EXPECT_EQ(console_cells[y * console_columns + column] & CHARACTER, console_charmap[static_cast<uint8_t>(c)] & CHARACTER)
-            << "row " << y << " column " << column << " should read '" << c << "' of \"" << text << "\"";
-    }
-}
-
-int nodes_of(uint8_t layer) {
-    int n = 0;
-    for (const VectorNode* node = layers[layer].display_list; node; node = node->next) ++n;
-    return n;
-}
-
-class TourTest : public ::testing::Test {
-protected:
-    TempFolder data;
-    void SetUp() override { setenv("XDG_DATA_HOME", data.path().c_str(), 1); }
-    void TearDown() override { unsetenv("XDG_DATA_HOME"); }
-    std::string save_file() const { return data.at("enginetour/tour.sav"); }
-};
 
 // ---------------------------------------------------------------------------
 // A run through every page
@@ -253,27 +193,23 @@ TEST_P(TourBadSaveTest, IsIgnoredForTheDefaults) {
 INSTANTIATE_TEST_SUITE_P(Spoiled, TourBadSaveTest, ::testing::ValuesIn(BAD_SAVES),
                          [](const ::testing::TestParamInfo<BadSave>& info) { return std::string(info.param.name); });
 
+// The save goes to ~/.local/share/enginetour/ without XDG_DATA_HOME; on
+// Windows to %APPDATA%\enginetour\. Either folder is made when missing.
 TEST_F(TourTest, MissingSaveFolderIsCreated) {
+#ifdef _WIN32
+    setenv("APPDATA", data.at("Roaming").c_str(), 1);
+    const std::string expected = data.at("Roaming/enginetour/tour.sav");
+#else
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", data.path().c_str(), 1);
+    const std::string expected = data.at(".local/share/enginetour/tour.sav");
+#endif
     EXPECT_EQ(tour_save_load(), 0);
     EXPECT_EQ(tour_save_store(), 1);
-    EXPECT_EQ(file_bytes(data.at(".local/share/enginetour/tour.sav")).size(), sizeof(TourSave));
+    EXPECT_EQ(file_bytes(expected).size(), sizeof(TourSave));
 }
 
-// A good save (page Letters, letters Q and R) as bytes.
-std::vector<uint8_t> good_save_bytes() {
-    TourSave good{};
-    good.magic = TOUR_SAVE_MAGIC;
-    good.version = TOUR_SAVE_VERSION;
-    good.page = PAGE_LETTERS;
-    good.taught_count = 2;
-    good.taught[0] = {'Q', "555555555555555"};
-    good.taught[1] = {'R', "999999999999999"};
-    return {reinterpret_cast<uint8_t*>(&good), reinterpret_cast<uint8_t*>(&good) + sizeof good};
-}
-
-// tour.sav damaged (or gone, or a named pipe) and the backup good: the tour
+// tour.sav damaged or gone and the backup good: the tour
 // goes on from the backup, and the first page change writes the backup's
 // letters to both files instead of defaults over the backup.
 TEST_F(TourTest, DamagedSaveRecoversFromTheBackup) {
@@ -285,10 +221,6 @@ TEST_F(TourTest, DamagedSaveRecoversFromTheBackup) {
         {"cut_short", [](const std::string& path) { std::filesystem::resize_file(path, 100); }},
         {"foreign", [](const std::string& path) { std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a tour save"; }},
         {"missing", [](const std::string& path) { std::filesystem::remove(path); }},
-        {"named_pipe", [](const std::string& path) {
-             std::filesystem::remove(path);
-             ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
-         }},
     };
     const std::vector<uint8_t> good = good_save_bytes();
     for (const Case& c : cases) {
@@ -328,7 +260,6 @@ void PrintTo(const FailedSave& c, std::ostream* os) { *os << c.name; }
 class TourFailedSaveTest : public TourTest, public ::testing::WithParamInterface<FailedSave> {
 protected:
     void TearDown() override {
-        chmod(data.at("enginetour").c_str(), 0755);
         save_seams_reset();
         TourTest::TearDown();
     }
@@ -342,12 +273,9 @@ const FailedSave FAILED_SAVES[] = {
     {"disk_full", [](const TempFolder&) {
          save_seams.write = [](const void*, size_t size, std::FILE*) { return size / 2; };  // no room for the rest
      }},
-    {"read_only_folder", [](const TempFolder& data) { chmod(data.at("enginetour").c_str(), 0555); }},
 };
 
 TEST_P(TourFailedSaveTest, TeachingSaysTheLetterCouldNotBeKept) {
-    if (std::string(GetParam().name) == "read_only_folder" && geteuid() == 0)
-        GTEST_SKIP() << "running as root: a read-only folder is still writable";
     std::filesystem::create_directories(data.at("enginetour"));
     std::vector<uint8_t> start = good_save_bytes();
     start[offsetof(TourSave, taught_count)] = 0;
@@ -490,59 +418,6 @@ TEST_F(TourTest, BrowserShowsThePicturesAndRefusesTheRest) {
     EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false, false, false, false}));
     ASSERT_EQ(notes.size(), std::size(expected));
     for (int i = 0; i < COUNT; ++i) EXPECT_EQ(notes[i], expected[i].note) << expected[i].name;
-}
-
-// A folder holding a named pipe, a 1 GB sparse file and 200 small files: the
-// list is there on the first frame, cut at 128 and saying so, no frame tries
-// more than one file, and the frames keep the 40 a second of the virtual clock.
-TEST_F(TourTest, BrowserKeepsItsFrameRateOnAHostileFolder) {
-    TempFolder folder;
-    ASSERT_EQ(mkfifo(folder.at("a_pipe").c_str(), 0644), 0);
-    {
-        const int fd = open(folder.at("b_huge.gif").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(ftruncate(fd, off_t{1} << 30), 0);
-        close(fd);
-    }
-    const std::vector<uint8_t> gif = file_bytes("tour/assets/spinner.gif");
-    for (int i = 0; i < 200; ++i) {
-        char name[16];
-        std::snprintf(name, sizeof name, "c_%03d.gif", i);
-        folder.write(name, gif);
-    }
-    constexpr int FIRST = 5, FRAMES = 200;
-    TourScript s;
-    s.folder = folder.path().c_str();
-    uint64_t started_us = 0, ended_us = 0;
-    // Entries still untried: what the frame loop has decoded is what left this count.
-    const auto untried = [] {
-        int n = 0;
-        for (int i = 0; i < browser.count; ++i) n += browser.entries[i].kind == PICTURE_UNTRIED;
-        return n;
-    };
-    int most_tried_in_a_frame = 0, untried_before = BROWSER_MAX;
-    for (int f = 1; f <= FIRST + FRAMES; ++f)
-        s.at(f, [&, f](GamePlayer&) {
-            if (f == 1) {
-                EXPECT_EQ(browser.count, BROWSER_MAX) << "listed before anything is decoded";
-                EXPECT_TRUE(browser.cut);
-                EXPECT_EQ(item_text(PICTURES_WRITING, 4), "only the first 128 files are listed");
-            }
-            if (f == FIRST) started_us = virtual_clock::now_us;
-            if (f == FIRST + FRAMES) ended_us = virtual_clock::now_us;
-            if (f > 1) most_tried_in_a_frame = std::max(most_tried_in_a_frame, untried_before - untried());
-            untried_before = untried();
-        });
-    s.before_quit = [] {
-        EXPECT_EQ(static_cast<int>(browser.entries[0].refusal), static_cast<int>(REFUSAL_NOT_A_FILE));
-        EXPECT_EQ(static_cast<int>(browser.entries[1].refusal), static_cast<int>(REFUSAL_TOO_LARGE));
-        EXPECT_EQ(browser.entries[1].bytes, int64_t{1} << 30);
-        EXPECT_EQ(static_cast<int>(browser.entries[BROWSER_MAX - 1].kind), static_cast<int>(PICTURE_GIF)) << "every entry tried in time";
-    };
-    EXPECT_EQ(s.run(), 1000);
-    EXPECT_LE(most_tried_in_a_frame, 1);
-    const double ms_per_frame = static_cast<double>(ended_us - started_us) / 1000.0 / FRAMES;
-    EXPECT_NEAR(ms_per_frame, 25.0, 0.5) << "40 frames a second";
 }
 
 // Without a usable folder the page says why, and nothing is selected or refused.
