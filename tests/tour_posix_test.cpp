@@ -87,7 +87,7 @@ TEST_F(TourTest, BrowserKeepsItsFrameRateOnAHostileFolder) {
             if (f == 1) {
                 EXPECT_EQ(browser.count, BROWSER_MAX) << "listed before anything is decoded";
                 EXPECT_TRUE(browser.cut);
-                EXPECT_EQ(item_text(PICTURES_WRITING, 4), "only the first 128 files are listed");
+                EXPECT_EQ(item_text(PICTURES_WRITING, 4), "only the first 128 files");
             }
             if (f == FIRST) started_us = virtual_clock::now_us;
             if (f == FIRST + FRAMES) ended_us = virtual_clock::now_us;

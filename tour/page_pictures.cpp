@@ -201,7 +201,7 @@ void enter() {
     if (browser_open(tour_browse_folder) == 0) {
         caption(ITEM_FOLDER_NOTE, 6, 172, 124, 290, folder_note(tour_browse_folder), CREAM, ALIGN_LEFT);
     } else if (browser.cut) {
-        text_put(LAYER_WRITING, ITEM_CUT, LIST_X0, NOTICE_Y0, LIST_X1, PAGE_BOTTOM - 1, "only the first 128 files are listed",
+        text_put(LAYER_WRITING, ITEM_CUT, LIST_X0, NOTICE_Y0, LIST_X1, PAGE_BOTTOM - 1, "only the first 128 files",
                  RED, LIST_FONT, 32, 1, 0, ALIGN_LEFT, CLIP_PAGE, 9999);
     }
     preview_show();
