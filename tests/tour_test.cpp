@@ -341,6 +341,35 @@ TEST_F(TourTest, LettersPageStartsCleanAndLeavesNoStaleText) {
     EXPECT_EQ(tour_save.taught_count, 1) << "the invisible stroke of the earlier visit is not taught";
 }
 
+// A stroke that leaves the pad inks only the pad: the gap between the pad and
+// the panels beside it looks the same before and after (the ink and the box
+// would both cross it).
+TEST_F(TourTest, LettersInkAndBoxStayOnThePad) {
+    constexpr int GAP_X0 = 149, GAP_X1 = 152, PAD_Y0 = 28, PAD_Y1 = 165;  // between the pad and the right-hand panels
+    const auto gap = [] {
+        std::vector<uint16_t> pixels;
+        for (int y = PAD_Y0; y <= PAD_Y1; ++y)
+            for (int x = GAP_X0; x <= GAP_X1; ++x) pixels.push_back(ScreenBuffer[y * SCREEN_WIDTH + x]);
+        return pixels;
+    };
+    TourScript s;
+    std::vector<uint16_t> before, after;
+    s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
+    s.at(4, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
+    s.at(7, [&](GamePlayer&) { before = gap(); });
+    const int after_stroke = s.stroke(8, {{60, 60}, {100, 80}, {140, 100}, {180, 120}, {210, 140}});
+    s.at(after_stroke + 2, [&](GamePlayer&) {
+        EXPECT_GT(stroke_result.max_x, GAP_X1) << "the stroke's box reaches past the pad";
+        after = gap();
+    });
+    EXPECT_EQ(s.run(), 1000);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << "at " << GAP_X0 + static_cast<int>(i) % (GAP_X1 - GAP_X0 + 1) << ","
+                                       << PAD_Y0 + static_cast<int>(i) / (GAP_X1 - GAP_X0 + 1);
+}
+
 // The Tiles page's time line, after a tap pauses and another goes on, reads whole with nothing left of the longer text.
 TEST_F(TourTest, TilesStatusLineLeavesNoStaleText) {
     TourScript s;

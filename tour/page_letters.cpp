@@ -8,6 +8,7 @@
 // the tour saves every taught letter and teaches them again at start. A
 // chart under the pad draws the stroke each built-in row expects, from its
 // codes, with a dot where the stylus goes down.
+#include <cmath>
 #include <cstdio>
 
 #include "image/image.h"
@@ -147,10 +148,31 @@ void enter() {
     vector_layer_create(LAYER_INK);
     layers[LAYER_INK].depth = 40;
     clip_set(CLIP_PAD, PAD_X0 + 2, PAD_Y0 + 2, PAD_X1 - 2, PAD_Y1 - 2);
-    layers[LAYER_INK].clip = CLIP_PAD;  // ink and box stay on the paper whatever the stylus does
+    layers[LAYER_INK].clip = CLIP_PAD;  // the box keeps to the paper (the ink is cut by ink_segment)
     put(5, 154, 120, 234, 142, "teach the last stroke as", CREAM, 1);
     chart_create();
     show_result();
+}
+
+// Ink from (x0, y0) to (x1, y1), cut to the pad's paper: vector lines keep only
+// to the screen, so the part outside the pad is cut away here (Liang-Barsky).
+void ink_segment(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    const int32_t dx = x1 - x0, dy = y1 - y0;
+    const int32_t p[4] = {-dx, dx, -dy, dy};
+    const int32_t q[4] = {x0 - (PAD_X0 + 2), (PAD_X1 - 2) - x0, y0 - (PAD_Y0 + 2), (PAD_Y1 - 2) - y0};
+    double enter = 0, leave = 1;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return;  // parallel to this edge and outside it
+            continue;
+        }
+        const double t = static_cast<double>(q[i]) / p[i];
+        if (p[i] < 0 && t > enter) enter = t;
+        if (p[i] > 0 && t < leave) leave = t;
+    }
+    if (enter > leave) return;
+    const auto at = [](int32_t from, int32_t d, double t) { return static_cast<int32_t>(std::lround(from + d * t)); };
+    vector_add_line(LAYER_INK, at(x0, dx, enter), at(y0, dy, enter), at(x0, dx, leave), at(y0, dy, leave), INK, 32);
 }
 
 // Start, extend or finish the stroke; the letter on the frame it ends.
@@ -164,7 +186,7 @@ void stroke_frame() {
     if (!drawing) return;
     const uint8_t found = stroke_update();
     if (input.stylus_down && (input.stylus_x != last_x || input.stylus_y != last_y)) {
-        vector_add_line(LAYER_INK, last_x, last_y, input.stylus_x, input.stylus_y, INK, 32);
+        ink_segment(last_x, last_y, input.stylus_x, input.stylus_y);
         last_x = input.stylus_x, last_y = input.stylus_y;
     }
     if (!input.stylus_released) return;
