@@ -487,6 +487,28 @@ TEST_F(TourTest, BrowserSaysWhyThereIsNothingToList) {
     }
 }
 
+// A name keeps its underscores and, too long for the list, ends in an ellipsis.
+TEST_F(TourTest, BrowserListCutsLongNamesWithAnEllipsis) {
+    TempFolder folder;
+    const std::string long_name = "a_picture_with_a_long_name_2026.gif";
+    folder.write(long_name, file_bytes("tour/assets/spinner.gif"));
+    folder.write("b_short.gif", file_bytes("tour/assets/spinner.gif"));
+    constexpr uint8_t FIRST_ROW_NAME = 10, SECOND_ROW_NAME = 12;  // the list's name items, two a row
+    TourScript s;
+    s.folder = folder.path().c_str();
+    std::string first, second;
+    s.at(4, [&](GamePlayer&) {
+        first = item_text(PICTURES_WRITING, FIRST_ROW_NAME);
+        second = item_text(PICTURES_WRITING, SECOND_ROW_NAME);
+    });
+    EXPECT_EQ(s.run(), 1000);
+    ASSERT_GT(first.size(), 3u);
+    EXPECT_LT(first.size(), long_name.size());
+    EXPECT_EQ(first.substr(first.size() - 3), "...");
+    EXPECT_EQ(long_name.compare(0, first.size() - 3, first, 0, first.size() - 3), 0) << first;
+    EXPECT_EQ(second, "b_short.gif");
+}
+
 // The list scrolls by dragging it with the stylus; a tap without a drag selects the row tapped.
 TEST_F(TourTest, BrowserListScrollsByStylus) {
     TempFolder folder;
