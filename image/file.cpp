@@ -10,6 +10,7 @@
 
 #include "image/file_impl.h"
 #include "platform/dir_search.h"
+#include "platform/regular_file.h"
 
 char FOUND_FILE_NAMES[FOUND_FILE_COUNT][FOUND_FILE_NAME_SIZE];
 
@@ -40,9 +41,9 @@ int32_t file_size(std::FILE* stream) {
     return static_cast<int32_t>(end);
 }
 
-// Open, size, allocate and read the whole file.
+// Open (regular files only), size, allocate and read the whole file.
 int file_read_all(FileBuffer* buffer, const char* path) {
-    buffer->file = std::fopen(path, "rb");
+    buffer->file = regular_file_open(path);
     if (buffer->file == nullptr) return 0;
     const int32_t size = file_size(buffer->file);
     if (size < 0) return 0;
@@ -51,6 +52,8 @@ int file_read_all(FileBuffer* buffer, const char* path) {
     if (buffer->data == nullptr) return 0;
     return read_pieces(buffer->file, buffer->data, size) ? 1 : 0;
 }
+
+int64_t file_size_at(const char* path) { return regular_file_size(path); }
 
 // Close the stream and free the block.
 void file_release(FileBuffer* buffer) {

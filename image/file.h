@@ -4,13 +4,20 @@
 // bytes can then go to the in-memory loaders (GIF, JPEG, PNG). It reads in
 // pieces of FILE_PIECE_SIZE bytes and fails with 0 when any piece comes up
 // short, the last one included (a file that shrank while it was read), when
-// the size cannot be found (a directory, a pipe, a file of 2 GiB or more), when
-// the path cannot be opened or the block cannot be allocated. A zero-length
+// the path names anything but a regular file (a folder, a named pipe, a
+// device: refused without waiting on it, so a pipe with no writer never
+// blocks), when the file is 2 GiB or more (refused before anything is
+// allocated or read), when the path cannot be opened or the block cannot be
+// allocated. A zero-length
 // file is read: size 0 and a valid (one-byte) block. The stream stays open
 // until file_release, which is the clean-up after success and failure alike:
 // on failure the record keeps what was set so far. An unopenable path leaves
 // `file` null and `size` and `data` as they were, so a record that started
 // zeroed is released without effect.
+//
+// file_size_at gives the length of the regular file at a path without opening
+// or reading it, so a caller can refuse a file by its size first; -1 for a
+// missing path or anything but a regular file.
 //
 // find_files lists the names that match a pattern ("pictures/*.gif"; `*` any
 // run, `?` one character, see platform/dir_search.h) into FOUND_FILE_NAMES,
@@ -47,6 +54,8 @@ int file_read_all(FileBuffer* buffer, const char* path);
 void file_release(FileBuffer* buffer);
 // The stream's length in bytes, the position back at the start; -1 when it cannot seek or is 2 GiB or more.
 int32_t file_size(std::FILE* stream);
+// The length in bytes of the regular file at path, nothing read; -1 when missing or not a regular file.
+int64_t file_size_at(const char* path);
 // List the names matching pattern into FOUND_FILE_NAMES; the number stored, or 0.
 uint16_t find_files(const char* pattern);
 

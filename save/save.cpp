@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "platform/regular_file.h"
 #include "save/save_fs.h"
 
 namespace {
@@ -76,7 +77,7 @@ int save_open(const char* name, void* data, int32_t size) {
     save_slot.data = data;
     save_slot.size = size;
     save_slot.bound = 1;
-    std::FILE* stream = std::fopen(path, "rb");
+    std::FILE* stream = regular_file_open(path);
     if (stream == nullptr) return 0;
     read_stream(stream);
     return 1;
@@ -99,7 +100,17 @@ int save_write_backup() {
 // Read up to the block's size from the save file.
 int save_read() {
     if (save_slot.bound == 0) return 0;
-    std::FILE* stream = std::fopen(save_slot.path, "rb");
+    std::FILE* stream = regular_file_open(save_slot.path);
+    if (stream == nullptr) return 0;
+    return read_stream(stream);
+}
+
+// Read up to the block's size from the backup file.
+int save_read_backup() {
+    if (save_slot.bound == 0) return 0;
+    char backup[BACKUP_PATH_SIZE];
+    std::snprintf(backup, sizeof backup, "%s.bak", save_slot.path);
+    std::FILE* stream = regular_file_open(backup);
     if (stream == nullptr) return 0;
     return read_stream(stream);
 }

@@ -6,7 +6,8 @@
 // beside it. The file holds the block's raw bytes and nothing else, in the
 // machine's byte order. Names: save_prefix, the name and ".sav" ("scores"
 // gives scores.sav with the empty prefix); the backup adds ".bak"
-// (scores.sav.bak). Nothing reads the backup: it is there to recover from.
+// (scores.sav.bak). Only save_read_backup reads the backup: a game whose save
+// file turns out damaged (its own checks refuse it) recovers from it.
 //
 // The player's data is never lost to a failed save. A write goes to a
 // temporary file beside the target (the target's name plus ".tmp"), which is
@@ -24,6 +25,8 @@
 //   - a path that would not fit SAVE_PATH_SIZE (prefix, name and ".sav",
 //     259 bytes at most) or a negative size: save_open refuses with 0, writes
 //     nothing and leaves the slot unbound (also when it was bound before);
+//   - only a regular file is read: a folder, a named pipe or a device in the
+//     save file's place counts as no file (and is never waited on);
 //   - a save file shorter than the block fills its start and leaves the rest;
 //     a longer one is read up to the block's size; both count as read. A read
 //     that fails part-way returns 0.
@@ -52,6 +55,8 @@ int save_write();
 int save_write_backup();
 // Read the save file into the block; 1 when read, 0 when unbound, missing or failing part-way.
 int save_read();
+// Read the backup file into the block, as save_read reads the save file; the save file untouched.
+int save_read_backup();
 // Restore the default file operations.
 void save_seams_reset();
 

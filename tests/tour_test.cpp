@@ -1,12 +1,12 @@
 // Engine tour tests: a scripted run through every page on the virtual clock,
 // the saved page and taught letters (and save files that are not trusted),
 // and the picture browser on a folder of good and bad files.
+// (Named pipes, sparse files and read-only folders: tour_posix_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,45 +14,15 @@
 #include "render/layer.h"
 #include "render/sprite.h"
 #include "render/vector.h"
+#include "save/save.h"
 #include "stroke/stroke.h"
-#include "tests/temp_folder.h"
-#include "tests/tour_player.h"
+#include "tests/tour_fixture.h"
 #include "text/text.h"
 #include "tour/browser.h"
 #include "tour/saved.h"
 #include "tour/tour.h"
 
 namespace {
-
-// Where the pages keep what the run looks at.
-constexpr int DONUT = SPRITE_PAGE_FIRST + 5;     // the Sprites page's draggable donut
-constexpr uint8_t VECTOR_SHAPES = 6;             // the Vector page's tappable shapes
-constexpr uint8_t TEXT_LAYER = 4;                // the Text page's items; 20 types out
-constexpr int SPINNER = SPRITE_PAGE_FIRST + 1;   // the Pictures page's first GIF strip sprite
-constexpr int16_t RIGHT_ARROW_X = 224, LEFT_ARROW_X = 16, ARROW_Y = 306;
-
-using Points = std::vector<std::pair<int, int>>;
-const Points DOWN_STROKE = {{60, 40}, {60, 60}, {60, 80}, {60, 100}, {60, 120}, {60, 140}};
-const Points RISING_STROKE = {{30, 150}, {50, 130}, {70, 110}, {90, 90}, {110, 70}, {130, 50}};
-
-std::vector<uint8_t> file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-int nodes_of(uint8_t layer) {
-    int n = 0;
-    for (const VectorNode* node = layers[layer].display_list; node; node = node->next) ++n;
-    return n;
-}
-
-class TourTest : public ::testing::Test {
-protected:
-    TempFolder data;
-    void SetUp() override { setenv("XDG_DATA_HOME", data.path().c_str(), 1); }
-    void TearDown() override { unsetenv("XDG_DATA_HOME"); }
-    std::string save_file() const { return data.at("enginetour/tour.sav"); }
-};
 
 // ---------------------------------------------------------------------------
 // A run through every page
@@ -247,12 +217,195 @@ TEST_P(TourBadSaveTest, IsIgnoredForTheDefaults) {
 INSTANTIATE_TEST_SUITE_P(Spoiled, TourBadSaveTest, ::testing::ValuesIn(BAD_SAVES),
                          [](const ::testing::TestParamInfo<BadSave>& info) { return std::string(info.param.name); });
 
+// The save goes to ~/.local/share/enginetour/ without XDG_DATA_HOME; on
+// Windows to %APPDATA%\enginetour\. Either folder is made when missing.
 TEST_F(TourTest, MissingSaveFolderIsCreated) {
+#ifdef _WIN32
+    setenv("APPDATA", data.at("Roaming").c_str(), 1);
+    const std::string expected = data.at("Roaming/enginetour/tour.sav");
+#else
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", data.path().c_str(), 1);
+    const std::string expected = data.at(".local/share/enginetour/tour.sav");
+#endif
     EXPECT_EQ(tour_save_load(), 0);
     EXPECT_EQ(tour_save_store(), 1);
-    EXPECT_EQ(file_bytes(data.at(".local/share/enginetour/tour.sav")).size(), sizeof(TourSave));
+    EXPECT_EQ(file_bytes(expected).size(), sizeof(TourSave));
+}
+
+// tour.sav damaged or gone and the backup good: the tour
+// goes on from the backup, and the first page change writes the backup's
+// letters to both files instead of defaults over the backup.
+TEST_F(TourTest, DamagedSaveRecoversFromTheBackup) {
+    struct Case {
+        const char* name;
+        void (*spoil)(const std::string& path);
+    };
+    const Case cases[] = {
+        {"cut_short", [](const std::string& path) { std::filesystem::resize_file(path, 100); }},
+        {"foreign", [](const std::string& path) { std::ofstream(path, std::ios::binary | std::ios::trunc) << "not a tour save"; }},
+        {"missing", [](const std::string& path) { std::filesystem::remove(path); }},
+    };
+    const std::vector<uint8_t> good = good_save_bytes();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::create_directories(data.at("enginetour"));
+        data.write("enginetour/tour.sav", good);
+        data.write("enginetour/tour.sav.bak", good);
+        c.spoil(save_file());
+        TourScript s;
+        uint8_t page = 0xFF;
+        int rows = -1;
+        s.at(2, [&](GamePlayer& p) {
+            page = tour_page;
+            rows = user_template_count;
+            p.press_key(SDLK_RIGHT);
+        });
+        EXPECT_EQ(s.run(), 1000);
+        EXPECT_EQ(page, PAGE_LETTERS);
+        EXPECT_EQ(rows, 2);
+        const std::vector<uint8_t> backup = file_bytes(save_file() + ".bak");
+        ASSERT_EQ(backup.size(), sizeof(TourSave));
+        EXPECT_EQ(backup[offsetof(TourSave, taught_count)], 2) << "the backup's letters survive the page change";
+        EXPECT_EQ(backup[offsetof(TourSave, page)], PAGE_PICTURES);
+        EXPECT_EQ(file_bytes(save_file()), backup) << "tour.sav is mended from the backup";
+    }
+}
+
+// A save that cannot be written: the letter is taught for the run, the page
+// says it could not be kept, and whatever was on disk is left as it was.
+struct FailedSave {
+    const char* name;
+    void (*arrange)(const TempFolder& data);  // after a good tour.sav is in place
+};
+
+void PrintTo(const FailedSave& c, std::ostream* os) { *os << c.name; }
+
+class TourFailedSaveTest : public TourTest, public ::testing::WithParamInterface<FailedSave> {
+protected:
+    void TearDown() override {
+        save_seams_reset();
+        TourTest::TearDown();
+    }
+};
+
+const FailedSave FAILED_SAVES[] = {
+    {"save_replaced_by_a_folder", [](const TempFolder& data) {
+         std::filesystem::remove(data.at("enginetour/tour.sav"));
+         std::filesystem::create_directory(data.at("enginetour/tour.sav"));
+     }},
+    {"disk_full", [](const TempFolder&) {
+         save_seams.write = [](const void*, size_t size, std::FILE*) { return size / 2; };  // no room for the rest
+     }},
+};
+
+TEST_P(TourFailedSaveTest, TeachingSaysTheLetterCouldNotBeKept) {
+    std::filesystem::create_directories(data.at("enginetour"));
+    std::vector<uint8_t> start = good_save_bytes();
+    start[offsetof(TourSave, taught_count)] = 0;
+    data.write("enginetour/tour.sav", start);
+    data.write("enginetour/tour.sav.bak", start);  // what the tour opens on when tour.sav is no file
+    GetParam().arrange(data);
+    // What is in tour.sav's place: its bytes, or nothing for the folder.
+    const auto on_disk = [this] {
+        return std::filesystem::is_directory(save_file()) ? std::vector<uint8_t>{} : file_bytes(save_file());
+    };
+    const std::vector<uint8_t> before = on_disk();
+    TourScript s;
+    std::string note;
+    const int after = s.stroke(3, RISING_STROKE);
+    s.at(after + 1, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });
+    s.at(after + 3, [&](GamePlayer&) {
+        note = item_text(LETTERS_WRITING, LETTERS_NOTE);
+        EXPECT_EQ(tour_page, PAGE_LETTERS);
+        EXPECT_EQ(user_template_count, 1) << "taught for this run";
+    });
+    EXPECT_EQ(s.run(), 1000);
+    EXPECT_EQ(note, "Taught for now, but the letter could not be kept: the save failed.");
+    EXPECT_EQ(on_disk(), before) << "what is on disk is untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Unwritable, TourFailedSaveTest, ::testing::ValuesIn(FAILED_SAVES),
+                         [](const ::testing::TestParamInfo<FailedSave>& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------
+// What the pages show
+// ---------------------------------------------------------------------------
+
+// Leaving the Letters page and coming back shows an empty pad: no box, no
+// codes, nothing a teach could take; and a console field printed shorter
+// than before leaves nothing of the longer text.
+TEST_F(TourTest, LettersPageStartsCleanAndLeavesNoStaleText) {
+    TourScript s;
+    s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
+    s.at(4, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
+    const int after = s.stroke(6, RISING_STROKE);
+    s.at(after + 1, [](GamePlayer&) {
+        EXPECT_GT(stroke_result.point_count, 0);
+        EXPECT_EQ(nodes_of(LETTERS_INK), RISING_STROKE.size() - 1 + 1) << "the ink and its box";
+        expect_console_row(8, LETTERS_ROW_TAUGHT, "none yet");
+    });
+    s.at(after + 2, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });  // taught as A
+    s.at(after + 4, [](GamePlayer& p) {
+        expect_console_row(8, LETTERS_ROW_TAUGHT, "A");
+        p.press_key(SDLK_RIGHT);
+    });
+    s.at(after + 6, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // back on Letters
+    s.at(after + 8, [](GamePlayer& p) {
+        ASSERT_EQ(tour_page, PAGE_LETTERS);
+        EXPECT_EQ(nodes_of(LETTERS_INK), 0);
+        EXPECT_EQ(stroke_result.point_count, 0);
+        expect_console_row(8, LETTERS_ROW_BOX, "");
+        p.press_key(SDLK_RETURN);  // teach with no stroke drawn
+    });
+    std::string note;
+    s.at(after + 10, [&](GamePlayer&) { note = item_text(LETTERS_WRITING, LETTERS_NOTE); });
+    EXPECT_EQ(s.run(), 1000);
+    EXPECT_EQ(note, "Draw a stroke first.");
+    EXPECT_EQ(tour_save.taught_count, 1) << "the invisible stroke of the earlier visit is not taught";
+}
+
+// A stroke that leaves the pad inks only the pad: the gap between the pad and
+// the panels beside it looks the same before and after (the ink and the box
+// would both cross it).
+TEST_F(TourTest, LettersInkAndBoxStayOnThePad) {
+    constexpr int GAP_X0 = 149, GAP_X1 = 152, PAD_Y0 = 28, PAD_Y1 = 165;  // between the pad and the right-hand panels
+    const auto gap = [] {
+        std::vector<uint16_t> pixels;
+        for (int y = PAD_Y0; y <= PAD_Y1; ++y)
+            for (int x = GAP_X0; x <= GAP_X1; ++x) pixels.push_back(ScreenBuffer[y * SCREEN_WIDTH + x]);
+        return pixels;
+    };
+    TourScript s;
+    std::vector<uint16_t> before, after;
+    s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
+    s.at(4, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
+    s.at(7, [&](GamePlayer&) { before = gap(); });
+    const int after_stroke = s.stroke(8, {{60, 60}, {100, 80}, {140, 100}, {180, 120}, {210, 140}});
+    s.at(after_stroke + 2, [&](GamePlayer&) {
+        EXPECT_GT(stroke_result.max_x, GAP_X1) << "the stroke's box reaches past the pad";
+        after = gap();
+    });
+    EXPECT_EQ(s.run(), 1000);
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << "at " << GAP_X0 + static_cast<int>(i) % (GAP_X1 - GAP_X0 + 1) << ","
+                                       << PAD_Y0 + static_cast<int>(i) / (GAP_X1 - GAP_X0 + 1);
+}
+
+// The Tiles page's time line, after a tap pauses and another goes on, reads whole with nothing left of the longer text.
+TEST_F(TourTest, TilesStatusLineLeavesNoStaleText) {
+    TourScript s;
+    std::string line;
+    s.at(3, [](GamePlayer& p) { p.tap(120, 100); });  // pause
+    s.at(5, [](GamePlayer& p) { p.tap(120, 100); });  // and go on
+    s.at(7, [](GamePlayer&) {
+        constexpr uint16_t ROW_TIME = 41;
+        // "time 0.1 s   tap the scene to pause": the clock's digits vary, the end of the row must be clear.
+        expect_console_row(2 + 13, ROW_TIME, "tap the scene to pause");
+    });
+    EXPECT_EQ(s.run(), 1000);
 }
 
 // ---------------------------------------------------------------------------
@@ -269,37 +422,138 @@ TEST_F(TourTest, BrowserShowsThePicturesAndRefusesTheRest) {
     folder.write("d_empty.gif", {});
     folder.write("e_cut.jpg", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + jpeg.size() / 3));
     folder.write("f_notes.txt", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e', '\n'});
+    folder.write("g_sheet.png", file_bytes("tour/assets/font.png"));  // 512 wide with soft alpha
+    std::filesystem::create_directory(folder.at("h_folder"));
 
     struct Expected {
         const char* name;
         PictureKind kind;
+        Refusal refusal;
         uint32_t width, height;
+        const char* note;  // what the preview says of it
     };
-    const Expected expected[] = {{"a_strip.gif", PICTURE_GIF, 32, 256}, {"b_photo.jpg", PICTURE_JPEG, 240, 136},
-                                 {"c_glow.png", PICTURE_PNG, 96, 96},   {"d_empty.gif", PICTURE_REFUSED, 0, 0},
-                                 {"e_cut.jpg", PICTURE_REFUSED, 0, 0},  {"f_notes.txt", PICTURE_REFUSED, 0, 0}};
+    const Expected expected[] = {
+        {"a_strip.gif", PICTURE_GIF, REFUSAL_NONE, 32, 256, ""},
+        {"b_photo.jpg", PICTURE_JPEG, REFUSAL_NONE, 240, 136, ""},
+        {"c_glow.png", PICTURE_PNG, REFUSAL_NONE, 96, 96, ""},
+        {"d_empty.gif", PICTURE_REFUSED, REFUSAL_NOT_A_PICTURE, 0, 0, "not a picture the engine reads"},
+        {"e_cut.jpg", PICTURE_REFUSED, REFUSAL_NOT_A_PICTURE, 0, 0, "not a picture the engine reads"},
+        {"f_notes.txt", PICTURE_REFUSED, REFUSAL_NOT_A_PICTURE, 0, 0, "not a picture the engine reads"},
+        {"g_sheet.png", PICTURE_REFUSED, REFUSAL_TOO_WIDE_ALPHA, 0, 0, "too wide for a soft-alpha picture (255 pixels at most)"},
+        {"h_folder", PICTURE_REFUSED, REFUSAL_NOT_A_FILE, 0, 0, "not a file (a folder, a pipe or a device)"},
+    };
+    constexpr int COUNT = static_cast<int>(std::size(expected));
     TourScript s;
     s.folder = folder.path().c_str();
     std::vector<bool> shown;
+    std::vector<std::string> notes;
     s.at(2, [](GamePlayer&) { EXPECT_EQ(tour_page, PAGE_PICTURES) << "a folder opens the Pictures page"; });
-    for (int i = 0; i < 6; ++i)
-        s.at(4 + 2 * i, [&shown, i](GamePlayer& p) {
+    for (int i = 0; i < COUNT; ++i)
+        s.at(4 + 2 * i, [&shown, &notes, i](GamePlayer& p) {
             shown.push_back(browser.selected == i && browser.shown != nullptr && sprites[SPRITE_PAGE_FIRST + 4] &&
                             sprites[SPRITE_PAGE_FIRST + 4]->active);
+            notes.push_back(item_text(PICTURES_WRITING, PICTURES_REFUSAL));
             p.press_key(SDLK_DOWN);
         });
     s.before_quit = [&] {
-        ASSERT_EQ(browser.count, 6);
-        for (int i = 0; i < 6; ++i) {
+        ASSERT_EQ(browser.count, COUNT);
+        EXPECT_FALSE(browser.cut);
+        for (int i = 0; i < COUNT; ++i) {
             SCOPED_TRACE(expected[i].name);
             EXPECT_STREQ(browser.entries[i].name, expected[i].name);
             EXPECT_EQ(static_cast<int>(browser.entries[i].kind), static_cast<int>(expected[i].kind));
+            EXPECT_EQ(static_cast<int>(browser.entries[i].refusal), static_cast<int>(expected[i].refusal));
             EXPECT_EQ(browser.entries[i].width, expected[i].width);
             EXPECT_EQ(browser.entries[i].height, expected[i].height);
         }
     };
     EXPECT_EQ(s.run(), 1000);
-    EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false, false}));
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false, false, false, false, false}));
+    ASSERT_EQ(notes.size(), std::size(expected));
+    for (int i = 0; i < COUNT; ++i) EXPECT_EQ(notes[i], expected[i].note) << expected[i].name;
 }
 
+// Without a usable folder the page says why, and nothing is selected or refused.
+TEST_F(TourTest, BrowserSaysWhyThereIsNothingToList) {
+    TempFolder folder;
+    folder.write("plain_file", {'x'});
+    const std::string empty_folder = folder.at("empty"), missing = folder.at("missing"), file = folder.at("plain_file");
+    std::filesystem::create_directory(empty_folder);
+    struct Case {
+        const char* folder;
+        const char* note;
+    };
+    const Case cases[] = {
+        {nullptr, "Start the tour as enginetour DIR to browse the pictures of a folder here."},
+        {"", "The folder name is empty. Start the tour as enginetour DIR with a folder's name."},
+        {missing.c_str(), "There is no folder of that name."},
+        {file.c_str(), "That name is not a folder."},
+        {empty_folder.c_str(), "That folder holds no files."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        TourScript s;
+        s.folder = c.folder;
+        if (!c.folder) {
+            s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Tiles wraps round to Pictures
+        }
+        std::string note, refusal;
+        s.at(5, [&](GamePlayer&) {
+            ASSERT_EQ(tour_page, PAGE_PICTURES);
+            note = item_text(PICTURES_WRITING, PICTURES_FOLDER_NOTE);
+            refusal = item_text(PICTURES_WRITING, PICTURES_REFUSAL);
+            EXPECT_EQ(browser.count, 0);
+            EXPECT_EQ(browser.selected, -1);
+        });
+        EXPECT_EQ(s.run(), 1000);
+        EXPECT_EQ(note, c.note);
+        EXPECT_EQ(refusal, "");
+    }
+}
+
+// A name keeps its underscores and, too long for the list, ends in an ellipsis.
+TEST_F(TourTest, BrowserListCutsLongNamesWithAnEllipsis) {
+    TempFolder folder;
+    const std::string long_name = "a_picture_with_a_long_name_2026.gif";
+    folder.write(long_name, file_bytes("tour/assets/spinner.gif"));
+    folder.write("b_short.gif", file_bytes("tour/assets/spinner.gif"));
+    constexpr uint8_t FIRST_ROW_NAME = 10, SECOND_ROW_NAME = 12;  // the list's name items, two a row
+    TourScript s;
+    s.folder = folder.path().c_str();
+    std::string first, second;
+    s.at(4, [&](GamePlayer&) {
+        first = item_text(PICTURES_WRITING, FIRST_ROW_NAME);
+        second = item_text(PICTURES_WRITING, SECOND_ROW_NAME);
+    });
+    EXPECT_EQ(s.run(), 1000);
+    ASSERT_GT(first.size(), 3u);
+    EXPECT_LT(first.size(), long_name.size());
+    EXPECT_EQ(first.substr(first.size() - 3), "...");
+    EXPECT_EQ(long_name.compare(0, first.size() - 3, first, 0, first.size() - 3), 0) << first;
+    EXPECT_EQ(second, "b_short.gif");
+}
+
+// The list scrolls by dragging it with the stylus; a tap without a drag selects the row tapped.
+TEST_F(TourTest, BrowserListScrollsByStylus) {
+    TempFolder folder;
+    const std::vector<uint8_t> gif = file_bytes("tour/assets/spinner.gif");
+    for (int i = 0; i < 40; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "p_%02d.gif", i);
+        folder.write(name, gif);
+    }
+    constexpr int LIST_X = 40, ROW_H = 8, LIST_Y = 166;
+    TourScript s;
+    s.folder = folder.path().c_str();
+    // Drag up by five rows: the list moves five entries on, the selection stays.
+    const int after = s.stroke(3, {{LIST_X, LIST_Y + 100}, {LIST_X, LIST_Y + 80}, {LIST_X, LIST_Y + 60}});
+    s.at(after + 1, [](GamePlayer& p) {
+        EXPECT_EQ(browser.selected, 0) << "a drag selects nothing";
+        p.tap(LIST_X, LIST_Y + 2 * ROW_H + 3);  // the third row shown
+    });
+    int selected = -1;
+    s.at(after + 3, [&](GamePlayer&) { selected = browser.selected; });
+    EXPECT_EQ(s.run(), 1000);
+    EXPECT_EQ(selected, 5 + 2);
+}
 }  // namespace

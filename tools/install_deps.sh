@@ -19,8 +19,8 @@ PEER_PACKAGES="libsdl-gfx1.2-dev libsdl-image1.2-dev"
 WEB_PACKAGES="emscripten chromium npm"
 # The Windows cross build (the -posix compilers have std::mutex and C++20 threads;
 # Debian's source packages are fetched with apt-get source, which unpacks with
-# dpkg-source) and its tests under Wine.
-WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev debian-archive-keyring zip wine wine64 icoutils"
+# dpkg-source) and its tests under Wine (fonts-wine: the caption fonts of its screenshot).
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev debian-archive-keyring zip wine wine64 icoutils fonts-wine"
 
 case "${1:-run}" in
   run) wanted="$RUN_PACKAGES" ;;

@@ -1,12 +1,12 @@
-// browser.cpp: listing a folder and decoding whatever picture each file holds.
+// browser.cpp: listing a folder at once and decoding whatever picture each file holds, one at a time.
 #include "tour/browser.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
-#include "image/file.h"
 #include "image/gif.h"
 #include "image/image.h"
 #include "image/jpeg.h"
@@ -14,13 +14,12 @@
 #include "render/layer.h"
 #include "tour/tour.h"
 
-Browser browser;
+Browser browser = {0, -1, 0, false, nullptr, {}};
 
 namespace {
 
 constexpr uint8_t LAYER_SCRATCH = 15;  // a JPEG is decoded into a layer, then copied out
 std::string folder_path;
-std::string full_names[BROWSER_MAX];  // the entries' names uncut
 
 // A JPEG as an opaque RGB565 Image: decoded into a scratch layer, copied, the layer freed.
 Image* jpeg_image(const uint8_t* data, int32_t size) {
@@ -38,31 +37,72 @@ Image* jpeg_image(const uint8_t* data, int32_t size) {
     return image;
 }
 
-// The picture in the folder's file `name`; null when it cannot be read or decoded.
-Image* decode_file(const char* name, PictureKind* kind) {
-    *kind = PICTURE_REFUSED;
+std::string path_of(const BrowserEntry& e) { return folder_path + "/" + e.name; }
+
+// What the file system says of the entry, nothing opened: its size, or why it is refused unread.
+void entry_look(BrowserEntry& e) {
+    e.kind = PICTURE_UNTRIED;
+    e.refusal = REFUSAL_NONE;
+    e.width = e.height = 0;
+    e.bytes = file_size_at(path_of(e).c_str());
+    std::error_code error;
+    if (e.bytes < 0) {
+        const bool exists = std::filesystem::exists(std::filesystem::symlink_status(path_of(e), error));
+        e.refusal = exists ? REFUSAL_NOT_A_FILE : REFUSAL_UNREADABLE;
+    } else if (e.bytes > BROWSER_FILE_MAX) {
+        e.refusal = REFUSAL_TOO_LARGE;
+    }
+    if (e.refusal != REFUSAL_NONE) e.kind = PICTURE_REFUSED;
+}
+
+// Read and decode the entry's file (looked at again, as it may have changed); the picture or null.
+Image* entry_decode(BrowserEntry& e) {
+    entry_look(e);
+    if (e.refusal != REFUSAL_NONE) return nullptr;
     FileBuffer file{};
     Image* image = nullptr;
-    if (file_read_all(&file, (folder_path + "/" + name).c_str())) image = picture_decode(file.data, file.size, kind);
+    if (file_read_all(&file, path_of(e).c_str()))
+        image = picture_decode(file.data, file.size, &e.kind, &e.refusal);
+    else
+        e.kind = PICTURE_REFUSED, e.refusal = REFUSAL_UNREADABLE;
     file_release(&file);
+    e.width = image ? image->width : 0;
+    e.height = image ? image->height : 0;
     return image;
+}
+
+// The number of names the folder holds, counted only to tell a full listing from a cut one.
+bool holds_more_than(const std::string& folder, int count) {
+    std::error_code error;
+    int seen = 0;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+        if (++seen > count) return true;
+    return false;
 }
 
 }  // namespace
 
-Image* picture_decode(const uint8_t* data, int32_t size, PictureKind* kind) {
+Image* picture_decode(const uint8_t* data, int32_t size, PictureKind* kind, Refusal* refusal) {
     *kind = PICTURE_REFUSED;
+    *refusal = REFUSAL_NOT_A_PICTURE;
     if (!data || size <= 0) return nullptr;
     if (Image* gif = image_from_gif(data, static_cast<uint32_t>(size))) {
-        *kind = PICTURE_GIF;
+        *kind = PICTURE_GIF, *refusal = REFUSAL_NONE;
         return gif;
     }
+    // The PNG results describe the last picture whose header was accepted: cleared first, so
+    // after a refusal they tell a soft-alpha picture too wide to build from a broken file.
+    png_width = 0, png_has_alpha = 0, png_opaque = 1;
     if (Image* png = image_from_png(data, size)) {
-        *kind = PICTURE_PNG;
+        *kind = PICTURE_PNG, *refusal = REFUSAL_NONE;
         return png;
     }
+    if (png_has_alpha && !png_opaque && png_width > SOFT_ALPHA_MAX_WIDTH) {
+        *refusal = REFUSAL_TOO_WIDE_ALPHA;
+        return nullptr;
+    }
     if (Image* jpeg = jpeg_image(data, size)) {
-        *kind = PICTURE_JPEG;
+        *kind = PICTURE_JPEG, *refusal = REFUSAL_NONE;
         return jpeg;
     }
     return nullptr;
@@ -70,33 +110,38 @@ Image* picture_decode(const uint8_t* data, int32_t size, PictureKind* kind) {
 
 int browser_open(const char* folder) {
     browser_close();
+    if (!folder || !*folder) return 0;
     folder_path = folder;
     const int found = find_files((folder_path + "/*").c_str());
     for (int i = 0; i < found && i < BROWSER_MAX; ++i) {
         BrowserEntry& e = browser.entries[browser.count++];
-        full_names[i] = FOUND_FILE_NAMES[i];
-        std::snprintf(e.name, sizeof e.name, "%s", FOUND_FILE_NAMES[i]);
-        Image* image = decode_file(full_names[i].c_str(), &e.kind);
-        e.width = image ? image->width : 0;
-        e.height = image ? image->height : 0;
-        image_free(image);
+        std::memcpy(e.name, FOUND_FILE_NAMES[i], sizeof e.name);  // zero-terminated within the entry
+        entry_look(e);
     }
+    browser.cut = found >= BROWSER_MAX && holds_more_than(folder_path, BROWSER_MAX);
     if (browser.count) browser_select(0);
     return browser.count;
+}
+
+int browser_step() {
+    while (browser.tried < browser.count && browser.entries[browser.tried].kind != PICTURE_UNTRIED) ++browser.tried;
+    if (browser.tried >= browser.count) return 0;
+    image_free(entry_decode(browser.entries[browser.tried++]));
+    return 1;
 }
 
 void browser_select(int index) {
     if (index < 0 || index >= browser.count) return;
     image_free(browser.shown);
-    browser.shown = nullptr;
     browser.selected = index;
-    PictureKind kind = PICTURE_REFUSED;
-    browser.shown = decode_file(full_names[index].c_str(), &kind);
+    browser.shown = entry_decode(browser.entries[index]);
 }
 
 void browser_close() {
     image_free(browser.shown);
     browser.shown = nullptr;
     browser.count = 0;
+    browser.tried = 0;
+    browser.cut = false;
     browser.selected = -1;
 }

@@ -4,9 +4,14 @@
 // A JPEG decodes straight into a bitmap layer; a PNG with an alpha channel
 // becomes an IMAGE_RGB565_ALPHA sprite whose every pixel has its own
 // opacity; a GIF strip of frames stacked top to bottom becomes an animated
-// sprite with sprite_set_animation. The browser (tour/browser.h) shows the
-// selected file scaled to fit its frame, or says the file was refused.
+// sprite with sprite_set_animation. The browser (tour/browser.h) lists the
+// folder at once and tries one file a frame; it shows the selected file
+// scaled to fit its frame, or says why the file was refused. The list
+// scrolls with Up and Down or by dragging it with the stylus; a tap selects.
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "image/gif.h"
 #include "image/image.h"
@@ -28,28 +33,66 @@
 namespace {
 
 constexpr uint8_t LAYER_PHOTO = 3, LAYER_PANEL = 4, LAYER_WRITING = 5;
-constexpr uint8_t CLIP_PREVIEW = 2;
+constexpr uint8_t CLIP_PREVIEW = 2, CLIP_LIST = 3;
 constexpr int GLOW = SPRITE_PAGE_FIRST, SPINNERS = GLOW + 1, SPINNER_COUNT = 3, PREVIEW = SPINNERS + SPINNER_COUNT;
-constexpr int16_t PHOTO_Y = PAGE_TOP, PANEL_Y = 160, LIST_ROW = 28, LIST_ROWS = 20;
+constexpr int16_t PHOTO_Y = PAGE_TOP, PANEL_Y = 160;
 constexpr int16_t PREVIEW_X0 = 130, PREVIEW_Y0 = 166, PREVIEW_X1 = 234, PREVIEW_Y1 = 290;
-constexpr uint16_t CREAM = rgb565(252, 248, 228), PLUM = rgb565(72, 44, 92), INK = rgb565(24, 16, 30);
-constexpr const char* KIND_NAMES[] = {"refused", "GIF", "PNG", "JPEG"};
+// The list: rows of the six-pixel font, the name then the kind; a notice under it when the folder was cut.
+constexpr int LIST_ROWS = 14;
+constexpr int16_t LIST_X0 = 6, LIST_Y0 = 166, LIST_ROW_H = 8, NAME_X1 = 87, KIND_X0 = 91, LIST_X1 = 125;
+constexpr int16_t NOTICE_Y0 = LIST_Y0 + LIST_ROWS * LIST_ROW_H + 2;
+constexpr uint8_t LIST_FONT = 0, ITEM_FOLDER_NOTE = 2, ITEM_REFUSAL = 3, ITEM_CUT = 4, ITEM_LIST_FIRST = 10;
+constexpr uint16_t CREAM = rgb565(252, 248, 228), PLUM = rgb565(72, 44, 92), INK = rgb565(24, 16, 30),
+                   GOLD = rgb565(255, 206, 54), GREY = rgb565(150, 136, 160), RED = rgb565(255, 120, 120),
+                   SKY = rgb565(120, 200, 255);
+constexpr const char* KIND_NAMES[] = {"refused", "GIF", "PNG", "JPEG", "..."};
+// What the preview says of a refused file, by Refusal.
+constexpr const char* REFUSAL_NOTES[] = {"", "not a picture the engine reads", "too large: over 65 MB, not read",
+                                         "too wide for a soft-alpha picture (255 pixels at most)",
+                                         "not a file (a folder, a pipe or a device)", "cannot be read"};
 
 Image* glow = nullptr;
 Image* spinner = nullptr;
-int first_row = 0;  // the entry on the list's top row
+int first_row = 0;           // the entry on the list's top row
+bool list_dirty = true;      // the list's rows need laying out again
+int shown_tried = -1;        // browser.tried when the rows were laid out
+// A stylus press on the list: where it went down, the top row then, and whether it has become a drag.
+bool list_pressed = false, list_dragged = false;
+int16_t press_y = 0;
+int press_first_row = 0;
 
-void caption(uint8_t item, int16_t x0, int16_t y0, int16_t x1, const char* text, uint16_t colour, uint8_t align) {
-    text_put(LAYER_WRITING, item, x0, y0, x1, y0 + 24, text, colour, 1, 32, 1, 1, static_cast<int8_t>(align), CLIP_PAGE, 9999);
+void caption(uint8_t item, int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text, uint16_t colour, uint8_t align) {
+    text_put(LAYER_WRITING, item, x0, y0, x1, y1, text, colour, 1, 32, 1, 1, static_cast<int8_t>(align), CLIP_PAGE, 9999);
+}
+
+// The name as far as it fits width pixels of the list's font, ending in "..." when cut.
+std::string fitted(const char* name, int width) {
+    const Font* font = fonts[LIST_FONT];
+    if (!font) return name;
+    const auto advance = [font](char c) { return font->widths[static_cast<uint8_t>(c)] + 1; };
+    int whole = 0;
+    for (const char* c = name; *c; ++c) whole += advance(*c);
+    if (whole <= width) return name;
+    const int room = width - 3 * advance('.');
+    std::string out;
+    for (int used = 0; *name && used + advance(*name) <= room; used += advance(*name++)) out.push_back(*name);
+    return out + "...";
+}
+
+// The first row that keeps the list inside its entries.
+int clamped_first(int row) {
+    const int last = browser.count > LIST_ROWS ? browser.count - LIST_ROWS : 0;
+    return row < 0 ? 0 : row > last ? last : row;
 }
 
 // The selected picture centred in the preview frame, shrunk (or enlarged up to twice) to fit.
 void preview_show() {
     if (sprites[PREVIEW]) sprites[PREVIEW]->active = 0;
     const Image* image = browser.shown;
-    const bool refused = browser.selected >= 0 && !image;
-    caption(3, PREVIEW_X0, 220, PREVIEW_X1, refused ? "refused: not a picture the engine reads" : "",
-            rgb565(255, 120, 120), ALIGN_CENTRE);
+    const bool refused = browser.selected >= 0 && browser.selected < browser.count && !image;
+    const Refusal why = refused ? browser.entries[browser.selected].refusal : REFUSAL_NONE;
+    caption(ITEM_REFUSAL, PREVIEW_X0 + 4, 206, PREVIEW_X1 - 4, 250,
+            refused ? REFUSAL_NOTES[why == REFUSAL_NONE ? REFUSAL_NOT_A_PICTURE : why] : "", RED, ALIGN_CENTRE);
     if (!image || image->width == 0 || image->height == 0) return;
     Sprite* s = sprite_create(PREVIEW, image, static_cast<int16_t>(image->width), static_cast<int16_t>(image->height),
                               (PREVIEW_X0 + PREVIEW_X1) / 2, (PREVIEW_Y0 + PREVIEW_Y1) / 2);
@@ -62,23 +105,72 @@ void preview_show() {
     s->clip = CLIP_PREVIEW;
 }
 
-// The list: one console row per entry, the selected one in yellow, refused files grey and red.
-void list_print() {
+// The list's rows: the selected entry in gold, pictures in cream, refused files grey and red, untried ones blue.
+void list_show() {
     for (int row = 0; row < LIST_ROWS; ++row) {
         const int i = first_row + row;
-        const uint16_t y = static_cast<uint16_t>(LIST_ROW + row);
-        char name[16], kind[8];
-        std::snprintf(name, sizeof name, "%-13.13s", i < browser.count ? browser.entries[i].name : "");
-        std::snprintf(kind, sizeof kind, "%-7s", i < browser.count ? KIND_NAMES[browser.entries[i].kind] : "");
-        const bool picture = i < browser.count && browser.entries[i].kind != PICTURE_REFUSED;
+        const bool listed = i < browser.count;
+        const BrowserEntry* e = listed ? &browser.entries[i] : nullptr;
         const bool selected = i == browser.selected;
-        console_print(1, y, selected ? "%c6%s" : picture ? "%c0%s" : "%c8%s", name);
-        console_print(15, y, selected ? "%c6%s" : picture ? "%c5%s" : "%c1%s", kind);
+        const bool picture = listed && e->kind != PICTURE_REFUSED && e->kind != PICTURE_UNTRIED;
+        const std::string name = listed ? fitted(e->name, NAME_X1 - LIST_X0) : "";
+        const int16_t y0 = static_cast<int16_t>(LIST_Y0 + row * LIST_ROW_H);
+        const auto item = static_cast<uint8_t>(ITEM_LIST_FIRST + 2 * row);
+        text_put(LAYER_WRITING, item, LIST_X0, y0, NAME_X1, static_cast<int16_t>(y0 + LIST_ROW_H - 1), name.c_str(),
+                 selected ? GOLD : picture ? CREAM : GREY, LIST_FONT, 32, 1, 0, ALIGN_LEFT, CLIP_LIST, 9999);
+        text_put(LAYER_WRITING, static_cast<uint8_t>(item + 1), KIND_X0, y0, LIST_X1, static_cast<int16_t>(y0 + LIST_ROW_H - 1),
+                 listed ? KIND_NAMES[e->kind] : "", selected ? GOLD : picture ? SKY : e && e->kind == PICTURE_UNTRIED ? GREY : RED,
+                 LIST_FONT, 32, 1, 0, ALIGN_LEFT, CLIP_LIST, 9999);
+    }
+    list_dirty = false;
+    shown_tried = browser.tried;
+}
+
+// The message in place of the list when there is nothing to list.
+const char* folder_note(const char* folder) {
+    if (!folder) return "Start the tour as enginetour DIR to browse the pictures of a folder here.";
+    if (!*folder) return "The folder name is empty. Start the tour as enginetour DIR with a folder's name.";
+    std::error_code error;
+    const auto status = std::filesystem::status(folder, error);
+    if (!std::filesystem::exists(status)) return "There is no folder of that name.";
+    if (!std::filesystem::is_directory(status)) return "That name is not a folder.";
+    return "That folder holds no files.";
+}
+
+void select(int pick) {
+    if (pick == browser.selected || pick < 0 || pick >= browser.count) return;
+    browser_select(pick);
+    if (pick < first_row) first_row = pick;
+    if (pick >= first_row + LIST_ROWS) first_row = pick - LIST_ROWS + 1;
+    preview_show();
+    list_dirty = true;
+}
+
+// A tap on a row selects it; a press that moves a row's height or more drags the list instead.
+void stylus_frame() {
+    const bool on_list = input.stylus_x >= LIST_X0 && input.stylus_x <= LIST_X1 && input.stylus_y >= LIST_Y0 &&
+                         input.stylus_y < LIST_Y0 + LIST_ROWS * LIST_ROW_H;
+    if (input.stylus_pressed && on_list) {
+        list_pressed = true, list_dragged = false;
+        press_y = input.stylus_y, press_first_row = first_row;
+    }
+    if (!list_pressed) return;
+    const int moved = input.stylus_y - press_y;
+    if (input.stylus_down && (list_dragged || moved >= LIST_ROW_H || moved <= -LIST_ROW_H)) {
+        list_dragged = true;
+        const int row = clamped_first(press_first_row - moved / LIST_ROW_H);
+        if (row != first_row) first_row = row, list_dirty = true;
+    }
+    if (input.stylus_released) {
+        list_pressed = false;
+        if (!list_dragged) select(first_row + (press_y - LIST_Y0) / LIST_ROW_H);
     }
 }
 
 void enter() {
     first_row = 0;
+    list_dirty = true;
+    list_pressed = list_dragged = false;
     layer_load_jpeg(LAYER_PHOTO, TOUR_LANDSCAPE.data, TOUR_LANDSCAPE.size);
     layers[LAYER_PHOTO].y = PHOTO_Y;
     layers[LAYER_PHOTO].depth = 60;
@@ -98,17 +190,19 @@ void enter() {
     vector_add_rect(LAYER_PANEL, PREVIEW_X0 - 2, PREVIEW_Y0 - 2, PREVIEW_X1 + 2, PREVIEW_Y1 + 2, 1, PLUM,
                     rgb565(48, 36, 60), 32);
     clip_set(CLIP_PREVIEW, PREVIEW_X0, PREVIEW_Y0, PREVIEW_X1, PREVIEW_Y1);
+    clip_set(CLIP_LIST, LIST_X0, LIST_Y0, LIST_X1, LIST_Y0 + LIST_ROWS * LIST_ROW_H - 1);
 
     text_layer_create(LAYER_WRITING);
     layers[LAYER_WRITING].depth = 15;
+    font_expand_builtin(0);
     font_expand_builtin(1);
-    caption(0, 6, 26, 234, glow ? "a PNG with soft alpha over a JPEG" : "the PNG failed to load", CREAM, ALIGN_RIGHT);
-    caption(1, 120, 100, 234, "a GIF strip, animated", CREAM, ALIGN_RIGHT);
-    if (!tour_browse_folder) {
-        caption(2, 6, 190, 124, "Start the tour as enginetour DIR to browse the pictures of a folder here.", CREAM,
-                ALIGN_LEFT);
-    } else if (browser_open(tour_browse_folder) == 0) {
-        caption(2, 6, 190, 124, "That folder lists no files.", CREAM, ALIGN_LEFT);
+    caption(0, 6, 26, 234, 50, glow ? "a PNG with soft alpha over a JPEG" : "the PNG failed to load", CREAM, ALIGN_RIGHT);
+    caption(1, 120, 100, 234, 124, "a GIF strip, animated", CREAM, ALIGN_RIGHT);
+    if (browser_open(tour_browse_folder) == 0) {
+        caption(ITEM_FOLDER_NOTE, 6, 172, 124, 290, folder_note(tour_browse_folder), CREAM, ALIGN_LEFT);
+    } else if (browser.cut) {
+        text_put(LAYER_WRITING, ITEM_CUT, LIST_X0, NOTICE_Y0, LIST_X1, PAGE_BOTTOM - 1, "only the first 128 files",
+                 RED, LIST_FONT, 32, 1, 0, ALIGN_LEFT, CLIP_PAGE, 9999);
     }
     preview_show();
 }
@@ -122,15 +216,10 @@ void frame(uint32_t t) {
     int pick = browser.selected;
     if (input.key_pressed[BUTTON_DOWN]) ++pick;
     if (input.key_pressed[BUTTON_UP]) --pick;
-    const int row = input.stylus_y / 6 - LIST_ROW;
-    if (input.stylus_pressed && input.stylus_x < PREVIEW_X0 - 4 && row >= 0 && row < LIST_ROWS) pick = first_row + row;
-    if (pick != browser.selected && pick >= 0 && pick < browser.count) {
-        browser_select(pick);
-        if (pick < first_row) first_row = pick;
-        if (pick >= first_row + LIST_ROWS) first_row = pick - LIST_ROWS + 1;
-        preview_show();
-    }
-    list_print();
+    select(pick);
+    stylus_frame();
+    browser_step();  // one file tried a frame keeps the frame rate whatever the folder holds
+    if (list_dirty || shown_tried != browser.tried) list_show();
 }
 
 void leave() {

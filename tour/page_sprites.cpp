@@ -63,7 +63,7 @@ void enter() {
     Sprite* both = rocket_at(FLIP_XY, 178, 144);
     both->flip_x = both->flip_y = 1;
     rocket_at(GHOST, 62, 190);
-    if (Sprite* d = sprite_create(DONUT, donut, 48, 48, 178, 212)) d->depth = 15;
+    if (Sprite* d = sprite_create(DONUT, donut, 48, 48, 178, 212)) d->depth = DEPTH_PAGE_FRONT;  // over the labels
 
     text_layer_create(LAYER_LABELS);
     layers[LAYER_LABELS].depth = 12;
@@ -89,6 +89,8 @@ void frame(uint32_t t) {
     if (input.stylus_down) sprite_drag(DONUT, 0, 1);
     if (d.y < PAGE_TOP + 24) d.y = PAGE_TOP + 24;
     if (d.y > PAGE_BOTTOM - 24) d.y = PAGE_BOTTOM - 24;
+    if (d.x < 24) d.x = 24;
+    if (d.x > SCREEN_WIDTH - 24) d.x = SCREEN_WIDTH - 24;
 
     const bool on_pixel = sprite_hit_pixel(DONUT) != 0, in_box = sprite_hit_box(DONUT) != 0;
     donut_box->x0 = d.x - 24, donut_box->y0 = d.y - 24, donut_box->x1 = d.x + 23, donut_box->y1 = d.y + 23;

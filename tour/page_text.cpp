@@ -52,7 +52,7 @@ void enter() {
     static const char* const names[] = {"Left: lines start at the box's left edge and end ragged.",
                                         "Right: lines end at the box's right edge, ragged on the left.",
                                         "Centre: every line sits in the middle of its box.",
-                                        "Justify: the spaces grow so both edges of the box are straight."};
+                                        "Justify: spaces and letters spread so both edges are straight."};
     for (int i = 0; i < 4; ++i) {
         const int16_t x0 = static_cast<int16_t>(6 + (i % 2) * 116), y0 = static_cast<int16_t>(94 + (i / 2) * 50);
         vector_add_rect(LAYER_BACK, x0, y0, x0 + 111, y0 + 45, 1, PLUM, rgb565(244, 232, 206), 32);

@@ -8,6 +8,7 @@
 // a bush without another tile. Blocks come from the tracked allocations, so
 // the tour frees them all at once when the page is left.
 #include <cstring>
+#include <initializer_list>
 
 #include "image/gif.h"
 #include "image/image.h"
@@ -26,6 +27,9 @@ namespace {
 constexpr uint8_t LAYER_SKY = 3, LAYER_FAR = 4, LAYER_NEAR = 5, LAYER_PANEL = 6;
 constexpr int TILE = 16, TILE_COUNT = 8, COLUMNS = 32, ROWS = 10, PERIOD = 16 * TILE;  // the map repeats every 16 columns
 constexpr int TILE_BYTES = TILE * TILE + 1;
+constexpr uint16_t ROW_TITLE = 31, ROW_MAPS = 33, ROW_MIRRORED = 35, ROW_PALETTE = 37, ROW_TRACKED = 39, ROW_TIME = 41,
+                   ROW_CELL = 43, ROW_CONSOLE = 45, ROW_INKS = 47;  // console rows of the status block
+constexpr int LINE_WIDTH = 38;                                   // console cells of a status line
 enum Tile : uint32_t { CLOUD, SLOPE, HILL, GRASS, SOIL, FLOWER, CRATE, BUSH };
 constexpr uint8_t OPAQUE_TILES[TILE_COUNT] = {0, 0, 1, 0, 1, 0, 1, 0};
 constexpr LayerDesc MAP_DESC = {LAYER_TILEMAP, IMAGE_INDEXED, COLUMNS * TILE, ROWS * TILE, TILE, TILE};
@@ -154,17 +158,20 @@ void frame(uint32_t t) {
 
     uint32_t tracked_bytes = 0;
     for (uint32_t i = 0; i < tracked_allocations.tracked_count; ++i) tracked_bytes += tracked_allocations.tracked[i].size;
-    console_print(2, 32, "%c6TWO TILE MAPS%c7 of %d x %d cells", COLUMNS, ROWS);
-    console_print(2, 34, "far  map at x %c5-%03d%c7  half speed", static_cast<int>(-layers[LAYER_FAR].x));
-    console_print(2, 35, "near map at x %c5-%03d%c7  full speed", static_cast<int>(-layers[LAYER_NEAR].x));
-    console_print(2, 37, "%c2mirrored%c7 clouds, slopes, bushes");
-    console_print(2, 38, "palette %c31%c7 blue flowers, %c12%c7 autumn bush");
-    console_print(2, 40, "tracked blocks %c6%d%c7, %c6%d%c7 bytes", static_cast<int>(tracked_allocations.tracked_count),
+    // A line a row apart, so descenders never touch the line below; the lines
+    // whose values change are cleared to the row's end first.
+    for (const uint16_t row : {ROW_MAPS, ROW_TRACKED, ROW_TIME, ROW_CELL}) tour_print_field(2, row, 7, LINE_WIDTH, "");
+    console_print(2, ROW_TITLE, "%c6TWO TILE MAPS%c7 of %d x %d cells", COLUMNS, ROWS);
+    console_print(2, ROW_MAPS, "far x %c5-%03d%c7 half, near %c5-%03d%c7 full", static_cast<int>(-layers[LAYER_FAR].x),
+                  static_cast<int>(-layers[LAYER_NEAR].x));
+    console_print(2, ROW_MIRRORED, "%c2mirrored%c7 clouds, slopes, bushes");
+    console_print(2, ROW_PALETTE, "palette %c31%c7 blue flowers, %c12%c7 autumn bush");
+    console_print(2, ROW_TRACKED, "tracked blocks %c6%d%c7, %c6%d%c7 bytes", static_cast<int>(tracked_allocations.tracked_count),
                   static_cast<int>(tracked_bytes));
-    console_print(2, 41, "time %c0%f1%c7 s   %s", t / 40.0, paused ? "paused, tap to go on " : "tap the scene to pause");
-    console_print(2, 43, "a mirrored cloud cell: %c6%x", far_cell('C'));
-    console_print(2, 44, "console %c5%d%c7 x %c5%d%c7 cells of 6 x 6", console_columns, console_rows);
-    console_print(2, 46, "%c8inks %c00 %c11 %c22 %c33 %c44 %c55 %c66 %c77 %c88");
+    console_print(2, ROW_TIME, "time %c0%f1%c7 s   %s", t / 40.0, paused ? "paused, tap to go on" : "tap the scene to pause");
+    console_print(2, ROW_CELL, "a mirrored cloud cell: %c6%x", far_cell('C'));
+    console_print(2, ROW_CONSOLE, "console %c5%d%c7 x %c5%d%c7 cells of 6 x 6", console_columns, console_rows);
+    console_print(2, ROW_INKS, "%c8inks %c00 %c11 %c22 %c33 %c44 %c55 %c66 %c77 %c88");
 }
 
 void leave() {

@@ -20,6 +20,8 @@ namespace {
 
 constexpr uint8_t LAYER_SKY = 3, LAYER_PLAIN = 4, LAYER_SMOOTH = 5, LAYER_SHAPES = 6, LAYER_LABELS = 7;
 constexpr int FAN_LINES = 12, SHAPE_MAX = 40;
+constexpr uint16_t CAPTION_ROW = 45;  // the console rows of the caption: this one and two below
+constexpr int CAPTION_WIDTH = 38;
 constexpr int16_t FAN_Y = 76, FAN_RADIUS = 44, GROUND_TOP = 136;
 constexpr uint16_t PALETTE[] = {rgb565(255, 206, 54), rgb565(255, 120, 40), rgb565(230, 40, 60), rgb565(240, 110, 180),
                                 rgb565(150, 80, 220), rgb565(60, 140, 240), rgb565(64, 190, 80)};
@@ -97,7 +99,7 @@ void enter() {
     layers[LAYER_LABELS].depth = 20;
     font_expand_builtin(1);
     const struct { int16_t x0, y0, x1; const char* text; } labels[] = {
-        {0, 124, 119, "plain lines"}, {120, 124, 239, "antialiased"}, {0, 206, 239, "alpha 8, 16, 24 and 32"}};
+        {0, 124, 119, "plain lines"}, {120, 124, 239, "antialiased"}, {0, 210, 239, "alpha 8, 16, 24 and 32"}};
     for (int i = 0; i < 3; ++i)
         text_put(LAYER_LABELS, static_cast<uint8_t>(i), labels[i].x0, labels[i].y0, labels[i].x1, labels[i].y0 + 10,
                  labels[i].text, i < 2 ? rgb565(252, 248, 228) : INK, 1, 32, 1, 0, ALIGN_CENTRE, CLIP_PAGE, 9999);
@@ -130,8 +132,9 @@ void frame(uint32_t t) {
             ++added;
         }
     }
-    console_print(2, 47, "%c9%02d shapes: tap one to remove it,", shape_count);
-    console_print(2, 48, "%c9or tap the sand to add a circle");
+    tour_print_field(2, CAPTION_ROW, 9, CAPTION_WIDTH, "");
+    console_print(2, CAPTION_ROW, "%c9%d shapes: tap one to remove it,", shape_count);
+    console_print(2, CAPTION_ROW + 2, "%c9or tap the sand to add a circle");
 }
 
 void leave() {

@@ -16,15 +16,6 @@ namespace {
 
 std::string save_folder;  // save_prefix points into it while bound
 
-// The folder of the slot: $XDG_DATA_HOME/enginetour/ or ~/.local/share/enginetour/.
-std::string folder_name() {
-    const char* data_home = std::getenv("XDG_DATA_HOME");
-    if (data_home && *data_home) return std::string(data_home) + "/enginetour/";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/enginetour/";
-    return "";  // the working folder
-}
-
 void set_defaults() {
     std::memset(&tour_save, 0, sizeof tour_save);
     tour_save.magic = TOUR_SAVE_MAGIC;
@@ -48,26 +39,45 @@ bool block_valid() {
     return true;
 }
 
-// The save file's size in bytes, -1 when it cannot be read.
-int32_t file_bytes(const char* path) {
-    FileBuffer file{};
-    const int32_t size = file_read_all(&file, path) ? file.size : -1;
-    file_release(&file);
-    return size;
-}
+// The file at path is a regular file of exactly the block's size (looked up, nothing read).
+bool size_fits(const std::string& path) { return file_size_at(path.c_str()) == static_cast<int64_t>(sizeof tour_save); }
 
 }  // namespace
 
+std::string tour_save_folder() {
+#ifdef _WIN32
+    const char* app_data = std::getenv("APPDATA");
+    if (app_data && *app_data) return std::string(app_data) + "\\enginetour\\";
+#else
+    const char* data_home = std::getenv("XDG_DATA_HOME");
+    if (data_home && *data_home) return std::string(data_home) + "/enginetour/";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return std::string(home) + "/.local/share/enginetour/";
+#endif
+    return "";  // the working folder
+}
+
 int tour_save_load() {
     set_defaults();
-    save_folder = folder_name();
+    save_folder = tour_save_folder();
     std::error_code error;
     if (!save_folder.empty()) std::filesystem::create_directories(save_folder, error);
     save_prefix = save_folder.c_str();
-    if (!save_open("tour", &tour_save, sizeof tour_save)) return 0;
-    if (file_bytes(save_slot.path) != static_cast<int32_t>(sizeof tour_save) || !block_valid()) {
+    // Sizes are looked at before anything is read; save_open then reads at most the block's bytes.
+    const bool main_fits = size_fits(save_folder + "tour.sav");
+    const bool backup_fits = size_fits(save_folder + "tour.sav.bak");
+    save_open("tour", &tour_save, sizeof tour_save);
+    if (!save_slot.bound) {
         set_defaults();
         return 0;
+    }
+    if (!(main_fits && block_valid())) {
+        // tour.sav is damaged or missing: go on from the backup when it is sound.
+        set_defaults();
+        if (!(backup_fits && save_read_backup() && block_valid())) {
+            set_defaults();
+            return 0;
+        }
     }
     for (int i = 0; i < tour_save.taught_count; ++i) stroke_add_template(tour_save.taught[i].letter, tour_save.taught[i].codes);
     return 1;
@@ -79,10 +89,9 @@ int tour_save_store() {
     return saved && backed_up;
 }
 
-int tour_save_teach(uint8_t letter, const uint8_t* codes) {
-    if (tour_save.taught_count >= TOUR_TAUGHT_MAX || !stroke_add_template(letter, codes)) return 0;
+TeachResult tour_save_teach(uint8_t letter, const uint8_t* codes) {
+    if (tour_save.taught_count >= TOUR_TAUGHT_MAX || !stroke_add_template(letter, codes)) return TEACH_FULL;
     StrokeTemplate& row = tour_save.taught[tour_save.taught_count++];
     row = user_templates[user_template_count - 1];  // as the recognizer stored it (upper case)
-    tour_save_store();
-    return 1;
+    return tour_save_store() ? TEACH_SAVED : TEACH_UNSAVED;
 }

@@ -1,15 +1,22 @@
 // saved.h: what the tour keeps between runs: the page it was on and every
 // letter taught on the Letters page, in one save slot.
 //
-// The slot's file is tour.sav (and the backup tour.sav.bak) in
-// $XDG_DATA_HOME/enginetour/, or ~/.local/share/enginetour/ without it; the
-// folder is created when missing. A file is trusted only when its size is
-// exactly that of TourSave and its magic and version match, the page is a
-// page and every taught row is a letter with 15 direction codes; anything
-// else is ignored and the tour starts from the defaults.
+// The slot's file is tour.sav (and the backup tour.sav.bak) in the folder
+// tour_save_folder gives, created when missing: $XDG_DATA_HOME/enginetour/,
+// or ~/.local/share/enginetour/ without it; on Windows %APPDATA%\enginetour\.
+// That one function is where the tour chooses where it keeps its save.
+//
+// A file is trusted only when it is a regular file whose size (looked at
+// before anything is read) is exactly that of TourSave and its magic and
+// version match, the page is a page and every taught row is a letter with 15
+// direction codes. When tour.sav is not trusted the backup is tried the same
+// way, and the tour goes on from it (its next write mends tour.sav); only when
+// neither is trusted does it start from the defaults, and then nothing good is
+// lost by writing them.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "stroke/stroke.h"
 
@@ -27,11 +34,18 @@ struct TourSave {
 
 extern TourSave tour_save;
 
-// Bind the slot and load it; 1 when a save file was accepted, 0 when the
-// defaults are used (no file, a damaged or foreign one, no folder).
+enum TeachResult : uint8_t {
+    TEACH_SAVED,     // taught and written to the save file and its backup
+    TEACH_UNSAVED,   // taught for this run, but the save could not be written
+    TEACH_FULL,      // refused: the table of taught letters is full
+};
+
+// The folder the save lives in, with its trailing separator ("" = the working folder).
+std::string tour_save_folder();
+// Bind the slot and load it; 1 when tour.sav or, failing it, its backup was
+// accepted, 0 when the defaults are used (no file, damaged or foreign ones, no folder).
 int tour_save_load();
 // Write the slot and its backup; 1 when both are in place.
 int tour_save_store();
-// Teach `letter` the codes of the last stroke: a user template and a saved
-// row. 0 when the table of taught letters is full.
-int tour_save_teach(uint8_t letter, const uint8_t* codes);
+// Teach `letter` the codes of the last stroke: a user template and a saved row.
+TeachResult tour_save_teach(uint8_t letter, const uint8_t* codes);

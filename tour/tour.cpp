@@ -1,6 +1,8 @@
 // tour.cpp: the tour's entry, its bars and arrows, and the page switch.
 #include "tour/tour.h"
 
+#include <cstdio>
+
 #include "image/gif.h"
 #include "image/image.h"
 #include "image/png.h"
@@ -38,6 +40,7 @@ constexpr const char* SAMPLE_FOLDER = nullptr;
 Image* arrows = nullptr;            // both arrows, one frame each
 VectorNode* dots[PAGE_COUNT] = {};  // the page dots in the bottom bar
 uint32_t page_frames = 0;           // frames since the page was entered
+constexpr int CONSOLE_FIELD_MAX = 40;  // a console row's cells
 
 // The bars above and below the page, the dots and the arrows.
 void chrome_create() {
@@ -101,6 +104,17 @@ void page_enter(uint8_t page) {
 }
 
 }  // namespace
+
+void tour_print_field(uint16_t x, uint16_t y, uint8_t colour, int width, const char* text) {
+    char cells[CONSOLE_FIELD_MAX + 1];
+    if (width > CONSOLE_FIELD_MAX) width = CONSOLE_FIELD_MAX;
+    if (width < 0) width = 0;
+    std::snprintf(cells, sizeof cells, "%-*.*s", width, width, text ? text : "");
+    const uint8_t before = console_colour;
+    console_colour = colour;
+    console_print(x, y, "%s", cells);
+    console_colour = before;
+}
 
 void tour_show_page(uint8_t page) {
     page_clear();

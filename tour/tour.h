@@ -66,6 +66,10 @@ extern uint8_t tour_page;
 // the browser the page's folder of sample pictures, or null.
 extern const char* tour_browse_folder;
 
+// Print text at console cell (x, y) in console colour `colour`, cut or filled
+// with spaces to exactly `width` cells, so a shorter value leaves nothing of
+// the longer one printed there before.
+void tour_print_field(uint16_t x, uint16_t y, uint8_t colour, int width, const char* text);
 // Show page `page`, leaving the one shown; the choice is saved.
 void tour_show_page(uint8_t page);
 // Leave the page shown and free every layer, sprite and font the tour made,

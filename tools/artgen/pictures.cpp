@@ -249,6 +249,15 @@ void draw_result_backdrop(Canvas& c) {
         return mix(mix(rgb(36, 120, 58), rgb(16, 70, 38), t), rgb(90, 190, 100), glow * 0.6f);
     });
     draw_bubbles(c, 11, 26, -10, 170, 0.45f);
+    // The lower rows turn into the dark streaks the bottom half of the screen
+    // starts with (the field the game's top background shows, continued), so
+    // the picture meets the background under it without a seam.
+    constexpr int BLEND_TOP = 116;
+    Canvas streaks(c.width, c.height);
+    draw_streaks(streaks, 0);
+    for (int y = BLEND_TOP; y < c.height; y++)
+        for (int x = 0; x < c.width; x++)
+            c.over(x, y, streaks.get(x, y), smoothstep(BLEND_TOP, static_cast<float>(c.height), y + 0.5f));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 //                                      with the rules screen rendered headless; 0 when they match
 //   game_frames check-rules-file <ppm>
 //                                      the same for a screenshot saved as a binary PPM
-//   game_frames grab <window> <file>   save the window's client area as a binary PPM
+//   game_frames grab <window> <file>   save the window as a binary PPM (a PNG when the name ends in .png)
 //   game_frames differ <a> <b> x0 y0 x1 y1
 //                                      0 when the two PPM grabs differ inside the rectangle
 //
@@ -248,7 +248,9 @@ int main(int argc, char** argv) {
     if (cmd == "grab" && argc == 4) {
         Rgb grab;
         if (!grab_window(std::strtoul(argv[2], nullptr, 0), grab)) return 2;
-        return write_ppm(argv[3], grab) ? 0 : 2;
+        const std::string out = argv[3];
+        const bool png = out.size() > 4 && out.compare(out.size() - 4, 4, ".png") == 0;
+        return (png ? write_png(out, grab) : write_ppm(out, grab)) ? 0 : 2;
     }
 
     if (cmd == "differ" && argc == 8) {

@@ -4,19 +4,26 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <utility>
 
 #include "temp_folder.h"
 #include "tour_player.h"
 
 namespace {
 
-// The tour's own pictures and a file that is none, for the browser's shot.
+// The tour's own pictures (one under a long name), a soft-alpha sheet too
+// wide to build, a file that is no picture and a folder, for the browser's shot.
 void fill_folder(const TempFolder& folder) {
-    for (const char* name : {"landscape.jpg", "glow.png", "spinner.gif", "donut.gif"}) {
-        std::ifstream in(std::string("tour/assets/") + name, std::ios::binary);
+    const std::pair<const char*, const char*> files[] = {{"landscape.jpg", "landscape.jpg"}, {"glow.png", "glow.png"},
+                                                         {"spinner.gif", "spinner.gif"}, {"donut.gif", "donut_with_icing_and_sprinkles.gif"},
+                                                         {"font.png", "font_sheet.png"}};
+    for (const auto& [source, name] : files) {
+        std::ifstream in(std::string("tour/assets/") + source, std::ios::binary);
         folder.write(name, {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
     }
     folder.write("notes.txt", {'h', 'e', 'l', 'l', 'o', '\n'});
+    std::filesystem::create_directory(folder.at("old_shots"));
 }
 
 // Play the script from a fresh save folder on page `page`, keeping the last frame.

@@ -6,7 +6,7 @@
 # libraries, builds the host tools natively in build-win/host, and then the
 # program itself in build-win: build-win/virusflood.exe, one .exe that needs
 # only system DLLs, and the release zip build-win/virusflood-windows.zip
-# (the .exe and how to play). With --tests it also builds
+# (the game's .exe, the engine tour's enginetour.exe and how to play). With --tests it also builds
 # build-win/engine_tests.exe, the unit tests as a console program.
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -106,10 +106,11 @@ cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYP
   -DENGINE_WIN32_TESTS=$tests >/dev/null
 cmake --build "$out" -j "$JOBS"
 
-# The release: the stripped program and how to play.
+# The release: the stripped programs (the game and the engine tour) and how to play.
 rm -rf "$out/release" "$out/virusflood-windows.zip"
 mkdir -p "$out/release"
 $host-strip -o "$out/release/virusflood.exe" "$out/virusflood.exe"
+$host-strip -o "$out/release/enginetour.exe" "$out/enginetour.exe"
 sed 's/$/\r/' "$root/tools/windows/how_to_play.txt" >"$out/release/how_to_play.txt"
-(cd "$out/release" && zip -q -9 "$out/virusflood-windows.zip" virusflood.exe how_to_play.txt)
+(cd "$out/release" && zip -q -9 "$out/virusflood-windows.zip" virusflood.exe enginetour.exe how_to_play.txt)
 echo "built $out/virusflood.exe and $out/virusflood-windows.zip"

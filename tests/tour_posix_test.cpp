@@ -1,0 +1,109 @@
+// tour_posix_test.cpp: the engine tour on what only a POSIX system makes
+// easily: a named pipe in tour.sav's place, a read-only save folder, and a
+// browsed folder holding a pipe, a sparse 1 GB file and 200 files.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/tour_fixture.h"
+#include "tour/browser.h"
+#include "tour/saved.h"
+#include "tour/tour.h"
+
+namespace {
+
+// A named pipe with no writer as tour.sav: the tour starts at once (from the backup) instead of waiting on it.
+TEST_F(TourTest, NamedPipeSaveNeverBlocks) {
+    std::filesystem::create_directories(data.at("enginetour"));
+    data.write("enginetour/tour.sav.bak", good_save_bytes());
+    ASSERT_EQ(mkfifo(save_file().c_str(), 0644), 0);
+    TourScript s;
+    uint8_t page = 0xFF;
+    s.at(2, [&](GamePlayer& p) {
+        page = tour_page;
+        p.press_key(SDLK_RIGHT);
+    });
+    EXPECT_EQ(s.run(), 1000);
+    EXPECT_EQ(page, PAGE_LETTERS);
+    EXPECT_EQ(file_bytes(save_file()).size(), sizeof(TourSave)) << "the pipe is replaced by the save";
+}
+
+// A read-only save folder: teaching says the letter could not be kept.
+TEST_F(TourTest, ReadOnlySaveFolderSaysTheLetterCouldNotBeKept) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root: a read-only folder is still writable";
+    std::filesystem::create_directories(data.at("enginetour"));
+    data.write("enginetour/tour.sav", good_save_bytes());
+    ASSERT_EQ(chmod(data.at("enginetour").c_str(), 0555), 0);
+    TourScript s;
+    std::string note;
+    const int after = s.stroke(3, RISING_STROKE);
+    s.at(after + 1, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });
+    s.at(after + 3, [&](GamePlayer&) { note = item_text(LETTERS_WRITING, LETTERS_NOTE); });
+    EXPECT_EQ(s.run(), 1000);
+    chmod(data.at("enginetour").c_str(), 0755);
+    EXPECT_EQ(note, "Taught for now, but the letter could not be kept: the save failed.");
+    EXPECT_EQ(file_bytes(save_file()), good_save_bytes());
+}
+
+// A folder holding a named pipe, a 1 GB sparse file and 200 small files: the
+// list is there on the first frame, cut at 128 and saying so, no frame tries
+// more than one file, and the frames keep the 40 a second of the virtual clock.
+TEST_F(TourTest, BrowserKeepsItsFrameRateOnAHostileFolder) {
+    TempFolder folder;
+    ASSERT_EQ(mkfifo(folder.at("a_pipe").c_str(), 0644), 0);
+    {
+        const int fd = open(folder.at("b_huge.gif").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(ftruncate(fd, off_t{1} << 30), 0);
+        close(fd);
+    }
+    const std::vector<uint8_t> gif = file_bytes("tour/assets/spinner.gif");
+    for (int i = 0; i < 200; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "c_%03d.gif", i);
+        folder.write(name, gif);
+    }
+    constexpr int FIRST = 5, FRAMES = 200;
+    TourScript s;
+    s.folder = folder.path().c_str();
+    uint64_t started_us = 0, ended_us = 0;
+    // Entries still untried: what the frame loop has decoded is what left this count.
+    const auto untried = [] {
+        int n = 0;
+        for (int i = 0; i < browser.count; ++i) n += browser.entries[i].kind == PICTURE_UNTRIED;
+        return n;
+    };
+    int most_tried_in_a_frame = 0, untried_before = BROWSER_MAX;
+    for (int f = 1; f <= FIRST + FRAMES; ++f)
+        s.at(f, [&, f](GamePlayer&) {
+            if (f == 1) {
+                EXPECT_EQ(browser.count, BROWSER_MAX) << "listed before anything is decoded";
+                EXPECT_TRUE(browser.cut);
+                EXPECT_EQ(item_text(PICTURES_WRITING, 4), "only the first 128 files");
+            }
+            if (f == FIRST) started_us = virtual_clock::now_us;
+            if (f == FIRST + FRAMES) ended_us = virtual_clock::now_us;
+            if (f > 1) most_tried_in_a_frame = std::max(most_tried_in_a_frame, untried_before - untried());
+            untried_before = untried();
+        });
+    s.before_quit = [] {
+        EXPECT_EQ(static_cast<int>(browser.entries[0].refusal), static_cast<int>(REFUSAL_NOT_A_FILE));
+        EXPECT_EQ(static_cast<int>(browser.entries[1].refusal), static_cast<int>(REFUSAL_TOO_LARGE));
+        EXPECT_EQ(browser.entries[1].bytes, int64_t{1} << 30);
+        EXPECT_EQ(static_cast<int>(browser.entries[BROWSER_MAX - 1].kind), static_cast<int>(PICTURE_GIF)) << "every entry tried in time";
+    };
+    EXPECT_EQ(s.run(), 1000);
+    EXPECT_LE(most_tried_in_a_frame, 1);
+    const double ms_per_frame = static_cast<double>(ended_us - started_us) / 1000.0 / FRAMES;
+    EXPECT_NEAR(ms_per_frame, 25.0, 0.5) << "40 frames a second";
+}
+
+}  // namespace
