@@ -20,6 +20,7 @@ int16_t png_height;
 uint8_t png_has_alpha;
 uint8_t png_opaque;
 uint8_t PNG_ROW_BUFFER[PNG_ROW_BUFFER_SIZE];
+PngSeams png_seams;
 
 namespace {
 
@@ -43,6 +44,44 @@ struct Output {
 
 // Library warning handler: warnings are dropped.
 void on_warning(png_structp, png_const_charp) {}
+
+// The library's memory, through the seam.
+png_voidp library_allocate(png_structp, png_alloc_size_t bytes) {
+    return png_seams.allocate != nullptr ? png_seams.allocate(bytes) : std::malloc(bytes);
+}
+void library_release(png_structp, png_voidp block) {
+    if (png_seams.release != nullptr) {
+        png_seams.release(block);
+    } else {
+        std::free(block);
+    }
+}
+
+uint32_t read_be32(const uint8_t* p) {
+    return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
+}
+
+// Walk the chunks the library reads before the rows (up to the first IDAT): the offset of
+// the first IDAT's length field, or 0 when a chunk claims more bytes (data and CRC) than are
+// left. A file that ends before an IDAT is left for the library to refuse.
+uint32_t first_idat(const uint8_t* data, uint32_t size) {
+    uint32_t at = 8;
+    while (size >= 8 && at <= size - 8) {
+        const uint32_t length = read_be32(data + at);
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) return at;
+        if (length > size - at - 8 || size - at - 8 - length < 4) return 0;
+        at += 12 + length;
+    }
+    return size;
+}
+
+// The fewest bytes the filtered rows of the picture can inflate from: deflate expands no
+// byte into more than 1032, plus room for the stream's own framing.
+bool rows_fit(png_structp png, png_infop info, uint32_t bytes_left) {
+    const uint64_t bits = uint64_t{png_get_image_width(png, info)} * png_get_image_height(png, info) *
+                          png_get_bit_depth(png, info) * png_get_channels(png, info);
+    return bits / 8 <= uint64_t{bytes_left} * 1032 + 1024;
+}
 
 // Convert the pixels x0, x0 + step, ... of a delivered RGBA row into row y of the output.
 void convert_rgba(Output& out, uint32_t y, uint32_t x0, uint32_t step) {
@@ -101,6 +140,13 @@ void request_transforms(png_structp png, png_infop info) {
 // Read the header, request the transforms, allocate the output block and read the rows.
 int read_picture(png_structp png, png_infop info, PngSource& source, uint16_t** pixels) {
     if (setjmp(png_jmpbuf(png))) return PNG_DECODE_HEADER_ERROR;
+    // Bounded by the bytes given: no chunk before the rows claims more than is left, none the
+    // engine does not use (everything but IHDR, PLTE, tRNS, IDAT, IEND) is more than skipped,
+    // and the library allocates no chunk larger than the file.
+    const uint32_t idat = first_idat(source.data, source.size);
+    if (idat == 0) return PNG_DECODE_HEADER_ERROR;
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_malloc_max(png, std::max(source.size, 1u));
     png_set_read_fn(png, &source, png_read_memory);
     png_set_sig_bytes(png, 8);
     png_set_user_limits(png, MAX_WIDTH, MAX_HEIGHT);
@@ -108,6 +154,8 @@ int read_picture(png_structp png, png_infop info, PngSource& source, uint16_t** 
     const uint32_t width = png_get_image_width(png, info);
     const uint32_t height = png_get_image_height(png, info);
     if (uint64_t{width} * height > IMAGE_MAX_PIXELS) return PNG_DECODE_HEADER_ERROR;
+    // The output block is not allocated for rows the file is too short to hold.
+    if (!rows_fit(png, info, source.size - std::min(idat, source.size))) return PNG_DECODE_HEADER_ERROR;
 
     request_transforms(png, info);
     const int passes = png_set_interlace_handling(png);
@@ -146,7 +194,8 @@ void png_read_memory(png_structp png, png_bytep destination, size_t length) {
 
 int png_decode(uint16_t** pixels, const uint8_t* data, int32_t size) {
     PngSource source{data, data != nullptr ? static_cast<uint32_t>(std::max(size, 0)) : 0u, 8};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning, nullptr,
+                                                library_allocate, library_release);
     if (png == nullptr) return PNG_DECODE_NO_READ_STRUCT;
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {

@@ -16,6 +16,17 @@
 // with alpha, 2730 without), when it is taller than 32767 rows, or when it holds more
 // than IMAGE_MAX_PIXELS pixels.
 //
+// Hostile lengths: the cost of a decode follows the bytes given, not the
+// numbers they state. A chunk before the image data that claims more bytes
+// than are left refuses the file at once (PNG_DECODE_HEADER_ERROR), before the
+// library allocates anything for it; every chunk the engine does not use
+// (all but IHDR, PLTE, tRNS, IDAT and IEND: text, palette suggestions, colour
+// profiles...) is skipped unread; the library allocates no chunk larger than
+// the file; and a header whose rows could not inflate from the bytes left
+// (deflate's limit, 1032 to 1) is refused before the output block is
+// allocated. An image data chunk that claims more than is left fails at the
+// first read past the end.
+//
 // Failures: png_decode returns a PNG_DECODE_ status; the library prints
 // nothing, its errors and warnings go to our own handlers. The library's
 // structures are released on every exit. An output block png_decode
@@ -33,6 +44,7 @@
 // One decode at a time: the results and the row buffer are engine-wide.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct Image;
@@ -61,6 +73,14 @@ void png_release(uint16_t* pixels);
 Image* image_from_png(const uint8_t* data, int32_t size);
 // Decode a font sheet into font slot `slot` (its alpha plane as the glyphs' opacity); null on failure.
 Font* font_load_png(uint8_t slot, const uint8_t* data, int32_t size);
+
+// Seam for tests: where the PNG library's own memory comes from (not the output
+// block). Null members mean std::malloc and std::free.
+struct PngSeams {
+    void* (*allocate)(size_t bytes);
+    void (*release)(void* block);
+};
+extern PngSeams png_seams;
 
 // ---------------------------------------------------------------------------
 // Globals (one PNG decode at a time)

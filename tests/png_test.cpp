@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "image/image.h"
 #include "image/png.h"
 #include "image/png_impl.h"
@@ -462,6 +464,140 @@ TEST(PngBrokenTest, ChunkDeclaringMoreThanTheDataHoldsFails) {
     png[idat] = 0x7F;
     png[idat + 1] = png[idat + 2] = png[idat + 3] = 0xFF;
     EXPECT_EQ(load_all(png, png.size()), PNG_DECODE_ROW_ERROR);
+}
+
+// ---------------------------------------------------------------------------
+// Stated sizes against held bytes: the library's memory counted through png_seams
+// ---------------------------------------------------------------------------
+
+// Counts what the PNG library allocates while it is in scope.
+struct CountedLibrary {
+    static inline size_t largest = 0;  // the largest single block asked for
+    static inline size_t total = 0;    // every block asked for, added up
+    CountedLibrary() {
+        largest = total = 0;
+        png_seams = PngSeams{[](size_t n) -> void* {
+                                 largest = std::max(largest, n);
+                                 total += n;
+                                 return std::malloc(n);
+                             },
+                             std::free};
+    }
+    ~CountedLibrary() { png_seams = PngSeams{}; }
+    CountedLibrary(const CountedLibrary&) = delete;
+    CountedLibrary& operator=(const CountedLibrary&) = delete;
+};
+
+// What one decode of a small file may cost the library, whatever it states: its structures,
+// the inflater and its window, and the rows of a small picture.
+constexpr size_t LIBRARY_LARGEST_BLOCK = 64 * 1024;
+constexpr size_t LIBRARY_TOTAL = 256 * 1024;
+
+void put_be32(std::vector<uint8_t>& v, size_t at, uint32_t x) {
+    v[at] = static_cast<uint8_t>(x >> 24);
+    v[at + 1] = static_cast<uint8_t>(x >> 16);
+    v[at + 2] = static_cast<uint8_t>(x >> 8);
+    v[at + 3] = static_cast<uint8_t>(x);
+}
+
+// A chunk of the given type, its length field `stated` (the real length when 0) and its
+// data, with a correct CRC over what it holds.
+std::vector<uint8_t> chunk(const char* type, const std::vector<uint8_t>& data, uint32_t stated = 0) {
+    std::vector<uint8_t> c(12 + data.size());
+    put_be32(c, 0, stated != 0 ? stated : static_cast<uint32_t>(data.size()));
+    std::memcpy(&c[4], type, 4);
+    std::copy(data.begin(), data.end(), c.begin() + 8);
+    uLong crc = crc32(0, &c[4], static_cast<uInt>(4 + data.size()));
+    put_be32(c, 8 + data.size(), static_cast<uint32_t>(crc));
+    return c;
+}
+
+// The PNG with `extra` inserted right after its header chunk.
+std::vector<uint8_t> with_chunk_after_header(std::vector<uint8_t> png, const std::vector<uint8_t>& extra) {
+    const size_t after = chunk_span(png, "IHDR").second;
+    png.insert(png.begin() + static_cast<std::ptrdiff_t>(after), extra.begin(), extra.end());
+    return png;
+}
+
+class PngStatedLengthTest : public ::testing::TestWithParam<const char*> {};
+
+// A chunk claiming 2 GB but holding 40 bytes: both loaders refuse the file at once, and the
+// library never allocates more than it does for any small file.
+TEST_P(PngStatedLengthTest, AChunkClaimingMoreThanIsLeftIsRefusedAtOnce) {
+    const std::vector<uint8_t> png = with_chunk_after_header(
+        png_fixtures::encode(alpha_sheet()), chunk(GetParam(), std::vector<uint8_t>(40, 'x'), 0x7FFFFFF0u));
+    ASSERT_LT(png.size(), 4096u);
+    {
+        CountedLibrary counted;
+        Decoded d(png);
+        EXPECT_EQ(d.status, PNG_DECODE_HEADER_ERROR);
+        EXPECT_EQ(d.block, nullptr);
+        EXPECT_LE(CountedLibrary::largest, LIBRARY_LARGEST_BLOCK);
+        EXPECT_LE(CountedLibrary::total, LIBRARY_TOTAL);
+    }
+    Held held(png);
+    {
+        CountedLibrary counted;
+        EXPECT_EQ(image_from_png(held.data, held.size), nullptr);
+        EXPECT_LE(CountedLibrary::largest, LIBRARY_LARGEST_BLOCK);
+    }
+    {
+        CountedLibrary counted;
+        EXPECT_EQ(font_load_png(9, held.data, held.size), nullptr);
+        EXPECT_LE(CountedLibrary::largest, LIBRARY_LARGEST_BLOCK);
+        EXPECT_LE(CountedLibrary::total, LIBRARY_TOTAL);
+    }
+    font_free_all();
+}
+
+// A whole 300 KB chunk the engine does not use is read past, never allocated: the picture
+// and the font load as they do without it.
+TEST_P(PngStatedLengthTest, AnUnusedChunkCostsNoMoreThanReadingPastIt) {
+    const std::vector<uint8_t> plain = png_fixtures::encode(alpha_sheet());
+    const std::vector<uint8_t> png =
+        with_chunk_after_header(plain, chunk(GetParam(), std::vector<uint8_t>(300 * 1024, 'x')));
+    {
+        CountedLibrary counted;
+        Decoded d(png);
+        EXPECT_EQ(d.status, PNG_DECODE_OK);
+        EXPECT_LE(CountedLibrary::largest, LIBRARY_LARGEST_BLOCK);
+        EXPECT_LE(CountedLibrary::total, LIBRARY_TOTAL);
+    }
+    Held held(png);
+    {
+        CountedLibrary counted;
+        Image* image = image_from_png(held.data, held.size);
+        EXPECT_NE(image, nullptr);
+        image_free(image);
+        EXPECT_LE(CountedLibrary::largest, LIBRARY_LARGEST_BLOCK);
+    }
+    {
+        CountedLibrary counted;
+        EXPECT_NE(font_load_png(9, held.data, held.size), nullptr);
+        EXPECT_LE(CountedLibrary::largest, LIBRARY_LARGEST_BLOCK);
+        EXPECT_LE(CountedLibrary::total, LIBRARY_TOTAL);
+    }
+    font_free_all();
+}
+
+// Text, compressed and international text, palette suggestion, colour profile, and a chunk
+// the library does not know.
+INSTANTIATE_TEST_SUITE_P(Chunks, PngStatedLengthTest, ::testing::Values("tEXt", "zTXt", "iTXt", "sPLT", "iCCP", "heRe"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// A header stating 2048 x 8000 RGBA pixels over 40 bytes of image data: refused before
+// the 49 MB output block is allocated, by both loaders.
+TEST(PngBrokenTest, AHeaderLargerThanItsDataCanHoldIsRefusedBeforeTheBlock) {
+    std::vector<uint8_t> png = small_png();
+    const size_t ihdr = chunk_span(png, "IHDR").first;
+    put_be32(png, ihdr + 8, 2048);
+    put_be32(png, ihdr + 12, 8000);
+    put_be32(png, ihdr + 8 + 13, static_cast<uint32_t>(crc32(0, &png[ihdr + 4], 17)));
+    ASSERT_LT(png.size(), 200u);
+    Decoded d(png);
+    EXPECT_EQ(d.status, PNG_DECODE_HEADER_ERROR);
+    EXPECT_EQ(d.block, nullptr);
+    EXPECT_EQ(load_all(png, png.size()), PNG_DECODE_HEADER_ERROR);
 }
 
 // One read of n bytes through png_read_memory: true when it raised a library error.
