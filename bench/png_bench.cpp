@@ -14,6 +14,7 @@
 #include <png.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -95,11 +96,29 @@ BENCHMARK(BM_PngDecodeSDLImage);
 // Against stb_image, picture by picture
 // ---------------------------------------------------------------------------
 
-// The photo-like picture without its alpha channel, at 240 x 320 or scaled up.
-png_fixtures::Picture photo_rgb(uint32_t scale) {
-    const png_fixtures::Picture rgba = png_fixtures::photo_rgba();
-    return png_fixtures::make_8bit(240 * scale, 320 * scale, PNG_COLOR_TYPE_RGB, 3, [&](uint32_t x, uint32_t y, int c) {
-        return rgba.rows[y / scale][(x / scale) * 4 + c];
+// A photo-like RGB picture of any size: the fixtures' smooth colour fields
+// spread over w x h, with grain in every pixel (a photo taken at that size,
+// not a smaller one scaled up).
+png_fixtures::Picture photo_rgb(uint32_t w, uint32_t h) {
+    uint32_t seed = 12345;
+    return png_fixtures::make_8bit(w, h, PNG_COLOR_TYPE_RGB, 3, [&](uint32_t x, uint32_t y, int c) -> int {
+        seed = seed * 1103515245u + 12345u;
+        const int grain = static_cast<int>(seed >> 28) - 8;
+        const int fx = static_cast<int>(x * 240 / w), fy = static_cast<int>(y * 320 / h);
+        switch (c) {
+            case 0: return std::clamp(40 + fx * 3 / 4 + (fy * fy) / 600 + grain, 0, 255);
+            case 1: return std::clamp(200 - fy / 2 + ((fx - 120) * (fx - 120)) / 300 + grain, 0, 255);
+            default: return std::clamp(90 + (fx + fy) / 5 + grain, 0, 255);
+        }
+    });
+}
+
+// The 240 x 320 photo shown doubled: every pixel 2 x 2, so every other row
+// repeats the one above and the file is mostly runs, like the font sheet.
+png_fixtures::Picture photo_rgb_doubled() {
+    const png_fixtures::Picture small = photo_rgb(240, 320);
+    return png_fixtures::make_8bit(480, 640, PNG_COLOR_TYPE_RGB, 3, [&](uint32_t x, uint32_t y, int c) {
+        return small.rows[y / 2][(x / 2) * 3 + c];
     });
 }
 
@@ -122,10 +141,11 @@ struct StbCase {
 };
 
 const StbCase STB_CASES[] = {
-    {"photo_rgb_240x320", [] { return png_fixtures::encode(photo_rgb(1)); }},
+    {"photo_rgb_240x320", [] { return png_fixtures::encode(photo_rgb(240, 320)); }},
     {"soft_alpha_sprite_240x320", [] { return png_fixtures::encode(png_fixtures::photo_rgba()); }},
     {"palette_64_240x320", [] { return png_fixtures::encode(palette_picture()); }},
-    {"photo_rgb_480x640", [] { return png_fixtures::encode(photo_rgb(2)); }},
+    {"photo_rgb_480x640", [] { return png_fixtures::encode(photo_rgb(480, 640)); }},
+    {"photo_rgb_240x320_doubled_to_480x640", [] { return png_fixtures::encode(photo_rgb_doubled()); }},
     {"tour_font_sheet_512x128", [] { return std::vector<uint8_t>(TOUR_FONT.data, TOUR_FONT.data + TOUR_FONT.size); }},
 };
 

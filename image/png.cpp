@@ -102,41 +102,59 @@ inline uint16_t rgb565(uint8_t r, uint8_t g, uint8_t b) {
 inline uint8_t alpha_scale(uint8_t a) { return static_cast<uint8_t>((a + 4) >> 3); }
 
 // Convert the pixels x0, x0 + step, ... of a delivered row into row y of the
-// output (step 1 but for the passes of an interlaced picture).
+// output (step 1 but for the passes of an interlaced picture). Each is written
+// once for a whole row with plain indices, which the compiler turns into
+// vector code, and once for the passes.
 void convert_rgba(Output& out, uint32_t y, uint32_t x0, uint32_t step) {
-    const uint8_t* p = PNG_ROW_BUFFER + size_t{x0} * 4;
+    const uint8_t* p = PNG_ROW_BUFFER;
     uint16_t* colours = out.colours + size_t{y} * out.width;
     uint8_t* alpha = out.alpha + size_t{y} * out.width;
-    uint32_t whole = 1;
-    for (uint32_t x = x0; x < out.width; x += step, p += size_t{step} * 4) {
-        const uint16_t c = rgb565(p[0], p[1], p[2]);
-        const uint8_t a = alpha_scale(p[3]);
-        whole &= static_cast<uint32_t>(c != COLOUR_KEY) & static_cast<uint32_t>(a == ALPHA_OPAQUE);
-        colours[x] = c;
-        alpha[x] = a;
+    uint32_t broken = 0;  // non-zero once a pixel is keyed or translucent
+    if (step == 1) {
+        const size_t width = out.width;
+        for (size_t x = 0; x < width; ++x) {
+            const uint16_t c = rgb565(p[4 * x], p[4 * x + 1], p[4 * x + 2]);
+            const uint8_t a = p[4 * x + 3];
+            broken |= static_cast<uint32_t>(c == COLOUR_KEY) | static_cast<uint32_t>(a < 252);
+            colours[x] = c;
+            alpha[x] = alpha_scale(a);
+        }
+    } else {
+        for (uint32_t x = x0; x < out.width; x += step) {
+            const uint16_t c = rgb565(p[4 * x], p[4 * x + 1], p[4 * x + 2]);
+            const uint8_t a = p[4 * x + 3];
+            broken |= static_cast<uint32_t>(c == COLOUR_KEY) | static_cast<uint32_t>(a < 252);
+            colours[x] = c;
+            alpha[x] = alpha_scale(a);
+        }
     }
-    out.opaque &= static_cast<uint8_t>(whole);
+    if (broken != 0) out.opaque = 0;
 }
 
 void convert_rgb(Output& out, uint32_t y, uint32_t x0, uint32_t step) {
-    const uint8_t* p = PNG_ROW_BUFFER + size_t{x0} * 3;
+    const uint8_t* p = PNG_ROW_BUFFER;
     uint16_t* colours = out.colours + size_t{y} * out.width;
-    for (uint32_t x = x0; x < out.width; x += step, p += size_t{step} * 3) colours[x] = rgb565(p[0], p[1], p[2]);
+    if (step == 1) {
+        const size_t width = out.width;
+        for (size_t x = 0; x < width; ++x) colours[x] = rgb565(p[3 * x], p[3 * x + 1], p[3 * x + 2]);
+    } else {
+        for (uint32_t x = x0; x < out.width; x += step) colours[x] = rgb565(p[3 * x], p[3 * x + 1], p[3 * x + 2]);
+    }
 }
 
 void convert_indexed(Output& out, const Conversion& c, uint32_t y, uint32_t x0, uint32_t step) {
-    const uint8_t* p = PNG_ROW_BUFFER + x0;
+    const uint8_t* p = PNG_ROW_BUFFER;
     uint16_t* colours = out.colours + size_t{y} * out.width;
     if (!c.with_alpha) {
-        for (uint32_t x = x0; x < out.width; x += step, p += step) colours[x] = c.colours[*p];
+        for (uint32_t x = x0; x < out.width; x += step) colours[x] = c.colours[p[x]];
         return;
     }
     uint8_t* alpha = out.alpha + size_t{y} * out.width;
     uint32_t whole = 1;
-    for (uint32_t x = x0; x < out.width; x += step, p += step) {
-        colours[x] = c.colours[*p];
-        alpha[x] = c.alpha[*p];
-        whole &= c.whole[*p];
+    for (uint32_t x = x0; x < out.width; x += step) {
+        colours[x] = c.colours[p[x]];
+        alpha[x] = c.alpha[p[x]];
+        whole &= c.whole[p[x]];
     }
     out.opaque &= static_cast<uint8_t>(whole);
 }
