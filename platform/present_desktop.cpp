@@ -1,8 +1,8 @@
 // present_desktop.cpp: the ScreenBuffer copied into the desktop's video
-// surface, 1:1 or pixel-doubled. On a 16-bit display the surface is RGB565
-// and the pixels are copied as they are; on a 32-bit display the surface
-// takes the display's own format and every pixel is converted here, so SDL
-// has nothing left to convert when it flips.
+// surface, 1:1 or pixel-doubled. A 16-bit (RGB565) surface takes the pixels
+// as they are; a 32-bit one, of the display's own format (video_mode_bits),
+// has every pixel converted here, so SDL has nothing left to convert when it
+// flips.
 #include <SDL/SDL.h>
 
 #include <cstring>
@@ -115,10 +115,6 @@ void present_wide(uint8_t* surface, int pitch, int rows, bool doubled, const Wid
 }
 
 }  // namespace
-
-int video_mode_bits(const SDL_PixelFormat* display) {
-    return display != nullptr && display->BytesPerPixel == 4 ? 32 : VIDEO_BITS;
-}
 
 // Aligned to a cache line so that the copy loops inside sit the same way
 // against the fetch boundaries wherever the linker places the function: their

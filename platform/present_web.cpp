@@ -44,9 +44,6 @@ void convert_row(int y, uint32_t* row, int scale, const Channels& c) {
 
 }  // namespace
 
-// The canvas is always 32 bits a pixel, whatever depth is asked for.
-int video_mode_bits(const SDL_PixelFormat*) { return VIDEO_BITS; }
-
 bool video_convert(SDL_Surface* surface, int rows) {
     const int scale = window_doubled ? 2 : 1;
     const SDL_PixelFormat* f = surface->format;

@@ -32,11 +32,11 @@ extern SDL_Surface* video_surface;  // null until video_start succeeds
 // 32-bit one.
 bool video_convert(SDL_Surface* surface, int rows);
 // The depth to ask SDL for, given the display's format before the first mode
-// is set (SDL_GetVideoInfo()->vfmt): on the desktop, a display of 32 bits a
-// pixel gets a surface of its own format, which video_convert writes
-// directly, so SDL converts nothing at the flip; any other display (16 bits,
-// or a depth the engine does not write) gets VIDEO_BITS. The browser always
-// asks for VIDEO_BITS.
+// is set (SDL_GetVideoInfo()->vfmt). Under X11 a display of 32 bits a pixel
+// gets a surface of its own format, which video_convert writes directly, so
+// SDL converts nothing at the flip; any other display (16 bits, or a depth
+// the engine does not write) gets VIDEO_BITS, as do Windows and the browser
+// (video_depth_*.cpp, one per platform).
 int video_mode_bits(const SDL_PixelFormat* display);
 // Re-set the video mode at w x h unless the surface has that size already; false on failure.
 bool video_set_size(int w, int h);
