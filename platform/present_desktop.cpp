@@ -5,6 +5,7 @@
 // flips.
 #include <SDL/SDL.h>
 
+#include <bit>
 #include <cstring>
 
 #include "platform/frame.h"
@@ -70,8 +71,8 @@ struct WideTables {
 // mask's width.
 uint32_t channel_place(uint32_t value, int at, int from, uint32_t mask) {
     if (mask == 0) return 0;
-    const int shift = __builtin_ctz(mask);
-    const int width = __builtin_popcount(mask);
+    const int shift = std::countr_zero(mask);
+    const int width = std::popcount(mask);
     const uint32_t c8 = ((value >> at) & ((1u << from) - 1)) << (8 - from);
     return (width >= 8 ? c8 << (width - 8) : c8 >> (8 - width)) << shift & mask;
 }
