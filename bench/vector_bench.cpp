@@ -181,8 +181,30 @@ void BM_VectorGradient(benchmark::State& state) {
     run_ours(state, 1);
 }
 
+// ---------------------------------------------------------------------------
+// Building a list
+// ---------------------------------------------------------------------------
+
+// Appending n lines to an empty list, then clearing it: the time a node
+// (s_per_node) stays the same from 1,000 to 50,000 nodes when each append
+// takes constant time; a list walked to its end at every append would take
+// 50 times longer a node at 50,000 than at 1,000.
+void BM_VectorListBuild(benchmark::State& state) {
+    layer_start();
+    const auto n = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i) benchmark::DoNotOptimize(vector_add_line(LAYER, i & 255, 0, 0, i & 255, 0xFFFF, 32));
+        vector_layer_clear(LAYER);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["s_per_node"] = benchmark::Counter(static_cast<double>(state.iterations()) * n,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    layer_free_all();
+}
+
 }  // namespace
 
+BENCHMARK(BM_VectorListBuild)->Arg(1000)->Arg(10000)->Arg(50000);
 BENCHMARK(BM_VectorLines);
 BENCHMARK(BM_VectorLinesGfx);
 BENCHMARK(BM_VectorLinesAA);

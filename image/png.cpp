@@ -83,50 +83,149 @@ bool rows_fit(png_structp png, png_infop info, uint32_t bytes_left) {
     return bits / 8 <= uint64_t{bytes_left} * 1032 + 1024;
 }
 
-// Convert the pixels x0, x0 + step, ... of a delivered RGBA row into row y of the output.
+// How the delivered rows become the output block's pixels.
+struct Conversion {
+    uint8_t kind;                   // CONVERT_RGB, CONVERT_RGBA or CONVERT_INDEXED
+    uint8_t with_alpha;             // CONVERT_INDEXED: the tables give alpha too
+    uint16_t colours[256];          // CONVERT_INDEXED: RGB565 of each byte value
+    uint8_t alpha[256];             // CONVERT_INDEXED with alpha: 0..32 of each byte value
+    uint8_t whole[256];             // CONVERT_INDEXED with alpha: 1 = that value is drawn whole
+};
+
+constexpr uint8_t CONVERT_RGB = 0;      // 3 bytes R, G, B a pixel
+constexpr uint8_t CONVERT_RGBA = 1;     // 4 bytes R, G, B, A a pixel
+constexpr uint8_t CONVERT_INDEXED = 2;  // 1 byte a pixel: a palette index or a grey level, through the tables
+
+inline uint16_t rgb565(uint8_t r, uint8_t g, uint8_t b) {
+    return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+}
+inline uint8_t alpha_scale(uint8_t a) { return static_cast<uint8_t>((a + 4) >> 3); }
+
+// Convert the pixels x0, x0 + step, ... of a delivered row into row y of the
+// output (step 1 but for the passes of an interlaced picture). Each is written
+// once for a whole row with plain indices, which the compiler turns into
+// vector code, and once for the passes.
 void convert_rgba(Output& out, uint32_t y, uint32_t x0, uint32_t step) {
-    const uint8_t* p = PNG_ROW_BUFFER + size_t{x0} * 4;
+    const uint8_t* p = PNG_ROW_BUFFER;
     uint16_t* colours = out.colours + size_t{y} * out.width;
     uint8_t* alpha = out.alpha + size_t{y} * out.width;
-    uint8_t opaque = out.opaque;
-    for (uint32_t x = x0; x < out.width; x += step, p += size_t{step} * 4) {
-        const uint16_t c = rgb888_to_rgb565(p[0], p[1], p[2]);
-        const auto a = static_cast<uint8_t>((p[3] + 4) >> 3);
-        opaque &= static_cast<uint8_t>(c != COLOUR_KEY && a == ALPHA_OPAQUE);
-        colours[x] = c;
-        alpha[x] = a;
+    uint32_t broken = 0;  // non-zero once a pixel is keyed or translucent
+    if (step == 1) {
+        const size_t width = out.width;
+        for (size_t x = 0; x < width; ++x) {
+            const uint16_t c = rgb565(p[4 * x], p[4 * x + 1], p[4 * x + 2]);
+            const uint8_t a = p[4 * x + 3];
+            broken |= static_cast<uint32_t>(c == COLOUR_KEY) | static_cast<uint32_t>(a < 252);
+            colours[x] = c;
+            alpha[x] = alpha_scale(a);
+        }
+    } else {
+        for (uint32_t x = x0; x < out.width; x += step) {
+            const uint16_t c = rgb565(p[4 * x], p[4 * x + 1], p[4 * x + 2]);
+            const uint8_t a = p[4 * x + 3];
+            broken |= static_cast<uint32_t>(c == COLOUR_KEY) | static_cast<uint32_t>(a < 252);
+            colours[x] = c;
+            alpha[x] = alpha_scale(a);
+        }
     }
-    out.opaque = opaque;
+    if (broken != 0) out.opaque = 0;
 }
 
-// Convert the pixels x0, x0 + step, ... of a delivered RGB row into row y of the output.
 void convert_rgb(Output& out, uint32_t y, uint32_t x0, uint32_t step) {
-    const uint8_t* p = PNG_ROW_BUFFER + size_t{x0} * 3;
+    const uint8_t* p = PNG_ROW_BUFFER;
     uint16_t* colours = out.colours + size_t{y} * out.width;
-    for (uint32_t x = x0; x < out.width; x += step, p += size_t{step} * 3) {
-        colours[x] = rgb888_to_rgb565(p[0], p[1], p[2]);
+    if (step == 1) {
+        const size_t width = out.width;
+        for (size_t x = 0; x < width; ++x) colours[x] = rgb565(p[3 * x], p[3 * x + 1], p[3 * x + 2]);
+    } else {
+        for (uint32_t x = x0; x < out.width; x += step) colours[x] = rgb565(p[3 * x], p[3 * x + 1], p[3 * x + 2]);
     }
+}
+
+void convert_indexed(Output& out, const Conversion& c, uint32_t y, uint32_t x0, uint32_t step) {
+    const uint8_t* p = PNG_ROW_BUFFER;
+    uint16_t* colours = out.colours + size_t{y} * out.width;
+    if (!c.with_alpha) {
+        for (uint32_t x = x0; x < out.width; x += step) colours[x] = c.colours[p[x]];
+        return;
+    }
+    uint8_t* alpha = out.alpha + size_t{y} * out.width;
+    uint32_t whole = 1;
+    for (uint32_t x = x0; x < out.width; x += step) {
+        colours[x] = c.colours[p[x]];
+        alpha[x] = c.alpha[p[x]];
+        whole &= c.whole[p[x]];
+    }
+    out.opaque &= static_cast<uint8_t>(whole);
+}
+
+void convert_row(Output& out, const Conversion& c, uint32_t y, uint32_t x0, uint32_t step) {
+    if (c.kind == CONVERT_INDEXED)
+        convert_indexed(out, c, y, x0, step);
+    else if (c.kind == CONVERT_RGBA)
+        convert_rgba(out, y, x0, step);
+    else
+        convert_rgb(out, y, x0, step);
 }
 
 // Read every row (every pass of an interlaced picture) into the output; errors return here.
-int read_rows(png_structp png, Output& out, int passes) {
+int read_rows(png_structp png, Output& out, const Conversion& c, int passes) {
     if (setjmp(png_jmpbuf(png))) return PNG_DECODE_ROW_ERROR;
-    auto convert = out.alpha != nullptr ? convert_rgba : convert_rgb;
     for (int pass = 0; pass < passes; ++pass) {
         for (uint32_t y = 0; y < out.height; ++y) {
             png_read_row(png, PNG_ROW_BUFFER, nullptr);
             // An interlaced pass writes only its own rows, and only its own columns of them.
             if (passes == 1) {
-                convert(out, y, 0, 1);
+                convert_row(out, c, y, 0, 1);
             } else if (PNG_ROW_IN_INTERLACE_PASS(y, pass)) {
-                convert(out, y, PNG_PASS_START_COL(pass), 1u << PNG_PASS_COL_SHIFT(pass));
+                convert_row(out, c, y, PNG_PASS_START_COL(pass), 1u << PNG_PASS_COL_SHIFT(pass));
             }
         }
     }
     return PNG_DECODE_OK;
 }
 
-// Ask the library for 8-bit RGB or RGBA rows, whatever the file holds.
+// Palette pictures, and grey ones without a tRNS chunk, of up to 8 bits: the
+// library delivers one byte a pixel (png_set_packing) and the tables convert
+// it, as expanding to RGB would: palette entries past the palette's end are
+// black and past the tRNS chunk's end opaque, grey levels below 8 bits are
+// scaled to 8 (a 2-bit level v is v x 0x55). False for any other picture.
+bool tables_prepare(png_structp png, png_infop info, Conversion& c) {
+    const int depth = png_get_bit_depth(png, info);
+    const int type = png_get_color_type(png, info);
+    const bool trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    if (depth > 8) return false;
+    if (type == PNG_COLOR_TYPE_GRAY && !trns) {
+        const uint32_t top = (1u << depth) - 1;
+        for (uint32_t v = 0; v < 256; ++v) {
+            const auto level = static_cast<uint8_t>((v & top) * (255 / top));
+            c.colours[v] = rgb565(level, level, level);
+        }
+        c.with_alpha = 0;
+    } else if (type == PNG_COLOR_TYPE_PALETTE) {
+        png_colorp palette = nullptr;
+        int entries = 0;
+        if (png_get_PLTE(png, info, &palette, &entries) == 0) entries = 0;
+        png_bytep trans = nullptr;
+        int trans_count = 0;
+        if (trns && png_get_tRNS(png, info, &trans, &trans_count, nullptr) == 0) trans_count = 0;
+        if (trns && trans_count <= 0) return false;  // the library's own rule for that case
+        for (int v = 0; v < 256; ++v) {
+            const png_color e = v < entries ? palette[v] : png_color{0, 0, 0};
+            c.colours[v] = rgb565(e.red, e.green, e.blue);
+            c.alpha[v] = alpha_scale(v < trans_count ? trans[v] : 255);
+            c.whole[v] = static_cast<uint8_t>(c.colours[v] != COLOUR_KEY && c.alpha[v] == ALPHA_OPAQUE);
+        }
+        c.with_alpha = trns ? 1 : 0;
+    } else {
+        return false;
+    }
+    c.kind = CONVERT_INDEXED;
+    if (depth < 8) png_set_packing(png);
+    return true;
+}
+
+// Otherwise ask the library for 8-bit RGB or RGBA rows, whatever the file holds.
 void request_transforms(png_structp png, png_infop info) {
     const int depth = png_get_bit_depth(png, info);
     const int type = png_get_color_type(png, info);
@@ -135,6 +234,14 @@ void request_transforms(png_structp png, png_infop info) {
     if (depth < 8) png_set_expand(png);
     if (png_get_valid(png, info, PNG_INFO_tRNS) != 0) png_set_expand(png);
     if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+}
+
+// The rows the library now delivers are of a kind the conversion takes.
+bool rows_delivered_fit(png_structp png, png_infop info, const Conversion& c) {
+    const int type = png_get_color_type(png, info);
+    if (png_get_bit_depth(png, info) != 8 || png_get_rowbytes(png, info) > size_t{PNG_ROW_BUFFER_SIZE}) return false;
+    if (c.kind == CONVERT_INDEXED) return png_get_channels(png, info) == 1;
+    return type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_RGB_ALPHA;
 }
 
 // Read the header, request the transforms, allocate the output block and read the rows.
@@ -149,6 +256,12 @@ int read_picture(png_structp png, png_infop info, PngSource& source, uint16_t** 
     png_set_chunk_malloc_max(png, std::max(source.size, 1u));
     png_set_read_fn(png, &source, png_read_memory);
     png_set_sig_bytes(png, 8);
+#ifdef PNG_IGNORE_ADLER32
+    // Every byte of the compressed rows is already covered by its chunk's CRC,
+    // which the library still checks; the stream's own checksum over the far
+    // larger inflated rows would only check them a second time.
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_set_user_limits(png, MAX_WIDTH, MAX_HEIGHT);
     png_read_info(png, info);
     const uint32_t width = png_get_image_width(png, info);
@@ -157,16 +270,16 @@ int read_picture(png_structp png, png_infop info, PngSource& source, uint16_t** 
     // The output block is not allocated for rows the file is too short to hold.
     if (!rows_fit(png, info, source.size - std::min(idat, source.size))) return PNG_DECODE_HEADER_ERROR;
 
-    request_transforms(png, info);
+    static Conversion conversion;  // one decode at a time, like the row buffer
+    conversion.kind = CONVERT_RGB;
+    if (!tables_prepare(png, info, conversion)) request_transforms(png, info);
     const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    const int type = png_get_color_type(png, info);
-    if (png_get_bit_depth(png, info) != 8 || (type != PNG_COLOR_TYPE_RGB && type != PNG_COLOR_TYPE_RGB_ALPHA) ||
-        png_get_rowbytes(png, info) > size_t{PNG_ROW_BUFFER_SIZE}) {
-        return PNG_DECODE_HEADER_ERROR;
-    }
+    if (conversion.kind != CONVERT_INDEXED)
+        conversion.kind = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ? CONVERT_RGBA : CONVERT_RGB;
+    if (!rows_delivered_fit(png, info, conversion)) return PNG_DECODE_HEADER_ERROR;
 
-    const bool alpha = (type & PNG_COLOR_MASK_ALPHA) != 0;
+    const bool alpha = conversion.kind == CONVERT_INDEXED ? conversion.with_alpha != 0 : conversion.kind == CONVERT_RGBA;
     const size_t count = size_t{width} * height;
     if (*pixels == nullptr) {
         *pixels = static_cast<uint16_t*>(std::malloc(count * (alpha ? 3 : 2)));
@@ -176,7 +289,7 @@ int read_picture(png_structp png, png_infop info, PngSource& source, uint16_t** 
     png_height = static_cast<int16_t>(height);
     png_has_alpha = alpha ? 1 : 0;
     Output out{*pixels, alpha ? reinterpret_cast<uint8_t*>(*pixels + count) : nullptr, width, height, 1};
-    const int status = read_rows(png, out, passes);
+    const int status = read_rows(png, out, conversion, passes);
     png_opaque = alpha ? out.opaque : 1;  // without alpha every pixel is drawn, whatever its colour
     return status;
 }

@@ -4,7 +4,9 @@
 // png_decode drives the PNG library over a PNG file held in memory, lets it
 // expand every variant of the format (palette, grey, 1 to 16 bits, a tRNS
 // chunk, Adam7 interlacing) to 8-bit RGB or RGBA, and reduces the result to
-// one output block: width x height RGB565 pixels row by row, followed, when
+// one output block (palette pictures, and grey ones of up to 8 bits without
+// a tRNS chunk, come from the library as one byte a pixel and go through
+// 256-entry tables instead, to the same pixels): width x height RGB565 pixels row by row, followed, when
 // the picture has an alpha channel, by width x height alpha bytes on the
 // engine's 0..32 scale ((A + 4) >> 3). That is the layout image_make_alpha
 // and font_from_sheet_alpha take.
@@ -26,6 +28,10 @@
 // (deflate's limit, 1032 to 1) is refused before the output block is
 // allocated. An image data chunk that claims more than is left fails at the
 // first read past the end.
+//
+// Integrity: every chunk's CRC is checked, so any damaged byte of a chunk
+// the library reads fails the decode; the compressed stream's own checksum
+// (over the far larger inflated rows) is not checked a second time.
 //
 // Failures: png_decode returns a PNG_DECODE_ status; the library prints
 // nothing, its errors and warnings go to our own handlers. The library's

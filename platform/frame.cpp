@@ -9,6 +9,7 @@
 
 #include "platform/events.h"
 #include "platform/input.h"
+#include "platform/nap.h"
 #include "platform/snap_watch.h"
 #include "platform/window.h"
 #include "render/layer.h"
@@ -32,7 +33,16 @@ namespace {
 
 [[noreturn]] void default_exit(int status) { std::exit(status); }
 
-constexpr FrameSeams DEFAULT_SEAMS = {SDL_GetTicks, SDL_Delay, SDL_PollEvent, default_exit, window_drain_messages};
+// SDL's delay, except that a delay of 0 is the platform's short nap rather
+// than the scheduler's shortest sleep, which would wake several times as often.
+void default_delay(uint32_t ms) {
+    if (ms == 0)
+        frame_nap();
+    else
+        SDL_Delay(ms);
+}
+
+constexpr FrameSeams DEFAULT_SEAMS = {SDL_GetTicks, default_delay, SDL_PollEvent, default_exit, window_drain_messages};
 
 constexpr uint32_t FIRST_FRAME_WAIT = 32;  // the first frame is shown 32 ms after it starts
 constexpr uint32_t FIXED_TIMER_STEP = 25;  // TIMER_FIXED advances as if at 40 frames per second
@@ -159,8 +169,11 @@ void frame_sync_range(uint16_t first_depth, uint16_t last_depth) {
         }
     }
 
-    // Wait for the deadline, sleeping all but the last millisecond and keeping
-    // the window responsive; a waiting quit request ends the wait unshown.
+    // Wait for the deadline, sleeping all but the last millisecond in one
+    // delay and that millisecond in naps (delay 0), draining the window's
+    // messages after each so it stays responsive; a waiting quit request
+    // ends the wait unshown. A millisecond's delay there would miss the
+    // deadline whenever it started late in its millisecond.
     for (;;) {
         if (drain()) break;
         now = ticks();
@@ -170,7 +183,7 @@ void frame_sync_range(uint16_t first_depth, uint16_t last_depth) {
             if (auto_compose || resized) screen_present();
             break;
         }
-        if (next_deadline - now > 1) wait(next_deadline - now - 1);
+        wait(next_deadline - now > 1 ? next_deadline - now - 1 : 0);
     }
 
     const uint32_t dt = now - previous_tick;

@@ -94,7 +94,9 @@ struct FrameTimer {
 // frame_seams_reset restores the defaults. A member left null means its
 // default, so a test may replace only the members it cares about.
 //   get_ticks       milliseconds since start (SDL_GetTicks)
-//   delay           wait this many milliseconds (SDL_Delay)
+//   delay           wait this many milliseconds (SDL_Delay); 0 is a nap of a
+//                   fraction of a millisecond, taken while the deadline is
+//                   under a millisecond away
 //   poll_event      take one pending event, 0 when none (SDL_PollEvent)
 //   exit_process    end the process with a status (std::exit; never returns)
 //   drain_messages  handle the window system's pending messages while the

@@ -12,6 +12,10 @@
 
 SDL_Surface* video_surface;
 
+namespace {
+int video_bits = VIDEO_BITS;  // chosen once from the display, kept for every later mode
+}  // namespace
+
 int video_start() {
     screen_height = 320;
     window_doubled = 1;
@@ -34,7 +38,8 @@ int video_start() {
         std::atexit(SDL_Quit);
         quit_registered = true;
     }
-    video_surface = SDL_SetVideoMode(480, 640, VIDEO_BITS, VIDEO_FLAGS);
+    video_bits = video_mode_bits(SDL_GetVideoInfo()->vfmt);
+    video_surface = SDL_SetVideoMode(480, 640, video_bits, VIDEO_FLAGS);
     if (video_surface == nullptr) {
         std::printf("Unable to set 480x640 video: %s\n", SDL_GetError());
         std::fflush(stdout);
@@ -55,7 +60,7 @@ bool video_set_size(int w, int h) {
     // Set again even at the surface's own size: a resize event narrows SDL's
     // pointer range to the size it reported, and only a new mode widens it
     // back (else clicks in a window snapped back to this size are clamped).
-    SDL_Surface* surface = SDL_SetVideoMode(w, h, VIDEO_BITS, VIDEO_FLAGS);
+    SDL_Surface* surface = SDL_SetVideoMode(w, h, video_bits, VIDEO_FLAGS);
     // On failure SDL may have dropped the old surface too: keep whatever it still has.
     video_surface = surface != nullptr ? surface : SDL_GetVideoSurface();
     window_attach();

@@ -26,6 +26,14 @@ void node_release(VectorNode* node) {
         std::free(node);
 }
 
+// The last node of each layer's list, so appending takes constant time. It is
+// kept beside the lists rather than in the Layer record, whose layout games
+// and the installed headers share; every change to a list goes through this
+// file, which keeps the tail in step. A tail is trusted only while its
+// layer's list is not empty: a list emptied from outside (the Layer record
+// zeroed) starts over from its new head.
+VectorNode* list_tails[LAYER_COUNT];
+
 // Allocate a node of `kind` at the tail of the layer's list, or null (list unchanged).
 VectorNode* vector_node_append(uint8_t layer, uint8_t kind) {
     if (layer >= LAYER_COUNT) return nullptr;
@@ -37,12 +45,14 @@ VectorNode* vector_node_append(uint8_t layer, uint8_t kind) {
     VectorNode*& head = layers[layer].display_list;
     if (head == nullptr) {
         head = node;
+        list_tails[layer] = node;
         return node;
     }
-    VectorNode* last = head;
-    while (last->next != nullptr) last = last->next;
+    VectorNode* last = list_tails[layer] != nullptr ? list_tails[layer] : head;
+    while (last->next != nullptr) last = last->next;  // at once unless nodes were linked from outside
     last->next = node;
     node->prev = last;
+    list_tails[layer] = node;
     return node;
 }
 
@@ -116,6 +126,7 @@ void vector_layer_clear(uint8_t layer) {
     if (layer >= LAYER_COUNT) return;
     VectorNode* node = layers[layer].display_list;
     layers[layer].display_list = nullptr;
+    list_tails[layer] = nullptr;
     while (node != nullptr) {
         VectorNode* next = node->next;
         node_release(node);
@@ -153,8 +164,10 @@ void vector_node_remove(VectorNode* node) {
     if (node == nullptr) return;
     if (node->prev != nullptr) node->prev->next = node->next;
     if (node->next != nullptr) node->next->prev = node->prev;
-    if (node->layer < LAYER_COUNT && layers[node->layer].display_list == node)
-        layers[node->layer].display_list = node->next;
+    if (node->layer < LAYER_COUNT) {
+        if (layers[node->layer].display_list == node) layers[node->layer].display_list = node->next;
+        if (list_tails[node->layer] == node) list_tails[node->layer] = node->prev;
+    }
     node_release(node);
 }
 

@@ -115,14 +115,22 @@ TEST_F(FrameTest, StatisticsAverageTheLast64Frames) {
     EXPECT_EQ(64 * 324 >> 9, 40);
 }
 
-TEST_F(FrameTest, PacingSleepsAllButTheLastMillisecondAndNeverCatchesUp) {
+TEST_F(FrameTest, PacingSleepsAllButTheLastMillisecondThenNapsAndNeverCatchesUp) {
     run_frames(2);
     const uint32_t calls = virtual_clock::delay_calls;
     const uint32_t slept = virtual_clock::delayed_ms;
+    const uint32_t naps = virtual_clock::naps;
+    const uint32_t reads = virtual_clock::clock_reads;
     uint32_t before = virtual_clock::now_ms();
     frame_sync();
-    EXPECT_EQ(virtual_clock::delay_calls - calls, 1u);
+    // One delay of 24 ms, then naps of 0 ms through the last millisecond
+    // (each 0.1 ms long on this clock): the clock is read once more than the
+    // wait slept, never spun on.
+    EXPECT_EQ(virtual_clock::delay_calls - calls - (virtual_clock::naps - naps), 1u);
     EXPECT_EQ(virtual_clock::delayed_ms - slept, 24u);
+    EXPECT_GE(virtual_clock::naps - naps, 1u);
+    EXPECT_LE(virtual_clock::naps - naps, 10u);
+    EXPECT_LE(virtual_clock::clock_reads - reads, virtual_clock::delay_calls - calls + 2);
     EXPECT_EQ(virtual_clock::now_ms() - before, 25u);
 
     // A frame made 60 ms late by game work is shown at once; the next one is
@@ -458,6 +466,73 @@ TEST_F(FrameTest, PresentCopiesByTheSurfacePitch) {
                 wrong += surface_pixel(x, y) != ScreenBuffer[(y >> doubled) * SCREEN_WIDTH + (x >> doubled)];
         EXPECT_EQ(wrong, 0);
     }
+}
+
+// On a 32-bit display the surface takes the display's format and the
+// engine converts each pixel itself: every RGB565 value must come out as
+// SDL's own 16- to 32-bit conversion gives it, 1:1 and doubled, whatever
+// the channel order, with rows addressed by the surface's pitch.
+TEST_F(FrameTest, WideSurfaceShowsWhatSdlsConversionShows) {
+    for (int i = 0; i < SCREEN_WIDTH * 320; ++i) ScreenBuffer[i] = static_cast<uint16_t>(i * 40503u);
+    SDL_Surface* screen = SDL_CreateRGBSurfaceFrom(ScreenBuffer, SCREEN_WIDTH, 320, 16, SCREEN_WIDTH * 2, 0xF800,
+                                                   0x07E0, 0x001F, 0);
+    ASSERT_NE(screen, nullptr);
+    struct Format {
+        uint32_t r, g, b;
+    };
+    const Format formats[] = {{0xFF0000, 0xFF00, 0xFF}, {0xFF, 0xFF00, 0xFF0000}, {0xFF000000, 0xFF0000, 0xFF00}};
+    for (const Format& f : formats) {
+        for (int doubled = 0; doubled <= 1; ++doubled) {
+            SCOPED_TRACE(testing::Message() << std::hex << f.r << " doubled " << doubled);
+            window_doubled = static_cast<uint8_t>(doubled);
+            const int w = 240 << doubled, h = 320 << doubled;
+            // A pitch wider than the row, as a window system may give.
+            SDL_Surface* wide = SDL_CreateRGBSurface(SDL_SWSURFACE, w + 3, h, 32, f.r, f.g, f.b, 0);
+            SDL_Surface* expected = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, f.r, f.g, f.b, 0);
+            ASSERT_NE(wide, nullptr);
+            ASSERT_NE(expected, nullptr);
+            if (doubled) {
+                SDL_Surface* big = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(big->pixels) + y * big->pitch)[x] =
+                            ScreenBuffer[(y >> 1) * SCREEN_WIDTH + (x >> 1)];
+                SDL_BlitSurface(big, nullptr, expected, nullptr);
+                SDL_FreeSurface(big);
+            } else {
+                SDL_BlitSurface(screen, nullptr, expected, nullptr);
+            }
+            ASSERT_TRUE(video_convert(wide, 320));
+            const uint32_t rgb = f.r | f.g | f.b;
+            int wrong = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const auto row = [&](SDL_Surface* s) {
+                        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+                    };
+                    wrong += (row(wide)[x] & rgb) != (row(expected)[x] & rgb);
+                }
+            EXPECT_EQ(wrong, 0);
+            SDL_FreeSurface(wide);
+            SDL_FreeSurface(expected);
+        }
+    }
+    SDL_FreeSurface(screen);
+}
+
+TEST(FrameVideo, DisplayFormatPicksTheSurfaceDepth) {
+    struct Case {
+        uint8_t bits, bytes;
+        int asked;
+    };
+    const Case cases[] = {{32, 4, 32}, {24, 4, 32}, {16, 2, 16}, {15, 2, 16}, {24, 3, 16}, {8, 1, 16}};
+    for (const Case& c : cases) {
+        SDL_PixelFormat f{};
+        f.BitsPerPixel = c.bits;
+        f.BytesPerPixel = c.bytes;
+        EXPECT_EQ(video_mode_bits(&f), c.asked) << int{c.bits} << " bits, " << int{c.bytes} << " bytes";
+    }
+    EXPECT_EQ(video_mode_bits(nullptr), 16);
 }
 
 TEST_F(FrameTest, WithoutAutoComposeOnlyResizedFramesArePresented) {

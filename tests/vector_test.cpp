@@ -413,9 +413,15 @@ TEST_P(ListRemove, KeepsTheOthersInOrder) {
     vector_node_remove(n[GetParam().removed]);
     expected.erase(expected.begin() + GetParam().removed);
     EXPECT_EQ(list_of(5), expected);
+    // A node added afterwards goes to the end, even when the end was removed.
+    expected.push_back(vector_add_line(5, 2, 2, 3, 3, INK, 32));
+    EXPECT_EQ(list_of(5), expected);
     for (const VectorNode* e : expected) vector_node_remove(const_cast<VectorNode*>(e));
     EXPECT_TRUE(list_of(5).empty());
     vector_node_remove(nullptr);
+    // Emptied node by node, the list starts over at its head.
+    const VectorNode* again = vector_add_line(5, 0, 0, 1, 1, INK, 32);
+    EXPECT_EQ(list_of(5), (std::vector<const VectorNode*>{again}));
 }
 
 TEST_F(VectorTest, ClearAndRecreateReleaseEveryNode) {

@@ -13,7 +13,7 @@
 // The clock counts microseconds and shows milliseconds through get_ticks.
 // Like a real machine, every clock read costs a little time (READ_COST_US)
 // and every delay sleeps a little longer than asked (DELAY_OVERSHOOT_US), so
-// the frame loop's polling of its last millisecond ends as it does for real.
+// the frame loop's naps through its last millisecond end as they do for real.
 // Call frame_seams_reset() (or install() again) when done.
 #pragma once
 
@@ -45,14 +45,18 @@ inline uint32_t delay_calls = 0;      // delays asked for since install()
 inline uint32_t delayed_ms = 0;       // their total length
 inline uint16_t pointer_x = 0;        // where the mouse is: every button event carries it
 inline uint16_t pointer_y = 0;
+inline uint32_t naps = 0;             // delays of 0 (naps shorter than a millisecond) among them
+inline uint32_t clock_reads = 0;      // get_ticks calls since install()
 
 inline uint32_t get_ticks() {
+    ++clock_reads;
     now_us += READ_COST_US;
     return static_cast<uint32_t>(now_us / 1000);
 }
 inline void delay(uint32_t ms) {
     ++delay_calls;
     delayed_ms += ms;
+    naps += ms == 0;
     now_us += static_cast<uint64_t>(ms) * 1000 + DELAY_OVERSHOOT_US;
 }
 inline int poll_event(SDL_Event* event) {
@@ -72,6 +76,8 @@ inline void install(uint32_t start_ms = 0) {
     delay_calls = 0;
     delayed_ms = 0;
     pointer_x = pointer_y = 0;
+    naps = 0;
+    clock_reads = 0;
     frame_seams = {get_ticks, delay, poll_event, exit_process, drain_messages};
 }
 

@@ -12,7 +12,7 @@ RUN_PACKAGES="g++ make cmake pkg-config libsdl1.2-dev libx11-dev libgif-dev libp
 # Xvfb themselves (tests/tools/xvfb_common.sh), so xvfb-run and xauth are not needed.
 TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xdotool x11-utils clang libclang-rt-14-dev openbox"
 # Peers of the benchmarks (and reference decoders of the tests) only.
-PEER_PACKAGES="libsdl-gfx1.2-dev libsdl-image1.2-dev"
+PEER_PACKAGES="libsdl-gfx1.2-dev libsdl-image1.2-dev libstb-dev"
 # The browser build and its test in headless Chromium.
 # The browser test drives Chromium through puppeteer-core from npm (tests/web_browser_test.sh);
 # an npm that came with another Node.js package counts as installed.

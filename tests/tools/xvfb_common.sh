@@ -1,7 +1,8 @@
 # xvfb_common.sh: a virtual X server for the whole-program tests and the
 # pacing benchmark. Source it, then call xvfb_start once $work names a
 # temporary directory; call xvfb_stop from the script's exit trap.
-#   xvfb_start [message prefix]  start Xvfb on a display it picks itself,
+#   xvfb_start [message prefix]  start Xvfb on a display it picks itself
+#                                (XVFB_DEPTH bits a pixel, default 24),
 #                                export DISPLAY; on failure print the prefix,
 #                                "Xvfb did not start" and its log, and exit 1
 #   xvfb_stop                    end the server, if one was started
@@ -10,7 +11,7 @@ xvfb_pid=""
 
 xvfb_start() {
   # The server picks a free display itself and reports its number on fd 3.
-  Xvfb -displayfd 3 -noreset -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -noreset -screen 0 1024x768x${XVFB_DEPTH:-24} -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   xvfb_tries=0
   while [ ! -s "$work/display" ]; do
