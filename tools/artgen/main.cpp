@@ -177,11 +177,10 @@ int main(int argc, char** argv) {
     }
     shown["close"] = as_shown(close);
 
-    // The program's icon for desktop menus: a button creature, eyes
-    // open, on a square of the board's night blue.
-    Sheet icon(64, 64, 24, 40, 88);
-    icon.put(finish(draw_button(3), true), 7, 7, 1, 0, 0, 50, 50);
-    ok = write_file(dir + "/icon.png", encode_png(as_shown(icon.pic))) && ok;
+    // The program's icon for desktop menus at the usual theme sizes, each
+    // drawn at its own size.
+    for (int size : {32, 48, 64, 128, 256})
+        ok = write_file(dir + "/icon_" + std::to_string(size) + ".png", encode_png_rgba(draw_icon(size))) && ok;
 
     // Contact sheet at 2x on grey: four mock screens across the top (play,
     // rules, won, lost), then every picture and frame.
