@@ -34,13 +34,16 @@ install(FILES ${CMAKE_SOURCE_DIR}/cmake/package/lintian-overrides
 
 # The programs are built with Debian's hardening: fortified libc calls and a
 # read-only relocation table resolved at start (sanitizer builds have their own
-# checks and are never packaged).
+# checks and are never packaged). They record only the shared libraries they
+# call into (--as-needed), so the computed Depends names no library linked
+# for nothing.
 if(NOT ENGINE_SANITIZE)
   foreach(target engine game game_assets tour virusflood enginetour)
     target_compile_definitions(${target} PRIVATE _FORTIFY_SOURCE=2)
   endforeach()
-  target_link_options(virusflood PRIVATE -Wl,-z,relro,-z,now)
-  target_link_options(enginetour PRIVATE -Wl,-z,relro,-z,now)
+  foreach(program virusflood enginetour)
+    target_link_options(${program} PRIVATE -Wl,-z,relro,-z,now -Wl,--as-needed)
+  endforeach()
 endif()
 
 set(CPACK_GENERATOR DEB)
