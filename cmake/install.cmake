@@ -59,15 +59,14 @@ foreach(size 32 48 64 128 256)
     COMPONENT game EXCLUDE_FROM_ALL)
 endforeach()
 
-# Manual pages, compressed as Debian ships them (gzip -9n: no name, no time,
-# so the bytes depend on the page alone).
+# Manual pages, the version filled in, compressed as Debian ships them
+# (gzip -9n: no name, no time, so the bytes depend on the page alone).
 find_program(GZIP_PROGRAM gzip REQUIRED)
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man)
 foreach(page virusflood.6 enginetour.6)
-  set(source ${CMAKE_SOURCE_DIR}/docs/man/${page})
-  set(packed ${CMAKE_BINARY_DIR}/man/${page}.gz)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
-  execute_process(COMMAND ${GZIP_PROGRAM} -9nc ${source} OUTPUT_FILE ${packed} COMMAND_ERROR_IS_FATAL ANY)
+  set(page_file ${CMAKE_BINARY_DIR}/man/${page})
+  set(packed ${page_file}.gz)
+  configure_file(${CMAKE_SOURCE_DIR}/docs/man/${page} ${page_file} @ONLY)
+  execute_process(COMMAND ${GZIP_PROGRAM} -9nc ${page_file} OUTPUT_FILE ${packed} COMMAND_ERROR_IS_FATAL ANY)
   install(FILES ${packed} DESTINATION ${CMAKE_INSTALL_MANDIR}/man6 COMPONENT game EXCLUDE_FROM_ALL)
 endforeach()
 

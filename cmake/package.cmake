@@ -24,7 +24,20 @@ foreach(line IN LISTS license_lines)
 endforeach()
 file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/debian/copyright CONTENT "${copyright_text}" @ONLY)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/cmake/package/copyright_header ${CMAKE_SOURCE_DIR}/cmake/package/changelog)
+  ${CMAKE_SOURCE_DIR}/LICENSE ${CMAKE_SOURCE_DIR}/cmake/package/copyright_header ${CMAKE_SOURCE_DIR}/cmake/package/changelog
+  ${CMAKE_SOURCE_DIR}/cmake/package/${GAME_APP_ID}.metainfo.xml)
+# The changelog's latest entry and the metadata's latest release are this version.
+set(GAME_DEBIAN_RELEASE 1)  # the Debian revision
+set(GAME_DEBIAN_VERSION ${PROJECT_VERSION}-${GAME_DEBIAN_RELEASE})
+file(STRINGS ${CMAKE_SOURCE_DIR}/cmake/package/changelog changelog_top LIMIT_COUNT 1)
+if(NOT changelog_top MATCHES "^virusflood \\(${GAME_DEBIAN_VERSION}\\) ")
+  message(FATAL_ERROR "cmake/package/changelog does not start with an entry for ${GAME_DEBIAN_VERSION}")
+endif()
+file(READ ${CMAKE_SOURCE_DIR}/cmake/package/${GAME_APP_ID}.metainfo.xml metainfo_text)
+string(FIND "${metainfo_text}" "<release version=\"${PROJECT_VERSION}\"" release_at)
+if(release_at LESS 0)
+  message(FATAL_ERROR "cmake/package/${GAME_APP_ID}.metainfo.xml names no release ${PROJECT_VERSION}")
+endif()
 execute_process(COMMAND ${GZIP_PROGRAM} -9nc ${CMAKE_SOURCE_DIR}/cmake/package/changelog
   OUTPUT_FILE ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz COMMAND_ERROR_IS_FATAL ANY)
 install(FILES ${CMAKE_BINARY_DIR}/debian/copyright ${CMAKE_BINARY_DIR}/debian/changelog.Debian.gz
@@ -39,7 +52,7 @@ install(FILES ${CMAKE_SOURCE_DIR}/cmake/package/lintian-overrides
 # for nothing.
 if(NOT ENGINE_SANITIZE)
   foreach(target engine game game_assets tour virusflood enginetour)
-    target_compile_definitions(${target} PRIVATE _FORTIFY_SOURCE=2)
+    target_compile_definitions(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)  # needs -O
   endforeach()
   foreach(program virusflood enginetour)
     target_link_options(${program} PRIVATE -Wl,-z,relro,-z,now -Wl,--as-needed)
@@ -49,7 +62,7 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME virusflood)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_DEBIAN_PACKAGE_RELEASE 1)  # the Debian revision: version 1.0.0-1
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${GAME_DEBIAN_RELEASE})
 set(CPACK_PACKAGE_VENDOR "the Virus Flood developers")
 set(CPACK_PACKAGE_CONTACT "Virus Flood developers <noreply@virusflood.org>")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://virusflood.org/")
