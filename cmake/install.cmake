@@ -57,6 +57,9 @@ foreach(size 32 48 64 128 256)
   install(FILES ${CMAKE_SOURCE_DIR}/assets/icon_${size}.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME virusflood.png
     COMPONENT game EXCLUDE_FROM_ALL)
+  install(FILES ${CMAKE_SOURCE_DIR}/tour/assets/icon_${size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME enginetour.png
+    COMPONENT game EXCLUDE_FROM_ALL)
 endforeach()
 
 # Manual pages, the version filled in, compressed as Debian ships them

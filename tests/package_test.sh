@@ -35,11 +35,13 @@ for f in usr/games/virusflood usr/games/enginetour \
   [ -e "$root/$f" ] || { echo "missing from the package: /$f"; find "$root" -type f; exit 1; }
 done
 for size in 32 48 64 128 256; do
-  icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/virusflood.png"
-  [ -e "$icon" ] || { echo "missing from the package: the ${size}x${size} icon"; exit 1; }
-  # The PNG header's width and height (bytes 17..24, big-endian).
-  dims=$(od -An -tu1 -j16 -N8 "$icon" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }')
-  [ "$dims" = "${size}x${size}" ] || { echo "the ${size}x${size} icon is $dims"; exit 1; }
+  for program in virusflood enginetour; do
+    icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/$program.png"
+    [ -e "$icon" ] || { echo "missing from the package: the ${size}x${size} icon of $program"; exit 1; }
+    # The PNG header's width and height (bytes 17..24, big-endian).
+    dims=$(od -An -tu1 -j16 -N8 "$icon" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }')
+    [ "$dims" = "${size}x${size}" ] || { echo "the ${size}x${size} icon of $program is $dims"; exit 1; }
+  done
 done
 [ ! -e "$root/usr/bin" ] || { echo "the package installs into /usr/bin"; exit 1; }
 if find "$root" -name 'libhandheld*' -o -path '*/include/*' | grep -q .; then echo "the game package carries the engine"; exit 1; fi

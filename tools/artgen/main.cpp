@@ -130,6 +130,9 @@ bool write_tour_pictures(const std::string& dir) {
     ok = write_file(dir + "/landscape.jpg", encode_jpeg(finish(draw_tour_landscape(), false, true), 92)) && ok;
     ok = write_file(dir + "/glow.png", encode_png_rgba(draw_tour_glow())) && ok;
     ok = write_file(dir + "/font.png", encode_png_rgba(draw_tour_font())) && ok;
+    // The tour's icon for desktop menus, at the sizes of the game's.
+    for (int size : {32, 48, 64, 128, 256})
+        ok = write_file(dir + "/icon_" + std::to_string(size) + ".png", encode_png_rgba(draw_tour_icon(size))) && ok;
     return ok;
 }
 
@@ -177,7 +180,7 @@ int main(int argc, char** argv) {
     }
     shown["close"] = as_shown(close);
 
-    // The program's icon for desktop menus at the usual theme sizes, each
+    // The game's icon for desktop menus at the usual theme sizes, each
     // drawn at its own size.
     for (int size : {32, 48, 64, 128, 256})
         ok = write_file(dir + "/icon_" + std::to_string(size) + ".png", encode_png_rgba(draw_icon(size))) && ok;
