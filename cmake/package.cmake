@@ -1,5 +1,5 @@
 # The Debian package of the game (`make package`, `cpack -G DEB` in the build
-# folder): build/package/virusflood_<version>_<arch>.deb with the game
+# folder): build/package/virusflood_<version>-<revision>_<arch>.deb with the game
 # component (both programs in /usr/games, stripped, their desktop entries,
 # manual pages, icons and AppStream metadata) and the Debian documents: the
 # changelog and a machine-readable copyright file made from LICENSE.
