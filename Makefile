@@ -41,15 +41,22 @@ tools:
 	cmake --preset tools
 	cmake --build build-tools -j $(JOBS)
 
-# A Debian package of the game: build/package/virusflood_<version>_<arch>.deb
+# A Debian package of the game and the engine tour:
+# build/package/virusflood_<version>-<revision>_<arch>.deb
 package: build
+	@tools/install_deps.sh package
 	cd build && cpack -G DEB
 
-# The engine library, its headers, CMake package and pkg-config file, and the
-# game, into PREFIX (default /usr/local).
+# The engine library, its headers, CMake package and pkg-config file into
+# PREFIX (default /usr/local); with GAME=1 the game and the engine tour too
+# (PREFIX/games, desktop entries, icons, manual pages). Builds only what it installs.
 PREFIX ?= /usr/local
-install: build
-	cmake --install build --prefix $(PREFIX)
+install:
+	@tools/install_deps.sh run
+	cmake --preset release
+	cmake --build build -j $(JOBS) --target engine $(if $(filter 1,$(GAME)),virusflood enginetour)
+	cmake --install build --prefix $(PREFIX) --component engine
+	$(if $(filter 1,$(GAME)),cmake --install build --prefix $(PREFIX) --component game)
 
 clean:
 	rm -rf build build-test build-asan build-fuzz build-tools build-web build-win

@@ -34,7 +34,7 @@ extern const EmbeddedAsset ASSET_WON;               // won.gif: 240 x 160
 extern const EmbeddedAsset ASSET_GAME_OVER;         // game_over.gif: 240 x 160
 extern const EmbeddedAsset ASSET_TOP_BACKGROUND;    // top_background.jpg: 240 x 160
 extern const EmbeddedAsset ASSET_BOTTOM_BACKGROUND; // bottom_background.jpg: 240 x 160
-extern const EmbeddedAsset ASSET_ICON;              // icon.png: 64 x 64, the window's and the desktop menu's icon
+extern const EmbeddedAsset ASSET_ICON;              // icon_64.png: 64 x 64, the window's icon
 
 // The close button strip: IMAGE_RGB565, not opaque, 16 x 64, four 16 x 16 frames.
 extern const Image CloseButtonImage;

@@ -21,7 +21,7 @@ set(ENGINE_ASSET_TABLE
   "ASSET_GAME_OVER:game_over.gif"
   "ASSET_TOP_BACKGROUND:top_background.jpg"
   "ASSET_BOTTOM_BACKGROUND:bottom_background.jpg"
-  "ASSET_ICON:icon.png")
+  "ASSET_ICON:icon_64.png")
 
 embed_files(embedded_assets DIR ${CMAKE_SOURCE_DIR}/assets TABLE ${ENGINE_ASSET_TABLE}
   COMMENT "Embedding the game's pictures")

@@ -52,7 +52,9 @@ int write_replacing(const char* target) {
 
 // Read up to the block's size from the open save file, then close it; 0 when the read failed part-way.
 int read_stream(std::FILE* stream) {
-    if (save_slot.size > 0) std::fread(save_slot.data, 1, static_cast<size_t>(save_slot.size), stream);
+    // A short read keeps what was read (the caller judges the contents); only a stream error fails.
+    const size_t got = save_slot.size > 0 ? std::fread(save_slot.data, 1, static_cast<size_t>(save_slot.size), stream) : 0;
+    (void)got;
     const bool failed = std::ferror(stream) != 0;
     std::fclose(stream);
     return failed ? 0 : 1;

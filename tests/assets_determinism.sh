@@ -39,7 +39,7 @@ for f in "$work/run1"/*; do
   fi
 done
 # Every committed picture is one the generator writes.
-for f in "$root"/assets/*.gif "$root"/assets/*.jpg; do
+for f in "$root"/assets/*.gif "$root"/assets/*.jpg "$root"/assets/*.png; do
   [ -e "$work/run1/$(basename "$f")" ] || { echo "committed $(basename "$f") is not generated"; status=1; }
 done
 [ $status = 0 ] && echo "generator output is reproducible and matches the committed files"

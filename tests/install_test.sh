@@ -1,8 +1,10 @@
 #!/bin/sh
 # The engine as an outside game sees it: install the build into a temporary
-# prefix, build a small program against it with find_package and once more
-# with pkg-config, run both under the dummy video driver, and compile the
-# README's example as it stands.
+# prefix (the default install: the engine alone, no game file), build a small
+# program against it with find_package and with pkg-config (the ordinary and
+# the --static line), run them under the dummy video driver, and compile the
+# README's example as it stands. Then the game component on its own: the
+# programs in games/ and what a desktop shows of them.
 # Usage: tests/install_test.sh <build dir>   (run from the repository root)
 set -e
 build="${1:?usage: $0 <build dir>}"
@@ -12,9 +14,14 @@ trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
 for f in lib/libhandheld.a include/handheld/render/sprite.h lib/cmake/handheld/handheldConfig.cmake \
-         lib/pkgconfig/handheld.pc bin/virusflood share/applications/virusflood.desktop; do
+         lib/pkgconfig/handheld.pc share/doc/handheld/LICENSE; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
+# Nothing of the game or the tour comes with the engine.
+game_files=$(find "$prefix" -path "$prefix/games" -o -path "$prefix/bin" -o -path "$prefix/share/applications" \
+  -o -path "$prefix/share/icons" -o -path "$prefix/share/man" -o -path "$prefix/share/metainfo" \
+  -o -name 'virusflood*' -o -name 'enginetour*')
+[ -z "$game_files" ] || { echo "the engine install carries game files:"; echo "$game_files"; exit 1; }
 # Internal headers stay out of the package.
 if find "$prefix/include" -name '*_impl.h' | grep -q .; then echo "an internal header was installed"; exit 1; fi
 
@@ -31,4 +38,19 @@ PKG_CONFIG_PATH="$prefix/lib/pkgconfig" c++ -std=c++20 "$root/tests/install/smok
   $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs handheld) \
   >"$work/pc.log" 2>&1 || { cat "$work/pc.log"; exit 1; }
 SDL_VIDEODRIVER=dummy "$work/smoke-pc"
+# The static line names only libraries a machine with the engine's
+# development packages has.
+PKG_CONFIG_PATH="$prefix/lib/pkgconfig" c++ -std=c++20 "$root/tests/install/smoke.cpp" -o "$work/smoke-static" \
+  $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --static --cflags --libs handheld) \
+  >"$work/static.log" 2>&1 || { cat "$work/static.log"; exit 1; }
+SDL_VIDEODRIVER=dummy "$work/smoke-static"
+
+game="$work/game"
+cmake --install "$build" --prefix "$game" --component game >"$work/game.log" 2>&1 || { cat "$work/game.log"; exit 1; }
+for f in games/virusflood games/enginetour share/applications/virusflood.desktop share/applications/enginetour.desktop \
+         share/man/man6/virusflood.6.gz share/man/man6/enginetour.6.gz share/metainfo/org.virusflood.virusflood.metainfo.xml \
+         share/icons/hicolor/32x32/apps/virusflood.png share/icons/hicolor/256x256/apps/virusflood.png; do
+  [ -e "$game/$f" ] || { echo "not installed with the game: $f"; exit 1; }
+done
+[ ! -e "$game/lib" ] && [ ! -e "$game/include" ] || { echo "the game install carries the engine"; exit 1; }
 echo "install test: ok"

@@ -4,6 +4,7 @@
 #   tools/install_deps.sh test   that plus what the tests, benchmarks and fuzzers need
 #   tools/install_deps.sh web    what the browser build needs
 #   tools/install_deps.sh windows  what the Windows cross build needs
+#   tools/install_deps.sh package  what the Debian package needs (dpkg-shlibdeps)
 # Installs as root or through sudo; otherwise prints the apt-get line and fails.
 set -e
 RUN_PACKAGES="g++ make cmake pkg-config libsdl1.2-dev libx11-dev libgif-dev libpng-dev"
@@ -11,6 +12,9 @@ RUN_PACKAGES="g++ make cmake pkg-config libsdl1.2-dev libx11-dev libgif-dev libp
 # build machines): the fuzzers need clang's runtime. The window tests start
 # Xvfb themselves (tests/tools/xvfb_common.sh), so xvfb-run and xauth are not needed.
 TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xdotool x11-utils clang libclang-rt-14-dev openbox"
+# The package test judges the Debian package with Debian's own tools
+# (dpkg-shlibdeps computes its Depends).
+TEST_PACKAGES="$TEST_PACKAGES lintian appstream desktop-file-utils dpkg-dev"
 # Peers of the benchmarks (and reference decoders of the tests) only.
 PEER_PACKAGES="libsdl-gfx1.2-dev libsdl-image1.2-dev libstb-dev"
 # The browser build and its test in headless Chromium.
@@ -27,7 +31,8 @@ case "${1:-run}" in
   test) wanted="$RUN_PACKAGES $TEST_PACKAGES $PEER_PACKAGES $WEB_PACKAGES $WINDOWS_PACKAGES" ;;
   web) wanted="$RUN_PACKAGES $WEB_PACKAGES" ;;
   windows) wanted="$RUN_PACKAGES $WINDOWS_PACKAGES" ;;
-  *) echo "usage: $0 run|test|web|windows" >&2; exit 2 ;;
+  package) wanted="$RUN_PACKAGES dpkg-dev" ;;
+  *) echo "usage: $0 run|test|web|windows|package" >&2; exit 2 ;;
 esac
 
 missing=""

@@ -17,4 +17,4 @@ extern const TourPicture TOUR_SPINNER;    // spinner.gif: eight 32 x 32 frames
 extern const TourPicture TOUR_LANDSCAPE;  // landscape.jpg: 240 x 136
 extern const TourPicture TOUR_GLOW;       // glow.png: 96 x 96 with soft alpha
 extern const TourPicture TOUR_FONT;       // font.png: a 512 x 128 font sheet with soft alpha
-extern const TourPicture TOUR_ICON;       // the game's icon (assets/icon.png): 64 x 64, for the window
+extern const TourPicture TOUR_ICON;       // the tour's icon (tour/assets/icon_64.png): 64 x 64, for the window

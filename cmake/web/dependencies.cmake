@@ -44,19 +44,10 @@ cmake_language(DEFER CALL target_link_options virusflood PRIVATE ${ENGINE_WEB_LI
 foreach(file index.html page.js page.css virusflood.webmanifest)
   configure_file("${CMAKE_SOURCE_DIR}/platform/web/${file}" "${CMAKE_BINARY_DIR}/${file}" COPYONLY)
 endforeach()
-# The favicon is the game's icon; the home-screen icons are it enlarged.
-configure_file("${CMAKE_SOURCE_DIR}/assets/icon.png" "${CMAKE_BINARY_DIR}/icon.png" COPYONLY)
-find_program(ENGINE_NODE node REQUIRED)
-set(WEB_ICONS "")
-foreach(size_times 192:3 512:8)
-  string(REPLACE ":" ";" st ${size_times})
-  list(GET st 0 size)
-  list(GET st 1 times)
-  add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/icon-${size}.png"
-                     COMMAND "${ENGINE_NODE}" "${CMAKE_SOURCE_DIR}/tools/web/icon.js" "${CMAKE_SOURCE_DIR}/assets/icon.png"
-                             "${CMAKE_BINARY_DIR}/icon-${size}.png" ${times}
-                     DEPENDS "${CMAKE_SOURCE_DIR}/assets/icon.png" "${CMAKE_SOURCE_DIR}/tools/web/icon.js"
-                     COMMENT "Enlarging the game's icon to ${size} pixels")
-  list(APPEND WEB_ICONS "${CMAKE_BINARY_DIR}/icon-${size}.png")
+# The favicon and the home-screen icons are the game's icon, drawn at each size
+# by the picture generator.
+configure_file("${CMAKE_SOURCE_DIR}/assets/icon_64.png" "${CMAKE_BINARY_DIR}/icon.png" COPYONLY)
+foreach(size 192 512)
+  configure_file("${CMAKE_SOURCE_DIR}/assets/icon_${size}.png" "${CMAKE_BINARY_DIR}/icon-${size}.png" COPYONLY)
 endforeach()
-add_custom_target(web_icons ALL DEPENDS ${WEB_ICONS})
+

@@ -32,9 +32,9 @@ std::vector<uint8_t> encode_jpeg(const Picture& p, int quality);
 std::vector<uint8_t> encode_png(const Picture& p);
 // An RGBA PNG of a canvas: straight colour and its coverage as alpha.
 std::vector<uint8_t> encode_png_rgba(const Canvas& c);
-// A Windows icon file of an opaque picture: the picture and its halvings down
-// to 16 pixels (at most three sizes), 32-bit bitmaps.
-std::vector<uint8_t> encode_ico(const Picture& p);
+// A Windows icon file of the given canvases (one entry each, at most 64 pixels
+// square), 32-bit bitmaps with the coverage as alpha.
+std::vector<uint8_t> encode_ico(const std::vector<Canvas>& sizes);
 // Decode a JPEG back to RGB (to show what the game will show).
 Picture decode_jpeg(const std::vector<uint8_t>& data);
 

@@ -130,6 +130,9 @@ bool write_tour_pictures(const std::string& dir) {
     ok = write_file(dir + "/landscape.jpg", encode_jpeg(finish(draw_tour_landscape(), false, true), 92)) && ok;
     ok = write_file(dir + "/glow.png", encode_png_rgba(draw_tour_glow())) && ok;
     ok = write_file(dir + "/font.png", encode_png_rgba(draw_tour_font())) && ok;
+    // The tour's icon for desktop menus, at the sizes of the game's.
+    for (int size : {32, 48, 64, 128, 256})
+        ok = write_file(dir + "/icon_" + std::to_string(size) + ".png", encode_png_rgba(draw_tour_icon(size))) && ok;
     return ok;
 }
 
@@ -177,13 +180,12 @@ int main(int argc, char** argv) {
     }
     shown["close"] = as_shown(close);
 
-    // The program's icon for desktop menus: a button creature, eyes
-    // open, on a square of the board's night blue.
-    Sheet icon(64, 64, 24, 40, 88);
-    icon.put(finish(draw_button(3), true), 7, 7, 1, 0, 0, 50, 50);
-    ok = write_file(dir + "/icon.png", encode_png(as_shown(icon.pic))) && ok;
-    // The same picture as the Windows programs' icon resource.
-    ok = write_file(dir + "/icon.ico", encode_ico(as_shown(icon.pic))) && ok;
+    // The game's icon for desktop menus at the usual theme sizes and the
+    // browser page's home-screen sizes (192, 512), each drawn at its own size.
+    for (int size : {32, 48, 64, 128, 192, 256, 512})
+        ok = write_file(dir + "/icon_" + std::to_string(size) + ".png", encode_png_rgba(draw_icon(size))) && ok;
+    // The same icon as the Windows programs' icon resource, drawn at 64, 32 and 16.
+    ok = write_file(dir + "/icon.ico", encode_ico({draw_icon(64), draw_icon(32), draw_icon(16)})) && ok;
 
     // Contact sheet at 2x on grey: four mock screens across the top (play,
     // rules, won, lost), then every picture and frame.

@@ -285,6 +285,36 @@ Canvas draw_button(int colour) {
     return c;
 }
 
+namespace {
+
+// An icon at size x size: a button creature of colour `colour`, eyes open, on
+// a rounded square shaded from `tile`. Every size is drawn from the same
+// geometry in units of the size, so each one is sharp at its own scale.
+Canvas draw_icon_tile(int size, int colour, const Hue& tile_hue) {
+    Canvas c(size, size);
+    float s = static_cast<float>(size);
+    float half = s / 2, inset = std::max(1.0f, s / 32);
+    Sdf tile = round_box(half, half, half - inset, half - inset, s * 0.19f);
+    fill(c, grow(tile, std::max(0.5f, s / 64)), OUTLINE);
+    fill(c, tile, shade(tile_hue, inset, s - inset, 0.5f));
+    // A faint gloss over the upper half of the tile.
+    fill(c, round_box(half, s * 0.3f, half - inset * 3, s * 0.16f, s * 0.14f), WHITE, 0.08f, std::max(1.0f, s / 32));
+    draw_creature(c, half, half + s * 0.01f, s * 0.27f, hue(colour), Eyes::OPEN, 0);
+    return c;
+}
+
+}  // namespace
+
+// The game's: a pink creature on the board's night blue.
+Canvas draw_icon(int size) {
+    return draw_icon_tile(size, 3, Hue{rgb(48, 72, 136), rgb(24, 40, 88), rgb(14, 22, 56)});
+}
+
+// The engine tour's: a yellow creature on the backgrounds' deep green.
+Canvas draw_tour_icon(int size) {
+    return draw_icon_tile(size, 0, Hue{rgb(44, 128, 70), rgb(20, 84, 44), rgb(10, 50, 26)});
+}
+
 Canvas draw_creatures() {
     Canvas c(24, 168);
     for (int k = 0; k < COLOURS; k++) draw_creature(c, 12, 12, 7.6f, hue(k), Eyes::OPEN, 24 * k);

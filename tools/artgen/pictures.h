@@ -26,6 +26,8 @@ Canvas draw_won();                     // 240 x 160, opaque
 Canvas draw_game_over();               // 240 x 160, opaque
 Canvas draw_top_background();          // 240 x 160, opaque
 Canvas draw_bottom_background();       // 240 x 160, opaque
+Canvas draw_icon(int size);            // size x size, soft alpha: the game's icon
+Canvas draw_tour_icon(int size);       // size x size, soft alpha: the engine tour's icon
 
 // The pupil positions, frame by frame: column and row offset (0..2) of each 2 x 2 pupil.
 struct PupilPos {
