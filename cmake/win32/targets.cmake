@@ -6,7 +6,7 @@ target_link_options(virusflood PRIVATE -mwindows)
 target_link_options(enginetour PRIVATE -mwindows)
 
 # Each program carries the game's icon (assets/icon.ico, written by the
-# picture generator from the same picture as assets/icon.png), its version
+# picture generator from the same drawing as assets/icon_<size>.png), its version
 # information and a manifest that declares it DPI aware.
 enable_language(RC)
 set(RC_ICON "${CMAKE_SOURCE_DIR}/assets/icon.ico")
