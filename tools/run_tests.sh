@@ -2,11 +2,19 @@
 # Builds and runs the whole suite twice, from the presets in CMakePresets.json:
 # `test` (optimised) and `asan` (AddressSanitizer + UndefinedBehaviorSanitizer);
 # then each fuzz target for a short while. Counts come from CTest's JUnit
-# report; ends with "N passed, N failed".
+# report; ends with "N passed, N failed, N skipped". A test that cannot run
+# here prints "SKIP: why" and exits 77; it counts as skipped, never as passed.
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+export JOBS
 passed=0
 failed=0
+skipped=0
 status=0
+# The unit tests also run once in one process in a random order
+# (engine_tests_shuffled): a seed per run, printed so a failing order can be
+# repeated with GTEST_RANDOM_SEED=<seed>.
+GTEST_RANDOM_SEED=${GTEST_RANDOM_SEED:-$(( $(od -An -N2 -tu2 /dev/urandom | tr -d ' ') % 99999 + 1 ))}
+export GTEST_RANDOM_SEED
 # The browser build comes first: the browser test of the suites below loads
 # it, and its own unit tests run here under Node.
 if command -v emcc >/dev/null 2>&1; then
@@ -16,6 +24,8 @@ if command -v emcc >/dev/null 2>&1; then
   else
     echo "the web build or its unit tests failed"; failed=$((failed + 1)); status=1
   fi
+else
+  echo "SKIP: the web build (emcc is missing)"; skipped=$((skipped + 1))
 fi
 for preset in test asan; do
   dir="build-$preset"
@@ -29,17 +39,20 @@ for preset in test asan; do
   fi
   junit="$dir/junit.xml"
   rm -f "$junit"
+  [ "$preset" = test ] && echo "unit tests shuffled with seed $GTEST_RANDOM_SEED (GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED repeats the order)"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir "$dir" -j "$JOBS" --output-on-failure --timeout 300 --output-junit "$(pwd)/$junit" || status=1
   # The report's opening testsuite element (over several lines) carries the totals.
   head=$(head -n 12 "$junit" 2>/dev/null | tr '\n\t' '  ')
   total=$(echo "$head" | sed -n 's/.*<testsuite [^>]* tests="\([0-9]*\)".*/\1/p')
   bad=$(echo "$head" | sed -n 's/.*<testsuite [^>]* failures="\([0-9]*\)".*/\1/p')
-  if [ -z "$total" ] || [ -z "$bad" ]; then
+  skip=$(echo "$head" | sed -n 's/.*<testsuite [^>]* skipped="\([0-9]*\)".*/\1/p')
+  if [ -z "$total" ] || [ -z "$bad" ] || [ -z "$skip" ]; then
     echo "ctest wrote no report for the $preset build"; status=1; failed=$((failed + 1)); continue
   fi
-  passed=$((passed + total - bad))
+  passed=$((passed + total - bad - skip))
   failed=$((failed + bad))
+  skipped=$((skipped + skip))
 done
 # Each fuzz target runs for a short while on its seed corpus.
 if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
@@ -54,11 +67,12 @@ fi
 # The Windows build under Wine, once: its unit tests, then the game in a real window.
 for mode in unit window; do
   echo "== Windows build under Wine: $mode =="
-  if tests/win32/wine_test.sh $mode build-test; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1)); status=1
-  fi
+  tests/win32/wine_test.sh $mode build-test
+  case $? in
+    0) passed=$((passed + 1)) ;;
+    77) skipped=$((skipped + 1)) ;;
+    *) failed=$((failed + 1)); status=1 ;;
+  esac
 done
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 exit $status

@@ -17,19 +17,21 @@ host=x86_64-w64-mingw32
 CC=$host-gcc-posix
 CXX=$host-g++-posix
 AR=$host-ar
-JOBS=${JOBS:-4}
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 tests=OFF
 [ "${1:-}" = --tests ] && tests=ON
 mkdir -p "$prefix/lib" "$prefix/include"
 
 packages="libsdl1.2 giflib libpng1.6 zlib"
 [ $tests = ON ] && packages="$packages libjpeg-turbo"
-"$root/tools/windows/fetch_sources.sh" "$deps/src" $packages
+"$root/tools/windows/fetch_sources.sh" "$deps/src" $packages >"$deps/fetch.log" 2>&1 ||
+  { cat "$deps/fetch.log"; echo "fetching the Debian sources failed: see $deps/fetch.log"; exit 1; }
 src() { ls -d "$deps/src/$1"-*/ | head -n 1; }
 
 # A CMake toolchain for the cross compiler, looking for libraries in the prefix.
+# Rewritten only when it changes: a newer toolchain file reconfigures the build.
 toolchain="$deps/toolchain.cmake"
-cat >"$toolchain" <<EOT
+cat >"$toolchain.new" <<EOT
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER $CC)
@@ -41,11 +43,13 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 EOT
+if cmp -s "$toolchain.new" "$toolchain"; then rm "$toolchain.new"; else mv "$toolchain.new" "$toolchain"; fi
 
 # A static library compiled file by file: lib <name> <source dir> <files...>
+# Each is built once, and its headers are copied with it only (a fresh copy
+# of a header would rebuild every source that includes it).
 lib() {
   name=$1; dir=$2; shift 2
-  [ -f "$prefix/lib/lib$name.a" ] && return 0
   obj="$deps/obj/$name"; mkdir -p "$obj"
   for f in "$@"; do
     $CC -O2 -I"$dir" -I"$prefix/include" -c "$dir/$f" -o "$obj/${f%.c}.o"
@@ -54,19 +58,25 @@ lib() {
 }
 
 # zlib, then libpng over it (with its prebuilt configuration header), giflib.
-z=$(src zlib)
-lib z "$z" adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c \
-  infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
-cp "$z/zlib.h" "$z/zconf.h" "$prefix/include/"
-p=$(src libpng1.6)
-cp "$p/scripts/pnglibconf.h.prebuilt" "$p/pnglibconf.h"
-lib png "$p" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c pngrtran.c \
-  pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
-cp "$p/png.h" "$p/pngconf.h" "$p/pnglibconf.h" "$prefix/include/"
-g=$(src giflib)
-lib gif "$g" dgif_lib.c egif_lib.c gif_err.c gif_font.c gif_hash.c gifalloc.c \
-  openbsd-reallocarray.c quantize.c
-cp "$g/gif_lib.h" "$prefix/include/"
+if [ ! -f "$prefix/lib/libz.a" ]; then
+  z=$(src zlib)
+  lib z "$z" adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c \
+    infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
+  cp "$z/zlib.h" "$z/zconf.h" "$prefix/include/"
+fi
+if [ ! -f "$prefix/lib/libpng.a" ]; then
+  p=$(src libpng1.6)
+  cp "$p/scripts/pnglibconf.h.prebuilt" "$p/pnglibconf.h"
+  lib png "$p" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c pngrtran.c \
+    pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
+  cp "$p/png.h" "$p/pngconf.h" "$p/pnglibconf.h" "$prefix/include/"
+fi
+if [ ! -f "$prefix/lib/libgif.a" ]; then
+  g=$(src giflib)
+  lib gif "$g" dgif_lib.c egif_lib.c gif_err.c gif_font.c gif_hash.c gifalloc.c \
+    openbsd-reallocarray.c quantize.c
+  cp "$g/gif_lib.h" "$prefix/include/"
+fi
 
 # SDL 1.2 with its own configure; no redirection of standard output to files.
 if [ ! -f "$prefix/lib/libSDL.a" ]; then
@@ -82,15 +92,17 @@ if [ $tests = ON ]; then
   # GoogleTest from Debian's own source copy, libjpeg from its source package.
   if [ ! -f "$prefix/lib/libgtest.a" ]; then
     cmake -S /usr/src/googletest -B "$deps/obj/gtest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF >/dev/null
-    cmake --build "$deps/obj/gtest" -j "$JOBS" >/dev/null
-    cmake --install "$deps/obj/gtest" >/dev/null
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF >"$deps/gtest.log" 2>&1 &&
+      cmake --build "$deps/obj/gtest" -j "$JOBS" >>"$deps/gtest.log" 2>&1 &&
+      cmake --install "$deps/obj/gtest" >>"$deps/gtest.log" 2>&1 ||
+      { cat "$deps/gtest.log"; echo "GoogleTest did not build: see $deps/gtest.log"; exit 1; }
   fi
   if [ ! -f "$prefix/lib/libjpeg.a" ]; then
     cmake -S "$(src libjpeg-turbo)" -B "$deps/obj/jpeg" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF \
-      -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF >/dev/null
-    cmake --build "$deps/obj/jpeg" -j "$JOBS" --target jpeg-static >/dev/null
+      -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF >"$deps/jpeg.log" 2>&1 &&
+      cmake --build "$deps/obj/jpeg" -j "$JOBS" --target jpeg-static >>"$deps/jpeg.log" 2>&1 ||
+      { cat "$deps/jpeg.log"; echo "libjpeg did not build: see $deps/jpeg.log"; exit 1; }
     cp "$deps/obj/jpeg/libjpeg.a" "$prefix/lib/"
     cp "$deps/obj/jpeg/jconfig.h" "$(src libjpeg-turbo)/jpeglib.h" "$(src libjpeg-turbo)/jmorecfg.h" \
       "$(src libjpeg-turbo)/jerror.h" "$prefix/include/"
@@ -106,10 +118,14 @@ cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYP
   -DENGINE_WIN32_TESTS=$tests >/dev/null
 cmake --build "$out" -j "$JOBS"
 
-# The release: the stripped program and how to play.
-rm -rf "$out/release" "$out/virusflood-windows.zip"
-mkdir -p "$out/release"
-$host-strip -o "$out/release/virusflood.exe" "$out/virusflood.exe"
-sed 's/$/\r/' "$root/tools/windows/how_to_play.txt" >"$out/release/how_to_play.txt"
-(cd "$out/release" && zip -q -9 "$out/virusflood-windows.zip" virusflood.exe how_to_play.txt)
+# The release: the stripped program and how to play, packed again only when
+# either changed.
+zip="$out/virusflood-windows.zip"
+if [ ! -f "$zip" ] || [ "$out/virusflood.exe" -nt "$zip" ] || [ "$root/tools/windows/how_to_play.txt" -nt "$zip" ]; then
+  rm -rf "$out/release" "$zip"
+  mkdir -p "$out/release"
+  $host-strip -o "$out/release/virusflood.exe" "$out/virusflood.exe"
+  sed 's/$/\r/' "$root/tools/windows/how_to_play.txt" >"$out/release/how_to_play.txt"
+  (cd "$out/release" && zip -q -9 "$zip" virusflood.exe how_to_play.txt)
+fi
 echo "built $out/virusflood.exe and $out/virusflood-windows.zip"
