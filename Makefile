@@ -4,16 +4,23 @@
 #   make test   install what the tests need, build, run the whole suite: the
 #               browser build, the plain and sanitizer builds, the fuzzers and
 #               the Windows build under Wine (README: Tests)
+# Each target installs only the Debian packages it needs (tools/install_deps.sh).
+# Builds print a line per phase and keep the tools' output in log files
+# (VERBOSE=1 shows it). Downloads and the libraries built from them are kept
+# in .cache/, which `make clean` keeps and `make distclean` removes.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+export JOBS
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run tour test bench fuzz tools package install clean windows
+.PHONY: all build run tour test bench fuzz tools package install clean distclean windows
 
 all: build
 
 build:
-	@tools/install_deps.sh run
-	cmake --preset release
-	cmake --build build -j $(JOBS)
+	@tools/install_deps.sh build
+	@tools/phase.sh build/cmake.log "configuring build/" cmake --preset release
+	@tools/phase.sh --cpu 30 build/build.log "building the game and the engine tour into build/" \
+	  cmake --build build -j $(JOBS)
 
 run: build
 	./build/virusflood
@@ -28,8 +35,8 @@ test:
 
 bench:
 	@tools/install_deps.sh test
-	cmake --preset release
-	cmake --build build -j $(JOBS) --target engine_bench
+	@tools/phase.sh build/cmake.log "configuring build/" cmake --preset release
+	@tools/phase.sh build/bench.log "building build/engine_bench" cmake --build build -j $(JOBS) --target engine_bench
 	./build/engine_bench
 
 fuzz:
@@ -38,12 +45,13 @@ fuzz:
 
 tools:
 	@tools/install_deps.sh test
-	cmake --preset tools
-	cmake --build build-tools -j $(JOBS)
+	@tools/phase.sh build-tools/cmake.log "configuring build-tools/" cmake --preset tools
+	@tools/phase.sh build-tools/build.log "building the tools into build-tools/" cmake --build build-tools -j $(JOBS)
 
 # A Debian package of the game: build/package/virusflood_<version>_<arch>.deb
 package: build
-	cd build && cpack -G DEB
+	@tools/phase.sh build/package.log "packing build/package/" sh -c 'cd build && cpack -G DEB'
+	@ls build/package/*.deb
 
 # The engine library, its headers, CMake package and pkg-config file, and the
 # game, into PREFIX (default /usr/local).
@@ -51,8 +59,13 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install build --prefix $(PREFIX)
 
+# The build folders go; the downloads and the libraries built from them stay
+# in .cache/ (distclean removes them too).
 clean:
 	rm -rf build build-test build-asan build-fuzz build-tools build-web build-win
+
+distclean: clean
+	rm -rf .cache
 
 # The browser version: build-web/ holds the static page (index.html,
 # virusflood.js, virusflood.wasm); web-serve serves it on 127.0.0.1.
@@ -70,4 +83,4 @@ web-serve: web
 # The Windows release, cross-built: build-win/virusflood.exe and build-win/virusflood-windows.zip.
 windows:
 	@tools/install_deps.sh windows
-	JOBS=$(JOBS) tools/windows/build.sh
+	@tools/windows/build.sh
