@@ -30,6 +30,11 @@ ctest_quiet() {
     sed '/^$/N;/^\n$/D'
   return $st
 }
+# A section's heading, with the time taken so far.
+section() {
+  t=$(( $(date +%s) - started ))
+  echo "== $* (at $((t / 60)) min $((t % 60)) s) =="
+}
 # Processor seconds of each build, measured on an idle fresh machine, for
 # the time estimate of its line.
 cpu_of() { case $1 in test) echo 130 ;; asan) echo 380 ;; esac; }
@@ -37,7 +42,7 @@ cpu_of() { case $1 in test) echo 130 ;; asan) echo 380 ;; esac; }
 # The browser build comes first: the browser test of the suites below loads
 # it, and its own unit tests run here under Node.
 if command -v emcc >/dev/null 2>&1; then
-  echo "== web build =="
+  section "web build"
   if tools/web/build.sh tests && ctest_quiet build-web; then
     passed=$((passed + 1))
   else
@@ -48,7 +53,7 @@ else
 fi
 for preset in test asan; do
   dir="build-$preset"
-  echo "== $preset build =="
+  section "$preset build"
   if ! $phase "$dir/cmake.log" "configuring $dir/" cmake --preset "$preset"; then
     status=1; failed=$((failed + 1)); continue
   fi
@@ -77,18 +82,18 @@ done
 if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
   seconds=${FUZZ_TEST_SECONDS:-30}
   targets=$(ls tests/fuzz/*.cpp | wc -l)
-  echo "== fuzz targets, $seconds s each =="
+  section "fuzz targets, $seconds s each"
   echo "building build-fuzz/ and running $targets targets (about $(( (targets * seconds + 119) / 60 )) min; log: build-fuzz/fuzz.log)..."
   mkdir -p build-fuzz
   if tools/run_fuzz.sh "$seconds" >build-fuzz/fuzz.log 2>&1; then
-    passed=$((passed + 1)); tail -n 20 build-fuzz/fuzz.log
+    passed=$((passed + 1)); echo "no target reported a fault (their output: build-fuzz/fuzz.log)"
   else
     cat build-fuzz/fuzz.log; failed=$((failed + 1)); status=1
   fi
 fi
 # The Windows build under Wine, once: its unit tests, then the game in a real window.
 for mode in unit window; do
-  echo "== Windows build under Wine: $mode =="
+  section "Windows build under Wine: $mode"
   tests/win32/wine_test.sh $mode build-test
   case $? in
     0) passed=$((passed + 1)) ;;
