@@ -63,7 +63,7 @@ for preset in test asan; do
   junit="$dir/junit.xml"
   rm -f "$junit"
   [ "$preset" = test ] && echo "unit tests shuffled with seed $GTEST_RANDOM_SEED (GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED repeats the order)"
-  echo "running the $preset build's tests through CTest (about a minute)..."
+  echo "running the $preset build's tests through CTest (under a minute)..."
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest_quiet "$dir" --timeout 300 --output-junit "$(pwd)/$junit" || status=1
   # The report's opening testsuite element (over several lines) carries the totals.
@@ -83,7 +83,7 @@ if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
   seconds=${FUZZ_TEST_SECONDS:-30}
   targets=$(ls tests/fuzz/*.cpp | wc -l)
   section "fuzz targets, $seconds s each"
-  echo "building build-fuzz/ and running $targets targets (about $(( (targets * seconds + 119) / 60 )) min; log: build-fuzz/fuzz.log)..."
+  echo "building build-fuzz/ and running $targets targets (about $(( (targets * seconds + 60) / 60 )) min; log: build-fuzz/fuzz.log)..."
   mkdir -p build-fuzz
   if tools/run_fuzz.sh "$seconds" >build-fuzz/fuzz.log 2>&1; then
     passed=$((passed + 1)); echo "no target reported a fault (their output: build-fuzz/fuzz.log)"
