@@ -4,16 +4,23 @@
 #   make test   install what the tests need, build, run the whole suite: the
 #               browser build, the plain and sanitizer builds, the fuzzers and
 #               the Windows build under Wine (README: Tests)
+# Each target installs only the Debian packages it needs (tools/install_deps.sh).
+# Builds print a line per phase and keep the tools' output in log files
+# (VERBOSE=1 shows it). Downloads and the libraries built from them are kept
+# in .cache/, which `make clean` keeps and `make distclean` removes.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+export JOBS
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run tour test bench fuzz tools package install clean windows
+.PHONY: all build run tour test bench fuzz tools package install clean distclean windows
 
 all: build
 
 build:
-	@tools/install_deps.sh run
-	cmake --preset release
-	cmake --build build -j $(JOBS)
+	@tools/install_deps.sh build
+	@tools/phase.sh build/cmake.log "configuring build/" cmake --preset release
+	@tools/phase.sh --cpu 30 build/build.log "building the game and the engine tour into build/" \
+	  cmake --build build -j $(JOBS)
 
 run: build
 	./build/virusflood
@@ -28,8 +35,8 @@ test:
 
 bench:
 	@tools/install_deps.sh test
-	cmake --preset release
-	cmake --build build -j $(JOBS) --target engine_bench
+	@tools/phase.sh build/cmake.log "configuring build/" cmake --preset release
+	@tools/phase.sh build/bench.log "building build/engine_bench" cmake --build build -j $(JOBS) --target engine_bench
 	./build/engine_bench
 
 fuzz:
@@ -38,28 +45,36 @@ fuzz:
 
 tools:
 	@tools/install_deps.sh test
-	cmake --preset tools
-	cmake --build build-tools -j $(JOBS)
+	@tools/phase.sh build-tools/cmake.log "configuring build-tools/" cmake --preset tools
+	@tools/phase.sh build-tools/build.log "building the tools into build-tools/" cmake --build build-tools -j $(JOBS)
 
 # A Debian package of the game and the engine tour:
 # build/package/virusflood_<version>-<revision>_<arch>.deb
-package: build
+package:
 	@tools/install_deps.sh package
-	cd build && cpack -G DEB
+	@$(MAKE) build
+	@tools/phase.sh build/package.log "packing build/package/" sh -c 'cd build && cpack -G DEB'
+	@ls build/package/*.deb
 
 # The engine library, its headers, CMake package and pkg-config file into
 # PREFIX (default /usr/local); with GAME=1 the game and the engine tour too
 # (PREFIX/games, desktop entries, icons, manual pages). Builds only what it installs.
 PREFIX ?= /usr/local
 install:
-	@tools/install_deps.sh run
-	cmake --preset release
-	cmake --build build -j $(JOBS) --target engine $(if $(filter 1,$(GAME)),virusflood enginetour)
-	cmake --install build --prefix $(PREFIX) --component engine
-	$(if $(filter 1,$(GAME)),cmake --install build --prefix $(PREFIX) --component game)
+	@tools/install_deps.sh build
+	@tools/phase.sh build/cmake.log "configuring build/" cmake --preset release
+	@tools/phase.sh build/build.log "building the engine$(if $(filter 1,$(GAME)), with the game and the tour) into build/" \
+	  cmake --build build -j $(JOBS) --target engine $(if $(filter 1,$(GAME)),virusflood enginetour)
+	@tools/phase.sh build/install.log "installing the engine$(if $(filter 1,$(GAME)), with the game and the tour) into $(PREFIX)" sh -c \
+	  'cmake --install build --prefix "$$1" --component engine && { [ "$$2" != 1 ] || cmake --install build --prefix "$$1" --component game; }' - "$(PREFIX)" "$(GAME)"
 
+# The build folders go; the downloads and the libraries built from them stay
+# in .cache/ (distclean removes them too).
 clean:
 	rm -rf build build-test build-asan build-fuzz build-tools build-web build-win
+
+distclean: clean
+	rm -rf .cache
 
 # The browser version: build-web/ holds the static pages, the game's
 # (index.html) and the engine tour's (enginetour.html); web-serve serves them
@@ -78,4 +93,4 @@ web-serve: web
 # The Windows release, cross-built: build-win/virusflood.exe and build-win/virusflood-windows.zip.
 windows:
 	@tools/install_deps.sh windows
-	JOBS=$(JOBS) tools/windows/build.sh
+	@tools/windows/build.sh

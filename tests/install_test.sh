@@ -25,9 +25,22 @@ game_files=$(find "$prefix" -path "$prefix/games" -o -path "$prefix/bin" -o -pat
 # Internal headers stay out of the package.
 if find "$prefix/include" -name '*_impl.h' | grep -q .; then echo "an internal header was installed"; exit 1; fi
 
-# The README's example: the first C++ block after "## A game of your own".
-sed -n '/^## A game of your own/,$p' "$root/README.md" | sed -n '/^```cpp$/,/^```$/p' | sed '1d;$d' >"$work/readme_example.cpp"
+# The README's example: the first C++ block after "## A game of your own",
+# and its CMakeLists.txt (the first CMake block there), built as they stand.
+readme_block() {
+  sed -n '/^## A game of your own/,$p' "$root/README.md" | sed -n "/^\`\`\`$1\$/,/^\`\`\`\$/p" |
+    sed -n '1,/^```$/p' | sed '1d;$d'
+}
+readme_block cpp >"$work/readme_example.cpp"
 [ -s "$work/readme_example.cpp" ] || { echo "no example found in the README"; exit 1; }
+mkdir -p "$work/mygame"
+cp "$work/readme_example.cpp" "$work/mygame/mygame.cpp"
+readme_block cmake >"$work/mygame/CMakeLists.txt"
+[ -s "$work/mygame/CMakeLists.txt" ] || { echo "no CMakeLists.txt found in the README"; exit 1; }
+{ cmake -S "$work/mygame" -B "$work/mygame/build" -DCMAKE_PREFIX_PATH="$prefix" &&
+  cmake --build "$work/mygame/build" -j 2; } >"$work/mygame.log" 2>&1 ||
+  { cat "$work/mygame.log"; echo "the README's CMakeLists.txt did not build the example"; exit 1; }
+[ -x "$work/mygame/build/mygame" ] || { echo "the README's CMakeLists.txt built no mygame"; exit 1; }
 
 cmake -S "$root/tests/install" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" \
   -DREADME_EXAMPLE="$work/readme_example.cpp" >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }

@@ -1,39 +1,68 @@
 #!/bin/sh
-# Installs the Debian packages the build needs.
-#   tools/install_deps.sh run    what building and running the game needs
-#   tools/install_deps.sh test   that plus what the tests, benchmarks and fuzzers need
-#   tools/install_deps.sh web    what the browser build needs
-#   tools/install_deps.sh windows  what the Windows cross build needs
-#   tools/install_deps.sh package  what the Debian package needs (dpkg-shlibdeps)
-# Installs as root or through sudo; otherwise prints the apt-get line and fails.
+# Installs the Debian packages a make target needs, and only those.
+#   tools/install_deps.sh build     make run, tour and install: the game's build
+#   tools/install_deps.sh package   make package: the build plus dpkg-shlibdeps
+#   tools/install_deps.sh web       make web: that plus the browser build's compiler
+#   tools/install_deps.sh windows   make windows: the build plus the cross compilers
+#   tools/install_deps.sh test      make test, bench, fuzz, tools: everything
+#   tools/install_deps.sh --list <target>   print the target's packages, one a line
+# ("run" is another name for "build".) The package lists are kept here only;
+# tests/install_deps_test.sh checks that no target but test installs a
+# package only the tests use.
+# As root it installs at once; through sudo when sudo needs no password, or
+# when it does and there is a terminal to ask on. Otherwise it prints the
+# exact command to run and fails. Only the packages named here and what they
+# depend on are installed, not apt's recommendations. apt's output goes to a
+# log file, printed when apt fails.
 set -e
-RUN_PACKAGES="g++ make cmake pkg-config libsdl1.2-dev libx11-dev libgif-dev libpng-dev"
-# Named one by one, not left to apt's recommended packages (often switched off on
-# build machines): the fuzzers need clang's runtime. The window tests start
-# Xvfb themselves (tests/tools/xvfb_common.sh), so xvfb-run and xauth are not needed.
+
+# The game, the tour, the engine library and its Debian package.
+BUILD_PACKAGES="g++ make cmake pkg-config libsdl1.2-dev libx11-dev libgif-dev libpng-dev"
+# Debian's source packages of the libraries the browser and Windows builds
+# compile themselves (fetched with apt-get, unpacked by dpkg-source).
+SOURCE_PACKAGES="dpkg-dev debian-archive-keyring"
+# The browser build's compiler (it brings Node.js, which serves the page).
+WEB_PACKAGES="emscripten"
+# The Windows cross build: the -posix compilers have std::mutex and C++20
+# threads; zip packs the release.
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip"
+
+# What only the tests, benchmarks and fuzzers use. Named one by one, not left
+# to apt's recommended packages (often switched off on build machines): the
+# fuzzers need clang's runtime. The window tests start Xvfb themselves
+# (tests/tools/xvfb_common.sh), so xvfb-run and xauth are not needed.
 TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xdotool x11-utils clang libclang-rt-14-dev openbox"
-# The package test judges the Debian package with Debian's own tools
-# (dpkg-shlibdeps computes its Depends).
-TEST_PACKAGES="$TEST_PACKAGES lintian appstream desktop-file-utils dpkg-dev"
+# The package test judges the Debian package with Debian's own tools.
+TEST_PACKAGES="$TEST_PACKAGES lintian appstream desktop-file-utils"
 # Peers of the benchmarks (and reference decoders of the tests) only.
 PEER_PACKAGES="libsdl-gfx1.2-dev libsdl-image1.2-dev libstb-dev"
-# The browser build and its test in headless Chromium.
-# The browser test drives Chromium through puppeteer-core from npm (tests/web_browser_test.sh);
-# an npm that came with another Node.js package counts as installed.
-WEB_PACKAGES="emscripten chromium npm"
-# The Windows cross build (the -posix compilers have std::mutex and C++20 threads;
-# Debian's source packages are fetched with apt-get source, which unpacks with
-# dpkg-source) and its tests under Wine (fonts-wine: the caption fonts of its screenshot).
-WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix dpkg-dev debian-archive-keyring zip wine wine64 icoutils fonts-wine"
+# The browser test: Debian's Chromium driven through puppeteer-core from npm
+# (tests/web_browser_test.sh); an npm that came with another Node.js counts.
+WEB_TEST_PACKAGES="chromium npm"
+# The Windows build's tests under Wine (tests/win32/wine_test.sh; icoutils reads
+# the programs' resources) and its screenshot (fonts-wine: the caption fonts).
+WINDOWS_TEST_PACKAGES="wine wine64 icoutils fonts-wine"
 
-case "${1:-run}" in
-  run) wanted="$RUN_PACKAGES" ;;
-  test) wanted="$RUN_PACKAGES $TEST_PACKAGES $PEER_PACKAGES $WEB_PACKAGES $WINDOWS_PACKAGES" ;;
-  web) wanted="$RUN_PACKAGES $WEB_PACKAGES" ;;
-  windows) wanted="$RUN_PACKAGES $WINDOWS_PACKAGES" ;;
-  package) wanted="$RUN_PACKAGES dpkg-dev" ;;
-  *) echo "usage: $0 run|test|web|windows|package" >&2; exit 2 ;;
+# Sizes of the whole list with its dependencies (apt-get's "Need to get" and
+# "After this operation") on a fresh Debian 12 root (debootstrap minbase with
+# make, git and ca-certificates), 2026-12-25; less when some are installed.
+case "${1:-build}" in
+  --list) list=1; shift ;;
+  *) list="" ;;
 esac
+case "${1:-build}" in
+  build|run) wanted="$BUILD_PACKAGES"; size="162 packages, 150 MB to download, 611 MB on disk" ;;
+  package) wanted="$BUILD_PACKAGES dpkg-dev"; size="167 packages, 153 MB to download, 617 MB on disk" ;;
+  web) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WEB_PACKAGES"; size="194 packages, 334 MB to download, 1.8 GB on disk" ;;
+  windows) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WINDOWS_PACKAGES"; size="175 packages, 222 MB to download, 1.0 GB on disk" ;;
+  test) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WEB_PACKAGES $WINDOWS_PACKAGES $TEST_PACKAGES $PEER_PACKAGES \
+$WEB_TEST_PACKAGES $WINDOWS_TEST_PACKAGES"; size="723 packages, 687 MB to download, 3.6 GB on disk" ;;
+  *) echo "usage: $0 [--list] build|package|web|windows|test" >&2; exit 2 ;;
+esac
+if [ -n "$list" ]; then
+  printf '%s\n' $wanted
+  exit 0
+fi
 
 missing=""
 for p in $wanted; do
@@ -44,15 +73,28 @@ for p in $wanted; do
 done
 [ -z "$missing" ] && exit 0
 
+apt="env DEBIAN_FRONTEND=noninteractive apt-get"
 if [ "$(id -u)" = 0 ]; then
   SUDO=""
 elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
   SUDO="sudo"
+elif command -v sudo >/dev/null 2>&1 && [ -t 0 ]; then
+  echo "Installing packages needs root: sudo asks for your password."
+  SUDO="sudo"
+  sudo -v || { echo "sudo refused; install them with:" >&2
+    echo "  sudo apt-get update && sudo apt-get install -y$missing" >&2; exit 1; }
 else
   echo "Missing packages. Install them with:" >&2
-  echo "  apt-get install -y$missing" >&2
+  echo "  sudo apt-get update && sudo apt-get install -y$missing" >&2
   exit 1
 fi
-echo "Installing:$missing"
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -q
-$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -q $missing
+
+log="${TMPDIR:-/tmp}/virusflood-apt-$(id -u).log"
+count=$(echo $missing | wc -w)
+echo "installing $count Debian packages (on a fresh Debian 12: $size; a few minutes)..."
+if ! { $SUDO $apt update -q && $SUDO $apt install -y -q --no-install-recommends $missing; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "apt-get failed (its output above, also in $log)" >&2
+  exit 1
+fi
+echo "installed:$missing"

@@ -2,51 +2,91 @@
 # Builds and runs the whole suite twice, from the presets in CMakePresets.json:
 # `test` (optimised) and `asan` (AddressSanitizer + UndefinedBehaviorSanitizer);
 # then each fuzz target for a short while. Counts come from CTest's JUnit
-# report; ends with "N passed, N failed".
+# report; ends with "N passed, N failed, N skipped". A test that cannot run
+# here prints "SKIP: why" and exits 77; it counts as skipped, never as passed.
+# Builds print a line per phase (tools/phase.sh) and keep their output in
+# log files; CTest's full output goes to <build>/ctest.log, and only the
+# failures' output and the summary are shown.
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+export JOBS
+phase=tools/phase.sh
+started=$(date +%s)
 passed=0
 failed=0
+skipped=0
 status=0
+# The unit tests also run once in one process in a random order
+# (engine_tests_shuffled): a seed per run, printed so a failing order can be
+# repeated with GTEST_RANDOM_SEED=<seed>.
+GTEST_RANDOM_SEED=${GTEST_RANDOM_SEED:-$(( $(od -An -N2 -tu2 /dev/urandom | tr -d ' ') % 99999 + 1 ))}
+export GTEST_RANDOM_SEED
+# CTest in a build folder, its output in <dir>/ctest.log: shows what failed
+# and the summary, not a line per passing test.
+ctest_quiet() {
+  dir=$1; shift
+  ctest --test-dir "$dir" -j "$JOBS" --output-on-failure "$@" >"$dir/ctest.log" 2>&1
+  st=$?
+  grep -Ev '^ *Start +[0-9]+:|Test +#[0-9]+: .* Passed|^Internal ctest changing|^Test project' "$dir/ctest.log" |
+    sed '/^$/N;/^\n$/D'
+  return $st
+}
+# A section's heading, with the time taken so far.
+section() {
+  t=$(( $(date +%s) - started ))
+  echo "== $* (at $((t / 60)) min $((t % 60)) s) =="
+}
+# Processor seconds of each build, measured on an idle fresh machine, for
+# the time estimate of its line.
+cpu_of() { case $1 in test) echo 130 ;; asan) echo 380 ;; esac; }
+
 # The browser build comes first: the browser test of the suites below loads
 # it, and its own unit tests run here under Node.
 if command -v emcc >/dev/null 2>&1; then
-  echo "== web build =="
-  if JOBS=$JOBS tools/web/build.sh tests && ctest --test-dir build-web --output-on-failure; then
+  section "web build"
+  if tools/web/build.sh tests && ctest_quiet build-web; then
     passed=$((passed + 1))
   else
     echo "the web build or its unit tests failed"; failed=$((failed + 1)); status=1
   fi
+else
+  echo "SKIP: the web build (emcc is missing)"; skipped=$((skipped + 1))
 fi
 for preset in test asan; do
   dir="build-$preset"
-  echo "== $preset build =="
-  mkdir -p "$dir"
-  if ! cmake --preset "$preset" >"$dir/cmake.log" 2>&1; then
-    cat "$dir/cmake.log"; echo "cmake failed for the $preset build"; status=1; failed=$((failed + 1)); continue
+  section "$preset build"
+  if ! $phase "$dir/cmake.log" "configuring $dir/" cmake --preset "$preset"; then
+    status=1; failed=$((failed + 1)); continue
   fi
-  if ! cmake --build "$dir" -j "$JOBS"; then
-    echo "build failed for the $preset build"; status=1; failed=$((failed + 1)); continue
+  if ! $phase --cpu "$(cpu_of $preset)" "$dir/build.log" "building $dir/" cmake --build "$dir" -j "$JOBS"; then
+    status=1; failed=$((failed + 1)); continue
   fi
   junit="$dir/junit.xml"
   rm -f "$junit"
+  [ "$preset" = test ] && echo "unit tests shuffled with seed $GTEST_RANDOM_SEED (GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED repeats the order)"
+  echo "running the $preset build's tests through CTest (under a minute)..."
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest --test-dir "$dir" -j "$JOBS" --output-on-failure --timeout 300 --output-junit "$(pwd)/$junit" || status=1
+    ctest_quiet "$dir" --timeout 300 --output-junit "$(pwd)/$junit" || status=1
   # The report's opening testsuite element (over several lines) carries the totals.
   head=$(head -n 12 "$junit" 2>/dev/null | tr '\n\t' '  ')
   total=$(echo "$head" | sed -n 's/.*<testsuite [^>]* tests="\([0-9]*\)".*/\1/p')
   bad=$(echo "$head" | sed -n 's/.*<testsuite [^>]* failures="\([0-9]*\)".*/\1/p')
-  if [ -z "$total" ] || [ -z "$bad" ]; then
+  skip=$(echo "$head" | sed -n 's/.*<testsuite [^>]* skipped="\([0-9]*\)".*/\1/p')
+  if [ -z "$total" ] || [ -z "$bad" ] || [ -z "$skip" ]; then
     echo "ctest wrote no report for the $preset build"; status=1; failed=$((failed + 1)); continue
   fi
-  passed=$((passed + total - bad))
+  passed=$((passed + total - bad - skip))
   failed=$((failed + bad))
+  skipped=$((skipped + skip))
 done
 # Each fuzz target runs for a short while on its seed corpus.
 if ls tests/fuzz/*.cpp >/dev/null 2>&1; then
-  echo "== fuzz targets, ${FUZZ_TEST_SECONDS:-30} s each =="
+  seconds=${FUZZ_TEST_SECONDS:-30}
+  targets=$(ls tests/fuzz/*.cpp | wc -l)
+  section "fuzz targets, $seconds s each"
+  echo "building build-fuzz/ and running $targets targets (about $(( (targets * seconds + 60) / 60 )) min; log: build-fuzz/fuzz.log)..."
   mkdir -p build-fuzz
-  if tools/run_fuzz.sh "${FUZZ_TEST_SECONDS:-30}" >build-fuzz/fuzz.log 2>&1; then
-    passed=$((passed + 1)); tail -n 20 build-fuzz/fuzz.log
+  if tools/run_fuzz.sh "$seconds" >build-fuzz/fuzz.log 2>&1; then
+    passed=$((passed + 1)); echo "no target reported a fault (their output: build-fuzz/fuzz.log)"
   else
     cat build-fuzz/fuzz.log; failed=$((failed + 1)); status=1
   fi
@@ -54,12 +94,15 @@ fi
 # The Windows build under Wine, once: its unit tests, then the game in a real
 # window, then under a window manager.
 for mode in unit window desktop; do
-  echo "== Windows build under Wine: $mode =="
-  if tests/win32/wine_test.sh $mode build-test; then
-    passed=$((passed + 1))
-  else
-    failed=$((failed + 1)); status=1
-  fi
+  section "Windows build under Wine: $mode"
+  tests/win32/wine_test.sh $mode build-test
+  case $? in
+    0) passed=$((passed + 1)) ;;
+    77) skipped=$((skipped + 1)) ;;
+    *) failed=$((failed + 1)); status=1 ;;
+  esac
 done
-echo "$passed passed, $failed failed"
+took=$(( $(date +%s) - started ))
+echo "== done in $((took / 60)) min $((took % 60)) s =="
+echo "$passed passed, $failed failed, $skipped skipped"
 exit $status

@@ -1,8 +1,8 @@
 # The browser build (ENGINE_PLATFORM=web, configured through emcmake).
 #  - SDL 1.2 is the compiler's own emulation in JavaScript: nothing to link.
 #  - giflib, libpng over zlib (and libjpeg for the tests' reference fixtures)
-#    are built from Debian's source packages into <build>/libs by
-#    tools/web/build_libs.sh.
+#    are built from Debian's source packages into .cache/web of the checkout
+#    by tools/web/build_libs.sh, once: `make clean` keeps them.
 #  - X11 is not used by the browser build: an empty target stands in so the
 #    engine's link line stays the same on every platform.
 #  - Host tools (fontpack) cannot run as JavaScript: they are taken from a
@@ -15,7 +15,7 @@ endif()
 set(ENGINE_BENCH OFF CACHE BOOL "" FORCE)
 set(ENGINE_FUZZ OFF CACHE BOOL "" FORCE)
 
-set(ENGINE_WEB_LIBS "${CMAKE_BINARY_DIR}/libs")
+set(ENGINE_WEB_LIBS "${CMAKE_SOURCE_DIR}/.cache/web" CACHE PATH "Where the browser's C libraries are built")
 execute_process(COMMAND "${CMAKE_SOURCE_DIR}/tools/web/build_libs.sh" "${ENGINE_WEB_LIBS}"
                 RESULT_VARIABLE _web_libs_status)
 if(NOT _web_libs_status EQUAL 0)

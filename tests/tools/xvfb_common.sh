@@ -43,7 +43,7 @@ xvfb_stop() {
 #   program_ends <tries> <message>  wait up to tries x 0.1 s for $pid to end,
 #                                   failing with the message otherwise; then
 #                                   fails unless its status is 0; clears $pid
-#   need_tools <tool>...            skip the test (status 0) unless every
+#   need_tools <tool>...            skip the test (status 77) unless every
 #                                   tool is on the PATH
 #   need_programs <program>...      fail unless every program is built
 #   frame_rate_shown <overlay> <name>
@@ -59,7 +59,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 need_tools() {
   for tool in "$@"; do
-    command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 0; }
+    command -v "$tool" >/dev/null 2>&1 || { echo "SKIP: $tool is missing"; exit 77; }
   done
 }
 

@@ -28,8 +28,9 @@ WINEPREFIX="$win/wine"
 WINEDEBUG=-all
 export WINEPREFIX WINEDEBUG
 
-mkdir -p "$win"
-tools/windows/build.sh --tests >"$win/build.log" 2>&1 || { tail -n 30 "$win/build.log"; fail "the Windows build failed"; }
+# The build prints a line per phase (and a log's end when one fails); with
+# nothing changed it rebuilds nothing.
+tools/windows/build.sh --tests || fail "the Windows build failed"
 # A Wine session keeps the display it started with: let the last one end first.
 wineserver -w
 

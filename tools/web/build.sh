@@ -8,8 +8,10 @@ set -e
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 # Debian's emcc needs Node to find its own modules for optimised builds.
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
-cmake --preset release >/dev/null
-cmake --build build -j "$JOBS" --target fontpack consolepack
+phase=tools/phase.sh
+$phase build/cmake.log "configuring build/" cmake --preset release
+$phase build/host-tools.log "building the host tools into build/" \
+  cmake --build build -j "$JOBS" --target fontpack consolepack
 # The unit tests are built once asked for, and stay built.
 tests=""
 if [ "$1" = tests ]; then
@@ -17,8 +19,14 @@ if [ "$1" = tests ]; then
 elif [ ! -f build-web/CMakeCache.txt ]; then
   tests=-DENGINE_TESTS=OFF
 fi
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DENGINE_PLATFORM=web \
-  -DENGINE_HOST_TOOLS="$(pwd)/build" $tests >build-web.cmake.log 2>&1 ||
-  { cat build-web.cmake.log; exit 1; }
+# Configuring builds the C libraries from Debian's sources into .cache/web
+# the first time (tools/web/build_libs.sh).
+what="configuring build-web/"
+[ -f .cache/web/lib/libjpeg.a ] ||
+  what="fetching Debian's sources of the browser's libraries and building them into .cache/web (once, about 40 s)"
+$phase build-web.cmake.log "$what" emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+  -DENGINE_PLATFORM=web -DENGINE_HOST_TOOLS="$(pwd)/build" $tests
 rm -f build-web.cmake.log
-cmake --build build-web -j "$JOBS"
+cpu=60
+[ "$1" = tests ] && cpu=120
+$phase --cpu $cpu build-web/build.log "building the page into build-web/" cmake --build build-web -j "$JOBS"

@@ -57,7 +57,7 @@ if [ ! -f "$dir/lib/libjpeg.a" ]; then
   emcmake cmake -S "$src" -B "$dir/src/jpeg-build" -DCMAKE_BUILD_TYPE=Release -DWITH_SIMD=0 \
     -DENABLE_SHARED=0 -DWITH_TURBOJPEG=0 -DSIZE_T=4 -DUNSIGNED_LONG=4 -DCMAKE_INSTALL_PREFIX="$dir" >"$dir/src/jpeg.log" 2>&1 ||
     { cat "$dir/src/jpeg.log" >&2; exit 1; }
-  cmake --build "$dir/src/jpeg-build" -j 4 --target jpeg-static >>"$dir/src/jpeg.log" 2>&1 ||
+  cmake --build "$dir/src/jpeg-build" -j "${JOBS:-$(nproc 2>/dev/null || echo 2)}" --target jpeg-static >>"$dir/src/jpeg.log" 2>&1 ||
     { cat "$dir/src/jpeg.log" >&2; exit 1; }
   cp "$dir/src/jpeg-build/libjpeg.a" "$dir/lib/"
   cp "$src/jpeglib.h" "$src/jmorecfg.h" "$src/jerror.h" "$dir/src/jpeg-build/jconfig.h" "$dir/include/"

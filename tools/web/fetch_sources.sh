@@ -23,8 +23,12 @@ fi
 [ -n "$mirror" ] || mirror=http://deb.debian.org/debian
 echo "deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] $mirror $release main" >"$dir/apt/sources.list"
 
+# As root apt downloads as its sandbox user, who may not reach this folder:
+# downloading as root here is what apt would fall back to, without its warning.
+sandbox=""
+[ "$(id -u)" = 0 ] && sandbox="-o APT::Sandbox::User=root"
 apt_private() {
-  apt-get -q -o Dir::Etc::SourceList="$dir/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+  apt-get -q $sandbox -o Dir::Etc::SourceList="$dir/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null \
     -o Dir::State::Lists="$dir/apt/lists" -o Dir::State::Status="$dir/apt/state/status" \
     -o Dir::Cache="$dir/apt/cache" -o Debug::NoLocking=1 "$@"
 }

@@ -2,34 +2,45 @@
 # The Windows build, cross-compiled with mingw-w64 on Debian:
 #   tools/windows/build.sh [--tests]
 # fetches the Debian sources of SDL 1.2, giflib, libpng and zlib (and with
-# --tests GoogleTest's and libjpeg's) into build-win/deps, cross-builds them as static
-# libraries, builds the host tools natively in build-win/host, and then the
-# program itself in build-win: build-win/virusflood.exe, one .exe that needs
-# only system DLLs, and the release zip build-win/virusflood-windows.zip
-# (the game's .exe, the engine tour's enginetour.exe and how to play). With --tests it also builds
-# build-win/engine_tests.exe, the unit tests as a console program.
+# --tests libjpeg's) and cross-builds them, with GoogleTest for --tests, as
+# static libraries into .cache/windows (once: `make clean` keeps them), builds
+# the host tools natively in build-win/host, and then the program itself in
+# build-win: build-win/virusflood.exe, one .exe that needs only system DLLs,
+# and the release zip build-win/virusflood-windows.zip (the game's .exe, the
+# engine tour's enginetour.exe and how to play). With --tests it also builds build-win/engine_tests.exe, the unit
+# tests as a console program. A line per phase; the tools' output goes to log
+# files, printed when a phase fails. A second run with nothing changed
+# rebuilds nothing.
 set -e
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out="$root/build-win"
-deps="$out/deps"
+deps="$root/.cache/windows"
 prefix="$deps/prefix"
+phase="$root/tools/phase.sh"
 host=x86_64-w64-mingw32
 CC=$host-gcc-posix
 CXX=$host-g++-posix
 AR=$host-ar
-JOBS=${JOBS:-4}
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+export JOBS
 tests=OFF
 [ "${1:-}" = --tests ] && tests=ON
-mkdir -p "$prefix/lib" "$prefix/include"
+mkdir -p "$prefix/lib" "$prefix/include" "$out"
 
 packages="libsdl1.2 giflib libpng1.6 zlib"
-[ $tests = ON ] && packages="$packages libjpeg-turbo"
-"$root/tools/windows/fetch_sources.sh" "$deps/src" $packages
+libs="z png gif SDL"
+[ $tests = ON ] && packages="$packages libjpeg-turbo" && libs="$libs gtest jpeg"
+missing=""
+for l in $libs; do [ -f "$prefix/lib/lib$l.a" ] || missing="$missing $l"; done
+[ -z "$missing" ] ||
+  $phase "$deps/fetch.log" "fetching Debian's sources of the Windows libraries into .cache/windows (once)" \
+    "$root/tools/windows/fetch_sources.sh" "$deps/src" $packages
 src() { ls -d "$deps/src/$1"-*/ | head -n 1; }
 
 # A CMake toolchain for the cross compiler, looking for libraries in the prefix.
+# Rewritten only when it changes: a newer toolchain file reconfigures the build.
 toolchain="$deps/toolchain.cmake"
-cat >"$toolchain" <<EOT
+cat >"$toolchain.new" <<EOT
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER $CC)
@@ -41,76 +52,107 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 EOT
+if cmp -s "$toolchain.new" "$toolchain"; then rm "$toolchain.new"; else mv "$toolchain.new" "$toolchain"; fi
 
-# A static library compiled file by file: lib <name> <source dir> <files...>
-lib() {
-  name=$1; dir=$2; shift 2
-  [ -f "$prefix/lib/lib$name.a" ] && return 0
-  obj="$deps/obj/$name"; mkdir -p "$obj"
-  for f in "$@"; do
-    $CC -O2 -I"$dir" -I"$prefix/include" -c "$dir/$f" -o "$obj/${f%.c}.o"
-  done
-  $AR rcs "$prefix/lib/lib$name.a" "$obj"/*.o
+# The libraries, each built once; what they print goes to libs.log.
+build_libraries() {
+  # A static library compiled file by file: lib <name> <source dir> <files...>
+  # Each is built once, and its headers are copied with it only (a fresh copy
+  # of a header would rebuild every source that includes it).
+  lib() {
+    name=$1; dir=$2; shift 2
+    obj="$deps/obj/$name"; mkdir -p "$obj"
+    for f in "$@"; do
+      $CC -O2 -I"$dir" -I"$prefix/include" -c "$dir/$f" -o "$obj/${f%.c}.o"
+    done
+    $AR rcs "$prefix/lib/lib$name.a" "$obj"/*.o
+  }
+
+  # zlib, then libpng over it (with its prebuilt configuration header), giflib.
+  if [ ! -f "$prefix/lib/libz.a" ]; then
+    z=$(src zlib)
+    lib z "$z" adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c \
+      infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
+    cp "$z/zlib.h" "$z/zconf.h" "$prefix/include/"
+  fi
+  if [ ! -f "$prefix/lib/libpng.a" ]; then
+    p=$(src libpng1.6)
+    cp "$p/scripts/pnglibconf.h.prebuilt" "$p/pnglibconf.h"
+    lib png "$p" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c pngrtran.c \
+      pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
+    cp "$p/png.h" "$p/pngconf.h" "$p/pnglibconf.h" "$prefix/include/"
+  fi
+  if [ ! -f "$prefix/lib/libgif.a" ]; then
+    g=$(src giflib)
+    lib gif "$g" dgif_lib.c egif_lib.c gif_err.c gif_font.c gif_hash.c gifalloc.c \
+      openbsd-reallocarray.c quantize.c
+    cp "$g/gif_lib.h" "$prefix/include/"
+  fi
+
+  # SDL 1.2 with its own configure; no redirection of standard output to files.
+  if [ ! -f "$prefix/lib/libSDL.a" ]; then
+    s=$(src libsdl1.2)
+    mkdir -p "$deps/obj/sdl"
+    (cd "$deps/obj/sdl" && "$s/configure" --host=$host --prefix="$prefix" CC=$CC \
+        --disable-shared --enable-static --disable-stdio-redirect >configure.log 2>&1 &&
+      make -j "$JOBS" >make.log 2>&1 && make install >install.log 2>&1) ||
+      { echo "SDL 1.2 did not build: see $deps/obj/sdl/*.log"; exit 1; }
+  fi
+
+  if [ $tests = ON ]; then
+    # GoogleTest from Debian's own source copy, libjpeg from its source package.
+    if [ ! -f "$prefix/lib/libgtest.a" ]; then
+      cmake -S /usr/src/googletest -B "$deps/obj/gtest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF >"$deps/gtest.log" 2>&1 &&
+        cmake --build "$deps/obj/gtest" -j "$JOBS" >>"$deps/gtest.log" 2>&1 &&
+        cmake --install "$deps/obj/gtest" >>"$deps/gtest.log" 2>&1 ||
+        { cat "$deps/gtest.log"; echo "GoogleTest did not build: see $deps/gtest.log"; exit 1; }
+    fi
+    if [ ! -f "$prefix/lib/libjpeg.a" ]; then
+      cmake -S "$(src libjpeg-turbo)" -B "$deps/obj/jpeg" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF \
+        -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF >"$deps/jpeg.log" 2>&1 &&
+        cmake --build "$deps/obj/jpeg" -j "$JOBS" --target jpeg-static >>"$deps/jpeg.log" 2>&1 ||
+        { cat "$deps/jpeg.log"; echo "libjpeg did not build: see $deps/jpeg.log"; exit 1; }
+      cp "$deps/obj/jpeg/libjpeg.a" "$prefix/lib/"
+      cp "$deps/obj/jpeg/jconfig.h" "$(src libjpeg-turbo)/jpeglib.h" "$(src libjpeg-turbo)/jmorecfg.h" \
+        "$(src libjpeg-turbo)/jerror.h" "$prefix/include/"
+    fi
+  fi
 }
-
-# zlib, then libpng over it (with its prebuilt configuration header), giflib.
-z=$(src zlib)
-lib z "$z" adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c \
-  infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
-cp "$z/zlib.h" "$z/zconf.h" "$prefix/include/"
-p=$(src libpng1.6)
-cp "$p/scripts/pnglibconf.h.prebuilt" "$p/pnglibconf.h"
-lib png "$p" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c pngrtran.c \
-  pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
-cp "$p/png.h" "$p/pngconf.h" "$p/pnglibconf.h" "$prefix/include/"
-g=$(src giflib)
-lib gif "$g" dgif_lib.c egif_lib.c gif_err.c gif_font.c gif_hash.c gifalloc.c \
-  openbsd-reallocarray.c quantize.c
-cp "$g/gif_lib.h" "$prefix/include/"
-
-# SDL 1.2 with its own configure; no redirection of standard output to files.
-if [ ! -f "$prefix/lib/libSDL.a" ]; then
-  s=$(src libsdl1.2)
-  mkdir -p "$deps/obj/sdl"
-  (cd "$deps/obj/sdl" && "$s/configure" --host=$host --prefix="$prefix" CC=$CC \
-      --disable-shared --enable-static --disable-stdio-redirect >configure.log 2>&1 &&
-    make -j "$JOBS" >make.log 2>&1 && make install >install.log 2>&1) ||
-    { echo "SDL 1.2 did not build: see $deps/obj/sdl/*.log"; exit 1; }
-fi
-
-if [ $tests = ON ]; then
-  # GoogleTest from Debian's own source copy, libjpeg from its source package.
-  if [ ! -f "$prefix/lib/libgtest.a" ]; then
-    cmake -S /usr/src/googletest -B "$deps/obj/gtest" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DBUILD_GMOCK=OFF >/dev/null
-    cmake --build "$deps/obj/gtest" -j "$JOBS" >/dev/null
-    cmake --install "$deps/obj/gtest" >/dev/null
-  fi
-  if [ ! -f "$prefix/lib/libjpeg.a" ]; then
-    cmake -S "$(src libjpeg-turbo)" -B "$deps/obj/jpeg" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-      -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DENABLE_SHARED=OFF \
-      -DWITH_SIMD=OFF -DWITH_TURBOJPEG=OFF >/dev/null
-    cmake --build "$deps/obj/jpeg" -j "$JOBS" --target jpeg-static >/dev/null
-    cp "$deps/obj/jpeg/libjpeg.a" "$prefix/lib/"
-    cp "$deps/obj/jpeg/jconfig.h" "$(src libjpeg-turbo)/jpeglib.h" "$(src libjpeg-turbo)/jmorecfg.h" \
-      "$(src libjpeg-turbo)/jerror.h" "$prefix/include/"
-  fi
+if [ -n "$missing" ]; then
+  echo "building the Windows libraries into .cache/windows (once, about 2 min)..."
+  set +e
+  (set -e; build_libraries) >"$deps/libs.log" 2>&1
+  status=$?
+  set -e
+  [ $status = 0 ] || { tail -n 40 "$deps/libs.log"; echo "FAILED: the whole output is in $deps/libs.log"; exit 1; }
 fi
 
 # The build-time tools run on this machine: a native build of them first.
-cmake -S "$root" -B "$out/host" -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF >/dev/null
-cmake --build "$out/host" -j "$JOBS" --target fontpack consolepack
+$phase "$out/host.log" "building the host tools into build-win/host" sh -c '
+  cmake -S "$1" -B "$2/host" -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF &&
+  cmake --build "$2/host" -j "$JOBS" --target fontpack consolepack' - "$root" "$out"
 
-cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-  -DENGINE_PLATFORM=win32 -DENGINE_HOST_TOOLS="$out/host" -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF \
-  -DENGINE_WIN32_TESTS=$tests >/dev/null
-cmake --build "$out" -j "$JOBS"
+$phase "$out/cmake.log" "configuring build-win/" cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+  -DCMAKE_BUILD_TYPE=Release -DENGINE_PLATFORM=win32 -DENGINE_HOST_TOOLS="$out/host" -DENGINE_TESTS=OFF \
+  -DENGINE_BENCH=OFF -DENGINE_WIN32_TESTS=$tests
+what="building the Windows program"
+[ $tests = ON ] && what="building the Windows program and its unit tests"
+cpu=60
+[ $tests = ON ] && cpu=150
+$phase --cpu $cpu "$out/build.log" "$what into build-win/" cmake --build "$out" -j "$JOBS"
 
-# The release: the stripped programs (the game and the engine tour) and how to play.
-rm -rf "$out/release" "$out/virusflood-windows.zip"
-mkdir -p "$out/release"
-$host-strip -o "$out/release/virusflood.exe" "$out/virusflood.exe"
-$host-strip -o "$out/release/enginetour.exe" "$out/enginetour.exe"
-sed 's/$/\r/' "$root/tools/windows/how_to_play.txt" >"$out/release/how_to_play.txt"
-(cd "$out/release" && zip -q -9 "$out/virusflood-windows.zip" virusflood.exe enginetour.exe how_to_play.txt)
+# The release: the stripped programs (the game and the engine tour) and how to
+# play, packed again only when one of them changed.
+zip="$out/virusflood-windows.zip"
+if [ ! -f "$zip" ] || [ "$out/virusflood.exe" -nt "$zip" ] || [ "$out/enginetour.exe" -nt "$zip" ] ||
+   [ "$root/tools/windows/how_to_play.txt" -nt "$zip" ]; then
+  rm -rf "$out/release" "$zip"
+  mkdir -p "$out/release"
+  $host-strip -o "$out/release/virusflood.exe" "$out/virusflood.exe"
+  $host-strip -o "$out/release/enginetour.exe" "$out/enginetour.exe"
+  sed 's/$/\r/' "$root/tools/windows/how_to_play.txt" >"$out/release/how_to_play.txt"
+  (cd "$out/release" && zip -q -9 "$zip" virusflood.exe enginetour.exe how_to_play.txt)
+fi
 echo "built $out/virusflood.exe and $out/virusflood-windows.zip"

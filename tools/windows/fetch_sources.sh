@@ -24,6 +24,9 @@ echo "deb-src [signed-by=$keyring] $mirror $release main" >"$apt/sources.list"
 set -- "$@"
 opts="-o Dir::Etc::SourceList=$apt/sources.list -o Dir::Etc::SourceParts=/dev/null
   -o Dir::State::Lists=$apt/lists -o Dir::Cache=$apt/cache"
+# As root apt downloads as its sandbox user, who may not reach this folder:
+# downloading as root here is what apt would fall back to, without its warning.
+[ "$(id -u)" = 0 ] && opts="$opts -o APT::Sandbox::User=root"
 
 todo=""
 for p in "$@"; do
