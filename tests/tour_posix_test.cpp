@@ -61,6 +61,7 @@ TEST_F(TourTest, ReadOnlySaveFolderSaysTheLetterCouldNotBeKept) {
         EXPECT_EQ(teach_read_only(), KEPT_NOT);
         return;
     }
+#if GTEST_HAS_DEATH_TEST
     constexpr uid_t NOBODY = 65534;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
@@ -73,6 +74,9 @@ TEST_F(TourTest, ReadOnlySaveFolderSaysTheLetterCouldNotBeKept) {
             _exit(note == KEPT_NOT ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+#else
+    GTEST_SKIP() << "running as root with no child processes: a read-only folder is still writable";
+#endif
 }
 
 // A folder holding a named pipe, a 1 GB sparse file and 200 small files: the

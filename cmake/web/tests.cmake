@@ -19,7 +19,7 @@ set_target_properties(JPEG::JPEG PROPERTIES IMPORTED_LOCATION "${ENGINE_WEB_LIBS
                       INTERFACE_INCLUDE_DIRECTORIES "${ENGINE_WEB_LIBS}/include")
 
 file(GLOB WEB_TEST_SOURCES CONFIGURE_DEPENDS tests/*.cpp tests/support/*.cpp)
-list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX ".*/tests/(frame|input|game|compose|tour)_test\\.cpp$")
+list(FILTER WEB_TEST_SOURCES EXCLUDE REGEX ".*/tests/(frame|input|game|compose|tour|tour_posix)_test\\.cpp$")
 add_executable(engine_tests ${WEB_TEST_SOURCES})
 target_link_libraries(engine_tests PRIVATE game gtest gtest_main JPEG::JPEG)
 target_include_directories(engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
