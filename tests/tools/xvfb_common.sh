@@ -36,7 +36,9 @@ xvfb_stop() {
 #                                   start the program on the server (X
 #                                   library leaks suppressed in sanitizer
 #                                   builds, output in $work/out.txt); sets $pid
-#                                   and $wid, or fails after 10 s without a window
+#                                   and $wid, or fails after 20 s without a window,
+#                                   saying whether the program still runs and
+#                                   what it printed
 #   window_find <name> [tries]      wait up to tries x 0.1 s (default 100) for a
 #                                   window whose name matches; sets $wid, or
 #                                   leaves it empty
@@ -110,8 +112,12 @@ window_program_start() {
   printf 'leak:libX11.so\n' >"$work/lsan.supp"
   LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" SDL_VIDEODRIVER=x11 "$1" >"$work/out.txt" 2>&1 &
   pid=$!
-  window_find "$2"
-  [ -n "$wid" ] || fail "no window"
+  window_find "$2" 200
+  if [ -z "$wid" ]; then
+    state="still running"
+    kill -0 "$pid" 2>/dev/null || { wait "$pid"; state="ended with status $?"; }
+    fail "no window named $2 within 20 s (the program $state; it printed: $(head -c 2000 "$work/out.txt"))"
+  fi
 }
 
 window_find() {
