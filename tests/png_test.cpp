@@ -25,6 +25,7 @@
 #include "render/blit.h"
 #include "render/layer.h"
 #include "text/font.h"
+#include "text/font_load.h"
 #include "text/text.h"
 #include "support/engine_reset.h"
 
