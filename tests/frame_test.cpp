@@ -520,12 +520,19 @@ TEST_F(FrameTest, WideSurfaceShowsWhatSdlsConversionShows) {
     SDL_FreeSurface(screen);
 }
 
+// Under X11 a display of 4 bytes a pixel gets a surface of its own format;
+// Windows keeps the 16-bit surface on every display.
 TEST(FrameVideo, DisplayFormatPicksTheSurfaceDepth) {
     struct Case {
         uint8_t bits, bytes;
         int asked;
     };
-    const Case cases[] = {{32, 4, 32}, {24, 4, 32}, {16, 2, 16}, {15, 2, 16}, {24, 3, 16}, {8, 1, 16}};
+#ifdef _WIN32
+    constexpr int WIDE = 16;
+#else
+    constexpr int WIDE = 32;
+#endif
+    const Case cases[] = {{32, 4, WIDE}, {24, 4, WIDE}, {16, 2, 16}, {15, 2, 16}, {24, 3, 16}, {8, 1, 16}};
     for (const Case& c : cases) {
         SDL_PixelFormat f{};
         f.BitsPerPixel = c.bits;

@@ -39,7 +39,7 @@ public:
     // point a frame, up after the last. Returns the frame after the lift.
     int stroke(int frame, const std::vector<std::pair<int, int>>& points) {
         for (size_t i = 0; i < points.size(); ++i) {
-            const auto [x, y] = points[i];
+            const int x = points[i].first, y = points[i].second;
             at(frame + static_cast<int>(i), [x, y, i](GamePlayer& p) {
                 p.queue(motion(x, y));
                 if (i == 0) p.queue(button(true, x, y));

@@ -36,21 +36,47 @@ TEST_F(TourTest, NamedPipeSaveNeverBlocks) {
     EXPECT_EQ(file_bytes(save_file()).size(), sizeof(TourSave)) << "the pipe is replaced by the save";
 }
 
-// A read-only save folder: teaching says the letter could not be kept.
+// A read-only save folder: teaching says the letter could not be kept. Root
+// writes into a read-only folder all the same, so as root the case runs in a
+// child process that hands the folders to the unprivileged "nobody" user and
+// becomes it first.
 TEST_F(TourTest, ReadOnlySaveFolderSaysTheLetterCouldNotBeKept) {
-    if (geteuid() == 0) GTEST_SKIP() << "running as root: a read-only folder is still writable";
     std::filesystem::create_directories(data.at("enginetour"));
     data.write("enginetour/tour.sav", good_save_bytes());
-    ASSERT_EQ(chmod(data.at("enginetour").c_str(), 0555), 0);
-    TourScript s;
-    std::string note;
-    const int after = s.stroke(3, RISING_STROKE);
-    s.at(after + 1, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });
-    s.at(after + 3, [&](GamePlayer&) { note = item_text(LETTERS_WRITING, LETTERS_NOTE); });
-    EXPECT_EQ(s.run(), 1000);
-    chmod(data.at("enginetour").c_str(), 0755);
-    EXPECT_EQ(note, "Taught for now, but the letter could not be kept: the save failed.");
-    EXPECT_EQ(file_bytes(save_file()), good_save_bytes());
+    const auto teach_read_only = [&] {
+        if (chmod(data.at("enginetour").c_str(), 0555) != 0) return std::string("chmod failed");
+        TourScript s;
+        std::string note;
+        const int after = s.stroke(3, RISING_STROKE);
+        s.at(after + 1, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });
+        s.at(after + 3, [&](GamePlayer&) { note = item_text(LETTERS_WRITING, LETTERS_NOTE); });
+        const int frames = s.run();
+        chmod(data.at("enginetour").c_str(), 0755);
+        if (frames != 1000) return std::string("the script ran ") + std::to_string(frames) + " frames";
+        if (file_bytes(save_file()) != good_save_bytes()) return std::string("the save changed");
+        return note;
+    };
+    const std::string KEPT_NOT = "Taught for now, but the letter could not be kept: the save failed.";
+    if (geteuid() != 0) {
+        EXPECT_EQ(teach_read_only(), KEPT_NOT);
+        return;
+    }
+#if GTEST_HAS_DEATH_TEST
+    constexpr uid_t NOBODY = 65534;
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(data.path()))
+                if (chown(entry.path().c_str(), NOBODY, NOBODY) != 0) _exit(3);
+            if (chown(data.path().c_str(), NOBODY, NOBODY) != 0 || setgid(NOBODY) != 0 || setuid(NOBODY) != 0) _exit(3);
+            const std::string note = teach_read_only();
+            std::fprintf(stderr, "note: %s\n", note.c_str());
+            _exit(note == KEPT_NOT ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+#else
+    GTEST_SKIP() << "running as root with no child processes: a read-only folder is still writable";
+#endif
 }
 
 // A folder holding a named pipe, a 1 GB sparse file and 200 small files: the
