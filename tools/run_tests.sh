@@ -25,11 +25,12 @@ GTEST_RANDOM_SEED=${GTEST_RANDOM_SEED:-$(( $(od -An -N2 -tu2 /dev/urandom | tr -
 export GTEST_RANDOM_SEED
 # CTest in a build folder, its output in <dir>/ctest.log: shows what failed
 # and the summary, not a line per passing test.
+# (The folder has a name of its own: the callers' $dir is theirs.)
 ctest_quiet() {
-  dir=$1; shift
-  ctest --test-dir "$dir" -j "$JOBS" --output-on-failure "$@" >"$dir/ctest.log" 2>&1
+  ctest_dir=$1; shift
+  ctest --test-dir "$ctest_dir" -j "$JOBS" --output-on-failure "$@" >"$ctest_dir/ctest.log" 2>&1
   st=$?
-  grep -Ev '^ *Start +[0-9]+:|Test +#[0-9]+: .* Passed|^Internal ctest changing|^Test project' "$dir/ctest.log" |
+  grep -Ev '^ *Start +[0-9]+:|Test +#[0-9]+: .* Passed|^Internal ctest changing|^Test project' "$ctest_dir/ctest.log" |
     sed '/^$/N;/^\n$/D'
   return $st
 }
@@ -87,7 +88,7 @@ for preset in test asan; do
       echo "SKIP: the web build (emcc is missing)"; skipped=$((skipped + 1))
     fi
     section "browser test"
-    ctest_quiet "$dir" -R '^web_browser_test$' --timeout 600 --output-junit "$(pwd)/$dir/junit-web.xml" || status=1
+    ctest_quiet "$dir" -R '^web_browser_test$' --no-tests=error --timeout 600 --output-junit "$(pwd)/$dir/junit-web.xml" || status=1
     count_report "$dir/junit-web.xml" || { echo "ctest wrote no report for the browser test"; status=1; failed=$((failed + 1)); }
   fi
 done
