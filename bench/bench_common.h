@@ -14,7 +14,7 @@
 
 #include "image/image.h"
 #include "platform/frame.h"
-#include "platform/video.h"
+#include "platform/video_impl.h"
 
 // A w x h 16-bit RGB565 software surface; null when SDL cannot make one.
 inline SDL_Surface* sdl_surface_565(int w, int h) {

@@ -11,7 +11,7 @@
 
 #include "bench_common.h"
 #include "platform/frame.h"
-#include "platform/video.h"
+#include "platform/video_impl.h"
 #include "render/layer.h"
 #include "render/sprite.h"
 

@@ -21,6 +21,7 @@
 #include "image/image.h"
 #include "image/jpeg.h"
 #include "render/layer.h"
+#include "render/layer_load.h"
 #include "render/sprite.h"
 #include "tests/game_player.h"
 

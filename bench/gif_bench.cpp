@@ -10,6 +10,7 @@
 #include "image/gif.h"
 #include "image/image.h"
 #include "render/layer.h"
+#include "render/layer_load.h"
 #include "tests/gif_fixtures.h"
 
 namespace {

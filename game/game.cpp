@@ -11,6 +11,7 @@
 #include "platform/hit.h"
 #include "platform/input.h"
 #include "render/layer.h"
+#include "render/layer_load.h"
 #include "render/sprite.h"
 #include "text/text.h"
 

@@ -8,6 +8,7 @@
 #include "platform/frame.h"
 #include "platform/input.h"
 #include "render/layer.h"
+#include "render/layer_load.h"
 #include "render/sine.h"
 #include "render/sprite.h"
 #include "text/text.h"

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "base/load_failure.h"
+#include "base/regular_file.h"
+#include "image/dir_search_impl.h"
 #include "image/file_impl.h"
-#include "platform/dir_search.h"
-#include "platform/regular_file.h"
 
 char FOUND_FILE_NAMES[FOUND_FILE_COUNT][FOUND_FILE_NAME_SIZE];
 
@@ -43,14 +44,26 @@ int32_t file_size(std::FILE* stream) {
 
 // Open (regular files only), size, allocate and read the whole file.
 int file_read_all(FileBuffer* buffer, const char* path) {
+    load_failure_clear();
     buffer->file = regular_file_open(path);
-    if (buffer->file == nullptr) return 0;
+    if (buffer->file == nullptr) {
+        load_failure_set(LOAD_UNREADABLE);  // missing, not a regular file, or not ours to read
+        return 0;
+    }
     const int32_t size = file_size(buffer->file);
-    if (size < 0) return 0;
+    if (size < 0) {
+        load_failure_set(LOAD_TOO_LARGE);
+        return 0;
+    }
     buffer->size = size;
     buffer->data = static_cast<uint8_t*>(std::malloc(size > 0 ? static_cast<size_t>(size) : 1));
-    if (buffer->data == nullptr) return 0;
-    return read_pieces(buffer->file, buffer->data, size) ? 1 : 0;
+    if (buffer->data == nullptr) {
+        load_failure_set(LOAD_NO_MEMORY);
+        return 0;
+    }
+    if (read_pieces(buffer->file, buffer->data, size)) return 1;
+    load_failure_set(LOAD_TRUNCATED);
+    return 0;
 }
 
 int64_t file_size_at(const char* path) { return regular_file_size(path); }

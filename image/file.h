@@ -8,7 +8,7 @@
 // device: refused without waiting on it, so a pipe with no writer never
 // blocks), when the file is 2 GiB or more (refused before anything is
 // allocated or read), when the path cannot be opened or the block cannot be
-// allocated. A zero-length
+// allocated; load_failure_reason (base/load_failure.h) then says which. A zero-length
 // file is read: size 0 and a valid (one-byte) block. The stream stays open
 // until file_release, which is the clean-up after success and failure alike:
 // on failure the record keeps what was set so far. An unopenable path leaves
@@ -20,7 +20,7 @@
 // missing path or anything but a regular file.
 //
 // find_files lists the names that match a pattern ("pictures/*.gif"; `*` any
-// run, `?` one character, see platform/dir_search.h) into FOUND_FILE_NAMES,
+// run, `?` one character, see image/dir_search_impl.h) into FOUND_FILE_NAMES,
 // names only, without the directory part. The names are sorted bytewise, so a
 // listing is the same on every machine. At most FOUND_FILE_COUNT are stored:
 // with more matches the first 128 in that order, and the result is 128. A name

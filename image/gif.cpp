@@ -1,4 +1,4 @@
-// gif.cpp: GIF decoding from memory through the GIF library, and the loaders.
+// gif.cpp: GIF decoding from memory through the GIF library, and the Image builder.
 #include "image/gif.h"
 
 #include <gif_lib.h>
@@ -7,10 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/load_failure.h"
 #include "image/gif_impl.h"
 #include "image/image.h"
-#include "render/layer.h"
-#include "text/font.h"
 
 uint8_t gif_output_mode;
 uint16_t gif_colour_table[256];
@@ -158,16 +157,16 @@ int skip_extension(GifFileType* gif) {
 // The logical screen size from the screen descriptor, checked against what a loader can hold:
 // rows_per_screen x frames rows of width pixels, each dimension usable as a 16-bit stride or size,
 // and no more pixels than the file's bytes could fill (GIF_PIXELS_PER_BYTE, past GIF_FREE_PIXELS).
-bool screen_size(const uint8_t* data, uint32_t size, uint32_t frames, uint32_t& width, uint32_t& height) {
-    if (data == nullptr || size < 10) return false;
-    width = data[6] | uint32_t{data[7]} << 8;
-    height = data[8] | uint32_t{data[9]} << 8;
-    if (width == 0 || height == 0 || width > INT16_MAX) return false;
-    const uint64_t pixels = uint64_t{width} * height * frames;
-    return pixels <= IMAGE_MAX_PIXELS && pixels <= uint64_t{size} * GIF_PIXELS_PER_BYTE + GIF_FREE_PIXELS;
-}
-
 bool has_key(const uint16_t* palette) { return std::find(palette, palette + PALETTE_SIZE, COLOUR_KEY) != palette + PALETTE_SIZE; }
+
+// Record why a decode ended with status (nothing for GIF_DECODE_OK) and return the status.
+// ran_out: the library had read every byte, so a break is the data ending early.
+int decode_status(int status, bool ran_out) {
+    if (status == GIF_DECODE_NOT_OPENED) load_failure_set(LOAD_NOT_A_GIF);
+    if (status == GIF_DECODE_BROKEN) load_failure_set(ran_out ? LOAD_TRUNCATED : LOAD_BROKEN);
+    if (status == GIF_DECODE_TOO_LARGE) load_failure_set(LOAD_TOO_LARGE);
+    return status;
+}
 
 }  // namespace
 
@@ -191,13 +190,16 @@ int gif_decode(const uint8_t* data, uint32_t size, void* destination, uint16_t* 
         std::fill(gif_colour_table, gif_colour_table + PALETTE_SIZE, uint16_t{0});
     }
     gif_rows_decoded = 0;
-    if (data == nullptr || destination == nullptr || palette == nullptr || stride <= 0) return GIF_DECODE_NOT_OPENED;
-    if (uint64_t{static_cast<uint32_t>(stride)} * rows > IMAGE_MAX_PIXELS) return GIF_DECODE_TOO_LARGE;
+    load_failure_clear();
+    if (data == nullptr || destination == nullptr || palette == nullptr || stride <= 0) {
+        return decode_status(GIF_DECODE_NOT_OPENED, false);
+    }
+    if (uint64_t{static_cast<uint32_t>(stride)} * rows > IMAGE_MAX_PIXELS) return decode_status(GIF_DECODE_TOO_LARGE, false);
 
     GifSource source{data, size, 0};
     int error = 0;
     GifFileType* gif = DGifOpen(&source, gif_read_memory, &error);
-    if (gif == nullptr) return GIF_DECODE_NOT_OPENED;
+    if (gif == nullptr) return decode_status(GIF_DECODE_NOT_OPENED, false);
 
     Target t{};
     t.base = static_cast<uint8_t*>(destination);
@@ -248,18 +250,43 @@ int gif_decode(const uint8_t* data, uint32_t size, void* destination, uint16_t* 
         }
     }
     DGifCloseFile(gif, &error);
-    return result;
+    return decode_status(result, source.position >= source.size);
 }
+
+bool gif_screen_size(const uint8_t* data, uint32_t size, uint32_t frames, uint32_t* width, uint32_t* height) {
+    load_failure_clear();
+    const bool signed_gif = data != nullptr && size >= 3 && std::memcmp(data, "GIF", 3) == 0;
+    if (data == nullptr || size < 10) {
+        load_failure_set(signed_gif ? LOAD_TRUNCATED : LOAD_NOT_A_GIF);
+        return false;
+    }
+    *width = data[6] | uint32_t{data[7]} << 8;
+    *height = data[8] | uint32_t{data[9]} << 8;
+    if (*width == 0 || *height == 0) {
+        load_failure_set(signed_gif ? LOAD_BROKEN : LOAD_NOT_A_GIF);
+        return false;
+    }
+    const uint64_t pixels = uint64_t{*width} * *height * frames;
+    if (*width > INT16_MAX || pixels > IMAGE_MAX_PIXELS ||
+        pixels > uint64_t{size} * GIF_PIXELS_PER_BYTE + GIF_FREE_PIXELS) {
+        load_failure_set(signed_gif ? LOAD_TOO_LARGE : LOAD_NOT_A_GIF);
+        return false;
+    }
+    return true;
+}
+
+bool gif_colours_keyed() { return has_key(gif_colour_table); }
 
 Image* image_from_gif(const uint8_t* data, uint32_t size) {
     const uint32_t frames = std::max<uint32_t>(gif_frame_count, 1);
     gif_frame_count = 1;
     uint32_t width = 0, height = 0;
-    if (!screen_size(data, size, frames, width, height)) return nullptr;
+    if (!gif_screen_size(data, size, frames, &width, &height)) return nullptr;
     const uint32_t rows = height * frames;
     const size_t count = size_t{width} * rows;
     auto* pixels = static_cast<uint8_t*>(std::calloc(count, 1));
     auto* palette = static_cast<uint16_t*>(std::calloc(PALETTE_SIZE, sizeof(uint16_t)));
+    if (pixels == nullptr || palette == nullptr) load_failure_set(LOAD_NO_MEMORY);
     if (pixels == nullptr || palette == nullptr ||
         gif_decode(data, size, pixels, palette, 0, static_cast<int16_t>(width), rows) != GIF_DECODE_OK) {
         std::free(pixels);
@@ -291,64 +318,4 @@ Image* image_from_gif(const uint8_t* data, uint32_t size) {
         std::free(palette);
     }
     return image;
-}
-
-void layer_load_gif_indexed(uint8_t layer, const uint8_t* data, uint32_t size) {
-    if (layer >= LAYER_COUNT) return;
-    uint32_t width = 0, height = 0;
-    if (!screen_size(data, size, 1, width, height) || height > INT16_MAX) {
-        layer_free(layer);
-        return;
-    }
-    // Created transparent so every pixel starts at index 0; the palette starts zeroed.
-    layer_create_indexed(layer, static_cast<int16_t>(width), static_cast<int16_t>(height), 0);
-    Layer& l = layers[layer];
-    if (!l.active || l.pixels == nullptr || l.palette == nullptr) {
-        layer_free(layer);
-        return;
-    }
-    std::fill(l.palette, l.palette + PALETTE_SIZE, uint16_t{0});
-    if (gif_decode(data, size, l.pixels, l.palette, 0, static_cast<int16_t>(width), height) != GIF_DECODE_OK) {
-        layer_free(layer);
-        return;
-    }
-    // No remap: a file meant to be transparent in an 8-bit layer keeps COLOUR_KEY at index 0.
-    l.opaque = has_key(l.palette) ? 0 : 1;
-}
-
-void layer_load_gif_rgb565(uint8_t layer, const uint8_t* data, uint32_t size) {
-    if (layer >= LAYER_COUNT) return;
-    uint32_t width = 0, height = 0;
-    if (!screen_size(data, size, 1, width, height) || height > INT16_MAX) {
-        layer_free(layer);
-        return;
-    }
-    // Created transparent so every pixel starts as the background colour.
-    layer_create_rgb565(layer, static_cast<int16_t>(width), static_cast<int16_t>(height), 0);
-    Layer& l = layers[layer];
-    if (!l.active || l.pixels == nullptr) {
-        layer_free(layer);
-        return;
-    }
-    if (gif_decode(data, size, l.pixels, nullptr, 1, static_cast<int16_t>(width), height) != GIF_DECODE_OK) {
-        layer_free(layer);
-        return;
-    }
-    l.opaque = has_key(gif_colour_table) ? 0 : 1;
-}
-
-Font* font_load_gif(uint8_t slot, const uint8_t* data, uint32_t size) {
-    if (slot >= FONT_COUNT) return nullptr;
-    uint32_t width = 0, height = 0;
-    if (!screen_size(data, size, 1, width, height)) return nullptr;
-    const size_t count = size_t{width} * height;
-    auto* sheet = static_cast<uint16_t*>(std::malloc(count * sizeof(uint16_t)));
-    if (sheet == nullptr) return nullptr;
-    std::fill(sheet, sheet + count, COLOUR_KEY);  // what the file does not cover stays transparent
-    Font* font = nullptr;
-    if (gif_decode(data, size, sheet, nullptr, 1, static_cast<int16_t>(width), height) == GIF_DECODE_OK) {
-        font = font_from_sheet_keyed(slot, sheet, width, height);
-    }
-    std::free(sheet);
-    return font;
 }

@@ -6,9 +6,10 @@
 // image lands at its descriptor's position and the next one below it, so a
 // file of N full-screen images becomes a vertical strip of N frames.
 //
-// Four loaders build on it: image_from_gif (an IMAGE_INDEXED Image for
+// Four loaders build on it: image_from_gif here (an IMAGE_INDEXED Image for
 // sprites), layer_load_gif_indexed and layer_load_gif_rgb565 (a new owned
-// bitmap layer) and font_load_gif (a colour-keyed font sheet). None of them
+// bitmap layer, render/layer_load.h) and font_load_gif (a colour-keyed font
+// sheet, text/font_load.h). None of them
 // uses the file's own transparency: a picture is transparent where its colour
 // table holds COLOUR_KEY.
 //
@@ -19,7 +20,7 @@
 // compressed data is stepped over without decoding, so the next record is
 // still read in step. A file that cannot be opened, or that breaks or ends
 // before its trailer, is a failure: the loaders then return null or leave the
-// layer inactive.
+// layer inactive, and load_failure_reason (base/load_failure.h) says why.
 //
 // Pixel limit: no loader allocates, and gif_decode fills, a picture of more
 // than IMAGE_MAX_PIXELS (image/image.h; for image_from_gif the screen times
@@ -43,7 +44,6 @@
 
 #include "image/image.h"
 
-struct Font;
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -67,12 +67,12 @@ int gif_decode(const uint8_t* data, uint32_t size, void* destination, uint16_t* 
                int16_t stride, uint32_t rows);
 // A new IMAGE_INDEXED Image of gif_frame_count stacked frames, COLOUR_KEY moved to index 0; null on failure.
 Image* image_from_gif(const uint8_t* data, uint32_t size);
-// Make `layer` an owned 8-bit bitmap holding the picture; inactive on failure.
-void layer_load_gif_indexed(uint8_t layer, const uint8_t* data, uint32_t size);
-// Make `layer` an owned RGB565 bitmap holding the picture; inactive on failure.
-void layer_load_gif_rgb565(uint8_t layer, const uint8_t* data, uint32_t size);
-// Decode a font sheet into font slot `slot`; null on failure.
-Font* font_load_gif(uint8_t slot, const uint8_t* data, uint32_t size);
+// The screen size of the file at data, for a loader about to allocate `frames` stacked copies of it;
+// false (load_failure_reason says why) when the data holds no screen descriptor, the width is over
+// 32767, or the picture is over IMAGE_MAX_PIXELS or more than the file's bytes could fill.
+bool gif_screen_size(const uint8_t* data, uint32_t size, uint32_t frames, uint32_t* width, uint32_t* height);
+// Whether the colour table of the last image gif_decode wrote in RGB565 mode holds COLOUR_KEY.
+bool gif_colours_keyed();
 
 // ---------------------------------------------------------------------------
 // Globals (one GIF load at a time)

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "image/gif.h"
-#include "image/memory_source.h"
+#include "image/memory_source_impl.h"
 
 struct GifFileType;
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/load_failure.h"
+
 Image* image_registry[IMAGE_REGISTRY_SIZE];
 uint16_t image_registry_count;
 
@@ -77,11 +79,18 @@ size_t row_spans_alpha(uint8_t* out, const uint16_t* pixels, const uint8_t* alph
 // write. Returns false (and allocates nothing) when the picture breaks the
 // span format or memory runs out.
 template <class RowFn>
-bool spans_build(uint32_t width, uint32_t height, size_t row_bytes_max, RowFn row_fn, SpanBlocks& out) {
+bool spans_build(uint32_t width, uint32_t height, size_t row_bytes_max, RowFn row_fn, SpanBlocks& out,
+                 const char* too_wide) {
     out = {nullptr, nullptr};
-    if (width > SPAN_COUNT_MAX) return false;
+    if (width > SPAN_COUNT_MAX) {
+        load_failure_set(too_wide);
+        return false;
+    }
     // Every row of a non-empty width writes at least one byte.
-    if (width > 0 && height > SPAN_BYTES_MAX) return false;
+    if (width > 0 && height > SPAN_BYTES_MAX) {
+        load_failure_set(LOAD_TOO_MANY_RUNS);
+        return false;
+    }
 
     size_t worst = row_bytes_max * height;
     size_t cap = SPAN_BYTES_MAX + row_bytes_max;  // one row may overshoot before the check
@@ -91,6 +100,7 @@ bool spans_build(uint32_t width, uint32_t height, size_t row_bytes_max, RowFn ro
     if (!scratch || !offsets) {
         std::free(scratch);
         std::free(offsets);
+        load_failure_set(LOAD_NO_MEMORY);
         return false;
     }
 
@@ -101,6 +111,7 @@ bool spans_build(uint32_t width, uint32_t height, size_t row_bytes_max, RowFn ro
         if (pos > SPAN_BYTES_MAX) {
             std::free(scratch);
             std::free(offsets);
+            load_failure_set(LOAD_TOO_MANY_RUNS);
             return false;
         }
     }
@@ -110,6 +121,7 @@ bool spans_build(uint32_t width, uint32_t height, size_t row_bytes_max, RowFn ro
     if (!spans) {
         std::free(scratch);
         std::free(offsets);
+        load_failure_set(LOAD_NO_MEMORY);
         return false;
     }
     std::memcpy(spans, scratch, pos + SPAN_TAIL);
@@ -121,7 +133,10 @@ bool spans_build(uint32_t width, uint32_t height, size_t row_bytes_max, RowFn ro
 // Allocates the record; the span blocks are attached by the caller.
 Image* image_record(const void* pixels, int32_t format, uint32_t width, uint32_t height, const SpanBlocks* spans) {
     auto* image = static_cast<Image*>(std::calloc(1, sizeof(Image)));
-    if (!image) return nullptr;
+    if (!image) {
+        load_failure_set(LOAD_NO_MEMORY);
+        return nullptr;
+    }
     image->pixels = pixels;
     image->format = format;
     image->width = width;
@@ -132,6 +147,14 @@ Image* image_record(const void* pixels, int32_t format, uint32_t width, uint32_t
     return image;
 }
 
+// The start of every builder: a null block is refused.
+bool pixels_given(const void* pixels, const void* palette) {
+    load_failure_clear();
+    if (pixels != nullptr && palette != nullptr) return true;
+    load_failure_set(LOAD_NO_PIXELS);
+    return false;
+}
+
 void spans_release(SpanBlocks& blocks) {
     std::free(blocks.row_offsets);
     std::free(blocks.spans);
@@ -140,13 +163,13 @@ void spans_release(SpanBlocks& blocks) {
 }  // namespace
 
 Image* image_make_indexed(uint8_t* pixels, uint16_t* palette, uint32_t width, uint32_t height, uint8_t opaque) {
-    if (!pixels || !palette) return nullptr;
+    if (!pixels_given(pixels, palette)) return nullptr;
     SpanBlocks blocks{};
     if (!opaque) {
         auto row = [&](uint8_t* out, size_t start) {
             return row_spans_keyed(out, start, width, [pixels](size_t i) { return pixels[i] == 0; });
         };
-        if (!spans_build(width, height, size_t{width} + 1, row, blocks)) return nullptr;
+        if (!spans_build(width, height, size_t{width} + 1, row, blocks, LOAD_TOO_WIDE_KEYED)) return nullptr;
     }
     Image* image = image_record(pixels, IMAGE_INDEXED, width, height, opaque ? nullptr : &blocks);
     if (!image) {
@@ -158,13 +181,13 @@ Image* image_make_indexed(uint8_t* pixels, uint16_t* palette, uint32_t width, ui
 }
 
 Image* image_make_keyed(uint16_t* pixels, uint32_t width, uint32_t height, uint8_t opaque) {
-    if (!pixels) return nullptr;
+    if (!pixels_given(pixels, pixels)) return nullptr;
     SpanBlocks blocks{};
     if (!opaque) {
         auto row = [&](uint8_t* out, size_t start) {
             return row_spans_keyed(out, start, width, [pixels](size_t i) { return pixels[i] == COLOUR_KEY; });
         };
-        if (!spans_build(width, height, size_t{width} + 1, row, blocks)) return nullptr;
+        if (!spans_build(width, height, size_t{width} + 1, row, blocks, LOAD_TOO_WIDE_KEYED)) return nullptr;
     }
     Image* image = image_record(pixels, IMAGE_RGB565, width, height, opaque ? nullptr : &blocks);
     if (!image) spans_release(blocks);
@@ -172,12 +195,12 @@ Image* image_make_keyed(uint16_t* pixels, uint32_t width, uint32_t height, uint8
 }
 
 Image* image_make_alpha(uint16_t* pixels, uint32_t width, uint32_t height, uint8_t opaque) {
-    if (!pixels) return nullptr;
+    if (!pixels_given(pixels, pixels)) return nullptr;
     const auto* alpha = reinterpret_cast<const uint8_t*>(pixels + size_t{width} * height);
     SpanBlocks blocks{};
     if (!opaque) {
         auto row = [&](uint8_t* out, size_t start) { return row_spans_alpha(out, pixels, alpha, start, width); };
-        if (!spans_build(width, height, size_t{width} * 3, row, blocks)) return nullptr;
+        if (!spans_build(width, height, size_t{width} * 3, row, blocks, LOAD_TOO_WIDE_ALPHA)) return nullptr;
     }
     Image* image = image_record(pixels, IMAGE_RGB565_ALPHA, width, height, opaque ? nullptr : &blocks);
     if (!image) {

@@ -13,7 +13,8 @@
 //   alpha pictures: triples skip, blend (alpha 1..31 or above 32), solid
 //     (alpha 32); a COLOUR_KEY pixel is a skip whatever its alpha.
 //
-// Refusals: a builder returns null instead of a picture that would draw
+// Refusals (load_failure_reason, base/load_failure.h, says which): a builder
+// returns null instead of a picture that would draw
 // wrongly or not at all:
 //   - a transparent picture (opaque argument 0) wider than 255 pixels, or
 //     whose span lists exceed 65,535 bytes (the limits of one-byte counts and

@@ -1,13 +1,13 @@
 // jpeg.cpp: the JPEG decoder's file side: markers, Huffman tables, entropy
-// decoding, the MCU loop and the layer loader. The pixel stages (inverse DCT,
+// decoding, the MCU loop and the whole-picture decode the layer loader takes. The pixel stages (inverse DCT,
 // colour conversion) live in jpeg_pixels.cpp.
 #include "image/jpeg_impl.h"
 
 #include <cstdlib>
 #include <cstring>
 
+#include "base/load_failure.h"
 #include "image/image.h"
-#include "render/layer.h"
 
 const uint8_t ZIGZAG[64] = {
     0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
@@ -319,7 +319,10 @@ struct Geometry {
 // A frame of more than IMAGE_MAX_PIXELS is refused here, before any decoding.
 int frame_geometry(const JpegDecoder* d, Geometry* g) {
     if (!d->frame_seen || d->component_count < 1 || d->component_count > JPEG_MAX_COMPONENTS) return 0;
-    if (uint64_t{d->width} * d->height > IMAGE_MAX_PIXELS) return 0;
+    if (uint64_t{d->width} * d->height > IMAGE_MAX_PIXELS) {
+        load_failure_set(LOAD_TOO_LARGE);
+        return 0;
+    }
     g->hmax = g->vmax = 1;
     g->blocks = 0;
     for (int i = 0; i < d->component_count; ++i) {
@@ -347,29 +350,35 @@ int jpeg_parse_headers(JpegDecoder* decoder, JpegStream* stream) {
     decoder->restart_interval = 0;
     const uint8_t* data = stream->data;
     const size_t size = stream->size;
+    // The start-of-image marker is not examined: it only names the reason of a refusal.
+    const bool soi = data != nullptr && size >= 2 && data[0] == 0xFF && data[1] == 0xD8;
+    const auto refuse = [soi](const char* reason) {
+        load_failure_set(soi ? reason : LOAD_NOT_A_JPEG);
+        return 0;
+    };
     size_t pos = 2;  // past SOI, not examined
     for (;;) {
-        if (data == nullptr || pos + 2 > size) return 0;  // no SOS
+        if (data == nullptr || pos + 2 > size) return refuse(LOAD_TRUNCATED);  // no SOS
         const uint32_t m = read_be16(data + pos);
         pos += 2;
         if (m < MARKER_SOF0 || m > MARKER_COM) continue;
         if (m == MARKER_SOF0) {
-            if (!parse_sof0(decoder, stream, &pos)) return 0;
+            if (!parse_sof0(decoder, stream, &pos)) return refuse(LOAD_BROKEN);
         } else if (is_other_sof(m)) {
-            return 0;
+            return refuse(LOAD_UNSUPPORTED);
         } else if (m == MARKER_DHT) {
-            if (!parse_dht(decoder, stream, &pos)) return 0;
+            if (!parse_dht(decoder, stream, &pos)) return refuse(LOAD_BROKEN);
         } else if (m == MARKER_DQT) {
-            if (!parse_dqt(decoder, stream, &pos)) return 0;
+            if (!parse_dqt(decoder, stream, &pos)) return refuse(LOAD_BROKEN);
         } else if (m == MARKER_DRI) {
-            if (pos + 4 > size) return 0;
+            if (pos + 4 > size) return refuse(LOAD_TRUNCATED);
             decoder->restart_interval = static_cast<int32_t>(read_be16(data + pos + 2));
             pos += 4;
         } else if ((m >= MARKER_APP0 && m <= MARKER_APP15) || m == MARKER_COM) {
             pos = segment_end(stream, pos);
-            if (pos == 0) return 0;
+            if (pos == 0) return refuse(LOAD_TRUNCATED);
         } else if (m == MARKER_SOS) {
-            return parse_sos(decoder, stream, pos);
+            return parse_sos(decoder, stream, pos) ? 1 : refuse(LOAD_BROKEN);
         }
         // Any other marker carries no length we use: its contents are walked
         // two bytes at a time like everything else.
@@ -599,6 +608,7 @@ int decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* out, i
     for (int y = 0; y < decoder->height && result; y += mcu_height) {
         for (int x = 0; x < decoder->width; x += mcu_width) {
             if (!decode_mcu(s, predictors, block, samples, r) || ran_out(r)) {
+                if (ran_out(r)) load_failure_set(LOAD_TRUNCATED);
                 result = 0;
                 break;
             }
@@ -629,6 +639,7 @@ int decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* out, i
     stream->bits = 0;
     stream->count = 0;
     *rows_begun = (decoder->height + mcu_height - 1) / mcu_height;
+    if (result && r.pos > r.size) load_failure_set(LOAD_TRUNCATED);  // no room for the end of image
     return result && r.pos <= r.size;
 }
 
@@ -640,42 +651,68 @@ int jpeg_decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* o
     return decode_scan(decoder, stream, out, out_width, out_height, &rows_begun);
 }
 
+namespace {
+
+// A scan that failed after the headers were read: broken, unless an earlier step said more.
+int scan_refused() {
+    if (*load_failure_reason() == '\0') load_failure_set(LOAD_BROKEN);
+    return 0;
+}
+
+}  // namespace
+
 int jpeg_decode(const uint8_t* data, uint32_t size, uint16_t* out, int32_t out_width, int32_t out_height) {
+    load_failure_clear();
     JpegDecoder decoder{};
     JpegStream stream{data, size, 0, 0, 0};
     if (!jpeg_parse_headers(&decoder, &stream)) return 0;
-    return jpeg_decode_scan(&decoder, &stream, out, out_width, out_height);
+    return jpeg_decode_scan(&decoder, &stream, out, out_width, out_height) ? 1 : scan_refused();
 }
 
 // ---------------------------------------------------------------------------
-// Layers
+// The whole picture, for the layer loader
 // ---------------------------------------------------------------------------
-int layer_load_jpeg(uint8_t layer, const uint8_t* data, uint32_t size) {
-    if (layer >= LAYER_COUNT) return 0;
-    layer_free(layer);
+uint16_t* jpeg_decode_whole(const uint8_t* data, uint32_t size, int16_t* out_width, int16_t* out_height) {
+    load_failure_clear();
     JpegDecoder decoder{};
     JpegStream stream{data, size, 0, 0, 0};
-    if (!jpeg_parse_headers(&decoder, &stream)) return 0;
+    if (!jpeg_parse_headers(&decoder, &stream)) return nullptr;
     const int width = decoder.width, height = decoder.height;
-    if (width > INT16_MAX || height > INT16_MAX) return 0;
+    if (width > INT16_MAX || height > INT16_MAX) {
+        load_failure_set(LOAD_TOO_LARGE);
+        return nullptr;
+    }
     // Every block takes at least two bits (a DC and an end-of-block code), so
     // data too short for the picture is refused before its pixels are allocated.
     Geometry g;
-    if (!frame_geometry(&decoder, &g)) return 0;
+    if (!frame_geometry(&decoder, &g)) {
+        scan_refused();
+        return nullptr;
+    }
     const int32_t mcu_rows = (height + g.vmax * 8 - 1) / (g.vmax * 8);
     const uint64_t mcus = static_cast<uint64_t>((width + g.hmax * 8 - 1) / (g.hmax * 8)) *
                           static_cast<uint64_t>(mcu_rows);
-    if ((static_cast<uint64_t>(size) - stream.pos) * 4 < mcus * static_cast<uint64_t>(g.blocks)) return 0;
+    if ((static_cast<uint64_t>(size) - stream.pos) * 4 < mcus * static_cast<uint64_t>(g.blocks)) {
+        load_failure_set(LOAD_TRUNCATED);
+        return nullptr;
+    }
     // Cleared, so pixels outside whole MCUs come out black rather than undefined.
     auto* pixels = static_cast<uint16_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 2));
-    if (pixels == nullptr) return 0;
+    if (pixels == nullptr) {
+        load_failure_set(LOAD_NO_MEMORY);
+        return nullptr;
+    }
     // A scan cut short by an end of image before its last MCU row would pass a
     // mostly empty picture as a whole one: refused.
     int32_t rows_begun = 0;
-    if (!decode_scan(&decoder, &stream, pixels, width, height, &rows_begun) || rows_begun < mcu_rows) {
+    const int scanned = decode_scan(&decoder, &stream, pixels, width, height, &rows_begun);
+    if (!scanned || rows_begun < mcu_rows) {
+        if (scanned) load_failure_set(LOAD_TRUNCATED);  // an end of image before the last MCU row
+        scan_refused();
         std::free(pixels);
-        return 0;
+        return nullptr;
     }
-    layer_adopt_rgb565(layer, pixels, static_cast<int16_t>(width), static_cast<int16_t>(height), 1, 0);
-    return 1;
+    *out_width = static_cast<int16_t>(width);
+    *out_height = static_cast<int16_t>(height);
+    return pixels;
 }

@@ -6,19 +6,20 @@
 // Other kinds of file (progressive, arithmetic coded) fail cleanly.
 //
 // Every entry point takes the file's byte count and never reads past it:
-// input outside the subset, or a file that ends too early, fails with 0.
+// input outside the subset, or a file that ends too early, fails with 0 (or
+// null), and load_failure_reason (base/load_failure.h) says why.
 // Only whole MCUs that lie inside the output are drawn; nothing is written
 // outside the output buffer. The file must stay in place during a decode;
-// the caller keeps owning it (layer_load_jpeg copies the pixels into a bitmap
-// the layer owns).
+// the caller keeps owning it (jpeg_decode_whole decodes into a new block,
+// which layer_load_jpeg gives to the layer).
 //
 // Pixel limit: a frame of more than IMAGE_MAX_PIXELS (image/image.h) is
 // refused by every entry point from its SOF0 size, before anything is
-// decoded or allocated; layer_load_jpeg also refuses data too short to hold
+// decoded or allocated; jpeg_decode_whole also refuses data too short to hold
 // two bits per block of the frame.
 //
 // An end of image at a restart point stops the scan early. jpeg_decode still
-// returns 1 with the MCUs drawn so far; layer_load_jpeg refuses a scan that
+// returns 1 with the MCUs drawn so far; jpeg_decode_whole refuses a scan that
 // stopped before its last MCU row, so a cut file never loads as a whole
 // picture (within the last row, the missing MCUs stay black).
 #pragma once
@@ -29,9 +30,11 @@
 // Calls
 // ---------------------------------------------------------------------------
 
-// Decode a JPEG file in memory into a new RGB565 bitmap on `layer`; 1 on success, 0 leaves the layer inactive
-// (also for a frame over the pixel limit or a scan that ends before its last MCU row).
-int layer_load_jpeg(uint8_t layer, const uint8_t* data, uint32_t size);
+// Decode a whole JPEG file into a new std::malloc block of width x height RGB565 pixels (the caller's,
+// released with std::free) and set *width and *height; null when it fails (also for a frame over the
+// pixel limit or 32767 pixels a side, data too short for its blocks, or a scan that ends before its last
+// MCU row). What layer_load_jpeg (render/layer_load.h) adopts.
+uint16_t* jpeg_decode_whole(const uint8_t* data, uint32_t size, int16_t* width, int16_t* height);
 
 // Decode a JPEG file into out (out_width x out_height RGB565); 1 when the whole scan was decoded.
 int jpeg_decode(const uint8_t* data, uint32_t size, uint16_t* out, int32_t out_width, int32_t out_height);

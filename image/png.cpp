@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/load_failure.h"
 #include "image/image.h"
 #include "image/png_impl.h"
-#include "text/font.h"
 
 int16_t png_width;
 int16_t png_height;
@@ -244,6 +244,9 @@ bool rows_delivered_fit(png_structp png, png_infop info, const Conversion& c) {
     return type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_RGB_ALPHA;
 }
 
+// Why read_picture refused a header it examined itself (null: the library refused it).
+const char* header_refusal;
+
 // Read the header, request the transforms, allocate the output block and read the rows.
 int read_picture(png_structp png, png_infop info, PngSource& source, uint16_t** pixels) {
     if (setjmp(png_jmpbuf(png))) return PNG_DECODE_HEADER_ERROR;
@@ -251,7 +254,11 @@ int read_picture(png_structp png, png_infop info, PngSource& source, uint16_t** 
     // chunk the engine does not use (all but IHDR, PLTE, tRNS, IDAT, IEND) is skipped unread,
     // and the library allocates no chunk larger than the file.
     const uint32_t idat = first_idat(source.data, source.size);
-    if (idat == 0) return PNG_DECODE_HEADER_ERROR;
+    header_refusal = nullptr;
+    if (idat == 0) {
+        header_refusal = LOAD_TRUNCATED;
+        return PNG_DECODE_HEADER_ERROR;
+    }
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_chunk_malloc_max(png, std::max(source.size, 1u));
     png_set_read_fn(png, &source, png_read_memory);
@@ -266,9 +273,15 @@ int read_picture(png_structp png, png_infop info, PngSource& source, uint16_t** 
     png_read_info(png, info);
     const uint32_t width = png_get_image_width(png, info);
     const uint32_t height = png_get_image_height(png, info);
-    if (uint64_t{width} * height > IMAGE_MAX_PIXELS) return PNG_DECODE_HEADER_ERROR;
+    if (uint64_t{width} * height > IMAGE_MAX_PIXELS) {
+        header_refusal = LOAD_TOO_LARGE;
+        return PNG_DECODE_HEADER_ERROR;
+    }
     // The output block is not allocated for rows the file is too short to hold.
-    if (!rows_fit(png, info, source.size - std::min(idat, source.size))) return PNG_DECODE_HEADER_ERROR;
+    if (!rows_fit(png, info, source.size - std::min(idat, source.size))) {
+        header_refusal = LOAD_TRUNCATED;
+        return PNG_DECODE_HEADER_ERROR;
+    }
 
     static Conversion conversion;  // one decode at a time, like the row buffer
     conversion.kind = CONVERT_RGB;
@@ -277,7 +290,10 @@ int read_picture(png_structp png, png_infop info, PngSource& source, uint16_t** 
     png_read_update_info(png, info);
     if (conversion.kind != CONVERT_INDEXED)
         conversion.kind = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ? CONVERT_RGBA : CONVERT_RGB;
-    if (!rows_delivered_fit(png, info, conversion)) return PNG_DECODE_HEADER_ERROR;
+    if (!rows_delivered_fit(png, info, conversion)) {
+        header_refusal = LOAD_TOO_LARGE;  // rows wider than the row buffer
+        return PNG_DECODE_HEADER_ERROR;
+    }
 
     const bool alpha = conversion.kind == CONVERT_INDEXED ? conversion.with_alpha != 0 : conversion.kind == CONVERT_RGBA;
     const size_t count = size_t{width} * height;
@@ -305,19 +321,48 @@ void png_read_memory(png_structp png, png_bytep destination, size_t length) {
     if (copied < length) png_error(png, "data ended");
 }
 
+namespace {
+
+// Record why a decode of the source ended with status (nothing for PNG_DECODE_OK); the status.
+int decode_status(int status, const PngSource& source) {
+    if (status == PNG_DECODE_OK) return status;
+    static constexpr uint8_t SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    const bool signed_png = source.data != nullptr && source.size >= 8 && std::memcmp(source.data, SIGNATURE, 8) == 0;
+    const bool ran_out = source.position >= source.size;
+    const char* reason = LOAD_NO_MEMORY;  // no read or info structure, no output block
+    if (status == PNG_DECODE_HEADER_ERROR) {
+        // A header over the user limits is refused by the library itself.
+        const bool over_limits = source.size >= 24 && (read_be32(source.data + 16) > MAX_WIDTH ||
+                                                       read_be32(source.data + 20) > MAX_HEIGHT);
+        reason = !signed_png ? LOAD_NOT_A_PNG
+                 : header_refusal != nullptr ? header_refusal
+                 : over_limits ? LOAD_TOO_LARGE
+                 : ran_out ? LOAD_TRUNCATED
+                           : LOAD_BROKEN;
+    } else if (status == PNG_DECODE_ROW_ERROR) {
+        reason = ran_out ? LOAD_TRUNCATED : LOAD_BROKEN;
+    }
+    load_failure_set(reason);
+    return status;
+}
+
+}  // namespace
+
 int png_decode(uint16_t** pixels, const uint8_t* data, int32_t size) {
+    load_failure_clear();
     PngSource source{data, data != nullptr ? static_cast<uint32_t>(std::max(size, 0)) : 0u, 8};
     png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning, nullptr,
                                                 library_allocate, library_release);
-    if (png == nullptr) return PNG_DECODE_NO_READ_STRUCT;
+    if (png == nullptr) return decode_status(PNG_DECODE_NO_READ_STRUCT, source);
     png_infop info = png_create_info_struct(png);
     if (info == nullptr) {
         png_destroy_read_struct(&png, nullptr, nullptr);
-        return PNG_DECODE_NO_INFO_STRUCT;
+        return decode_status(PNG_DECODE_NO_INFO_STRUCT, source);
     }
+    header_refusal = nullptr;
     const int status = read_picture(png, info, source, pixels);
     png_destroy_read_struct(&png, &info, nullptr);
-    return status;
+    return decode_status(status, source);
 }
 
 void png_release(uint16_t* pixels) { std::free(pixels); }
@@ -342,16 +387,4 @@ Image* image_from_png(const uint8_t* data, int32_t size) {
                                  : image_make_keyed(block, w, h, png_opaque);
     if (image == nullptr) png_release(block);  // the builder refused the block: it is still ours
     return image;
-}
-
-Font* font_load_png(uint8_t slot, const uint8_t* data, int32_t size) {
-    uint16_t* block = decode_block(data, size);
-    if (block == nullptr) return nullptr;
-    const auto w = static_cast<uint32_t>(png_width), h = static_cast<uint32_t>(png_height);
-    const auto* alpha = reinterpret_cast<const uint8_t*>(block + size_t{w} * h);
-    // The font builders copy what they keep.
-    Font* font = png_has_alpha ? font_from_sheet_alpha(slot, block, alpha, w, h)
-                               : font_from_sheet_keyed(slot, block, w, h);
-    png_release(block);
-    return font;
 }

@@ -33,11 +33,12 @@
 // the library reads fails the decode; the compressed stream's own checksum
 // (over the far larger inflated rows) is not checked a second time.
 //
-// Failures: png_decode returns a PNG_DECODE_ status; the library prints
+// Failures: png_decode returns a PNG_DECODE_ status, and load_failure_reason
+// (base/load_failure.h) says why in words; the library prints
 // nothing, its errors and warnings go to our own handlers. The library's
 // structures are released on every exit. An output block png_decode
 // allocated is stored in *pixels at once, so after a failure in the rows it
-// is the caller's to release with png_release; the loaders below release it
+// is the caller's to release with png_release; image_from_png and font_load_png (text/font_load.h) release it
 // themselves and leave nothing allocated when they return null.
 //
 // Results: png_width, png_height and png_has_alpha are set once a picture's
@@ -54,7 +55,6 @@
 #include <cstdint>
 
 struct Image;
-struct Font;
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -77,8 +77,6 @@ int png_decode(uint16_t** pixels, const uint8_t* data, int32_t size);
 void png_release(uint16_t* pixels);
 // A new Image over the decoded block (IMAGE_RGB565_ALPHA with alpha, else IMAGE_RGB565); null on failure.
 Image* image_from_png(const uint8_t* data, int32_t size);
-// Decode a font sheet into font slot `slot` (its alpha plane as the glyphs' opacity); null on failure.
-Font* font_load_png(uint8_t slot, const uint8_t* data, int32_t size);
 
 // Seam for tests: where the PNG library's own memory comes from (not the output
 // block). Null members mean std::malloc and std::free.

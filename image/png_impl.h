@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "image/memory_source.h"
+#include "image/memory_source_impl.h"
 
 constexpr int PNG_ROW_BUFFER_SIZE = 8192;  // one delivered row: 4 bytes per pixel with alpha, 3 without
 extern uint8_t PNG_ROW_BUFFER[PNG_ROW_BUFFER_SIZE];  // the row the library delivers (one decode at a time)

@@ -1,5 +1,5 @@
 // events.cpp: the event pump that turns SDL events into RawInput.
-#include "platform/events.h"
+#include "platform/events_impl.h"
 
 #include <SDL/SDL.h>
 

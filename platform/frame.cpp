@@ -7,24 +7,21 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "platform/events.h"
+#include "platform/events_impl.h"
 #include "platform/input.h"
-#include "platform/nap.h"
-#include "platform/snap_watch.h"
-#include "platform/window.h"
+#include "platform/nap_impl.h"
+#include "platform/snap_watch_impl.h"
+#include "platform/window_impl.h"
 #include "render/layer.h"
 #include "render/sprite.h"
 #include "text/console.h"
 
-alignas(16) uint16_t ScreenBuffer[SCREEN_WIDTH * SCREEN_HEIGHT_MAX];
-uint16_t screen_height = 320;
 uint8_t window_doubled = 1;
 int16_t border_width, border_height;
 uint8_t auto_compose = 1;
 uint8_t show_fps = 1;
 uint32_t frame_rate = 40;
 uint32_t frame_period = 25;
-uint32_t measured_fps = 40;
 uint32_t next_deadline;
 uint32_t fps_samples[FPS_SAMPLE_COUNT];
 FrameTimer frame_timers[FRAME_TIMER_COUNT];

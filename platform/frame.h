@@ -23,14 +23,15 @@
 
 #include <cstdint>
 
+#include "base/frame_rate.h"  // measured_fps
+#include "base/screen.h"      // the ScreenBuffer, SCREEN_WIDTH, screen_height
+
 union SDL_Event;
 struct Image;
 
 // ---------------------------------------------------------------------------
 // Constants
 // ---------------------------------------------------------------------------
-constexpr int SCREEN_WIDTH = 240;
-constexpr int SCREEN_HEIGHT_MAX = 320;
 constexpr int FRAME_TIMER_COUNT = 16;
 constexpr int FPS_SAMPLE_COUNT = 64;
 
@@ -113,15 +114,12 @@ struct FrameSeams {
 // ---------------------------------------------------------------------------
 // Globals
 // ---------------------------------------------------------------------------
-extern uint16_t ScreenBuffer[SCREEN_WIDTH * SCREEN_HEIGHT_MAX];
-extern uint16_t screen_height;      // 320
 extern uint8_t window_doubled;      // 1 = 480 x 640 window, every pixel 2 x 2
 extern int16_t border_width, border_height;  // window decorations: outer size minus client size
 extern uint8_t auto_compose;        // 1 = frame_sync composes the scene
 extern uint8_t show_fps;            // 1 = print measured_fps in the top-left corner
 extern uint32_t frame_rate;         // target frames per second
 extern uint32_t frame_period;       // milliseconds per frame
-extern uint32_t measured_fps;       // averaged over the last 64 frames
 extern uint32_t next_deadline;      // get_ticks time at which the next frame is shown
 extern uint32_t fps_samples[FPS_SAMPLE_COUNT];  // ring of per-frame samples (frame_fps_sample)
 extern FrameTimer frame_timers[FRAME_TIMER_COUNT];

@@ -2,6 +2,6 @@
 // shorter than its timer tick: the rest of the time slice is given up.
 #include <SDL/SDL.h>
 
-#include "platform/nap.h"
+#include "platform/nap_impl.h"
 
 void frame_nap() { SDL_Delay(0); }

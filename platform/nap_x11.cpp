@@ -1,7 +1,7 @@
 // nap_x11.cpp: the frame loop's short sleep on Linux and other POSIX desktops.
 #include <time.h>
 
-#include "platform/nap.h"
+#include "platform/nap_impl.h"
 
 namespace {
 constexpr long NAP_NS = 250000;  // a quarter of a millisecond: at most four wake-ups before a deadline

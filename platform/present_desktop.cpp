@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/frame.h"
-#include "platform/video.h"
+#include "platform/video_impl.h"
 
 namespace {
 

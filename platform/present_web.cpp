@@ -7,7 +7,7 @@
 #include <bit>
 
 #include "platform/frame.h"
-#include "platform/video.h"
+#include "platform/video_impl.h"
 
 namespace {
 

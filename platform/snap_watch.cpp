@@ -1,8 +1,8 @@
 // snap_watch.cpp: a window left at a size of its own is snapped once it settles.
-#include "platform/snap_watch.h"
+#include "platform/snap_watch_impl.h"
 
 #include "platform/frame.h"
-#include "platform/window.h"
+#include "platform/window_impl.h"
 
 namespace {
 

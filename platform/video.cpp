@@ -1,6 +1,6 @@
 // video.cpp: SDL video start-up and the present step around the pixel
 // conversion (present_*.cpp, one per kind of video surface).
-#include "platform/video.h"
+#include "platform/video_impl.h"
 
 #include <SDL/SDL.h>
 
@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "platform/frame.h"
-#include "platform/window.h"
+#include "platform/window_impl.h"
 
 SDL_Surface* video_surface;
 

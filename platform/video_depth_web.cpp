@@ -1,5 +1,5 @@
 // video_depth_web.cpp: the video surface's depth in the browser: the canvas
 // is always 32 bits a pixel (present_web.cpp), whatever depth is asked for.
-#include "platform/video.h"
+#include "platform/video_impl.h"
 
 int video_mode_bits(const SDL_PixelFormat*) { return VIDEO_BITS; }

@@ -2,6 +2,6 @@
 // bits. The window system widens the 16-bit pixels itself when it shows
 // them, by a rule of its own, which the engine's conversion would have to
 // match pixel for pixel before it could take the display's format.
-#include "platform/video.h"
+#include "platform/video_impl.h"
 
 int video_mode_bits(const SDL_PixelFormat*) { return VIDEO_BITS; }

@@ -4,7 +4,7 @@
 // other gets the 16-bit surface SDL converts at each flip.
 #include <SDL/SDL.h>
 
-#include "platform/video.h"
+#include "platform/video_impl.h"
 
 int video_mode_bits(const SDL_PixelFormat* display) {
     return display != nullptr && display->BytesPerPixel == 4 ? 32 : VIDEO_BITS;

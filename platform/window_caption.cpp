@@ -2,7 +2,6 @@
 // the same on every platform.
 #include <cstring>
 
-#include "platform/window.h"
 #include "platform/window_impl.h"
 
 void window_caption_from_path(const char* path, char* caption, size_t size) {

@@ -8,8 +8,7 @@
 #include <SDL/SDL.h>
 
 #include "platform/frame.h"
-#include "platform/video.h"
-#include "platform/window.h"
+#include "platform/video_impl.h"
 #include "platform/window_impl.h"
 
 uintptr_t window_handle;

@@ -1,14 +1,13 @@
 // window_win32.cpp: the window-system layer on Windows, through the window
 // handle SDL reports and the thread's own message queue.
-#include "platform/window.h"
+#include "platform/window_impl.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
 #include <windows.h>
 
 #include "platform/frame.h"
-#include "platform/video.h"
-#include "platform/window_impl.h"
+#include "platform/video_impl.h"
 
 uintptr_t window_handle;
 // Windows takes a slash for a backslash in paths.

@@ -1,5 +1,5 @@
 // window_x11.cpp: the window-system layer, on X11 through the window SDL reports.
-#include "platform/window.h"
+#include "platform/window_impl.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
@@ -16,8 +16,7 @@
 
 #include "image/image.h"
 
-#include "platform/video.h"
-#include "platform/window_impl.h"
+#include "platform/video_impl.h"
 
 uintptr_t window_handle;
 const char WINDOW_PATH_SEPARATORS[] = "/";

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/frame.h"
+#include "base/screen.h"
 #include "render/blit_impl.h"
 #include "render/layer.h"
 #include "render/sprite.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/frame.h"
+#include "base/screen.h"
 #include "render/blit.h"
 
 namespace blit_detail {

@@ -9,12 +9,11 @@
 #include <cwchar>
 
 #include "image/image.h"
-#include "platform/frame.h"
+#include "base/screen.h"
 #include "render/blit.h"
 #include "render/sprite.h"
 #include "render/tilemap.h"
 #include "render/vector.h"
-#include "text/text.h"
 
 Layer layers[LAYER_COUNT];
 ClipRect clip_rects[CLIP_COUNT];
@@ -26,6 +25,7 @@ uint8_t fade_level = 32;
 uint16_t fade_depth;
 uint16_t background_colour;
 uint8_t clear_background;
+LayerKindSeams text_layer_seams;
 void (*layer_render_hook)(int layer);
 
 namespace {
@@ -144,7 +144,7 @@ void layer_free(int index) {
             layer.pixels = nullptr;
             layer.palette = nullptr;
         } else if (layer.kind == LAYER_TEXT) {
-            text_layer_clear(static_cast<uint8_t>(index));
+            if (text_layer_seams.release != nullptr) text_layer_seams.release(static_cast<uint8_t>(index));
         }
     }
     // Primitives may hang on a layer of any kind, even a free one.
@@ -353,7 +353,7 @@ void layer_render(int index) {
             tilemap_render(index);
             break;
         case LAYER_TEXT:
-            text_layer_render(static_cast<uint8_t>(index));
+            if (text_layer_seams.render != nullptr) text_layer_seams.render(static_cast<uint8_t>(index));
             break;
         default:  // vector layers draw through the hook
             break;

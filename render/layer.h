@@ -111,6 +111,16 @@ struct LayerDesc {
     uint32_t kind, format, width, height, tile_width, tile_height;
 };
 
+// How the compositor draws and layer_free releases a layer of a kind built
+// above the compositor: text layers (text/text.h), whose calls
+// text_layer_create puts here. A null member draws or releases nothing.
+//   render   draw the layer into the ScreenBuffer through its clip
+//   release  release what the layer owns (its text items' glyph arrays)
+struct LayerKindSeams {
+    void (*render)(uint8_t layer);
+    void (*release)(uint8_t layer);
+};
+
 struct ClipRect {
     int16_t x0, y0, x1, y1;  // inclusive
 };
@@ -136,4 +146,5 @@ extern uint8_t fade_level;          // 32 = no fade, 0 = solid fade_colour
 extern uint16_t fade_depth;         // depth at which the fade overlay is drawn
 extern uint16_t background_colour;  // colour the viewport is cleared to
 extern uint8_t clear_background;    // 1 = compose_frame clears the viewport first
+extern LayerKindSeams text_layer_seams;  // LAYER_TEXT layers, set by text_layer_create
 extern void (*layer_render_hook)(int layer);  // called after every layer drawn (vector layers, tests)

@@ -4,7 +4,8 @@
 #include <cstdlib>
 #include <new>
 
-#include "platform/frame.h"
+#include "base/frame_rate.h"
+#include "base/screen.h"
 #include "render/blit.h"
 #include "render/layer.h"
 #include "render/transform_impl.h"

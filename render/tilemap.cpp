@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/frame.h"
+#include "base/screen.h"
 #include "render/blit.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <algorithm>
 
 #include "image/image.h"
-#include "platform/frame.h"
+#include "base/screen.h"
 #include "render/blit.h"
 #include "render/sprite.h"
 

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "platform/frame.h"
+#include "base/screen.h"
 #include "render/vector.h"
 
 namespace vector_detail {

@@ -3,8 +3,8 @@
 
 #include <cstring>
 
-#include "platform/regular_file.h"
-#include "save/save_fs.h"
+#include "base/regular_file.h"
+#include "save/save_fs_impl.h"
 
 namespace {
 

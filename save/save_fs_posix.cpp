@@ -1,5 +1,5 @@
 // save_fs_posix.cpp: fsync of a file and of its folder, rename over an existing file.
-#include "save/save_fs.h"
+#include "save/save_fs_impl.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/path.h"
+#include "base/path.h"
 
 // fsync of the stream's descriptor.
 int save_fs_sync(std::FILE* stream) { return fsync(fileno(stream)) == 0 ? 0 : -1; }

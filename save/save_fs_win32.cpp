@@ -1,6 +1,6 @@
 // save_fs_win32.cpp: the durable save on Windows: the C runtime's commit of a
 // file to the disk, a move that replaces an existing file, and no folder sync.
-#include "save/save_fs.h"
+#include "save/save_fs_impl.h"
 
 #include <io.h>
 #include <windows.h>

@@ -1,4 +1,4 @@
 // save_saved_desktop.cpp: on the desktop a synced save file is already kept.
-#include "save/save_fs.h"
+#include "save/save_fs_impl.h"
 
 void save_fs_saved(const char*) {}

@@ -3,7 +3,7 @@
 // every save through Module.onFileSaved (see platform/web/page.js).
 #include <emscripten.h>
 
-#include "save/save_fs.h"
+#include "save/save_fs_impl.h"
 
 void save_fs_saved(const char* path) {
     EM_ASM({ if (Module.onFileSaved) Module.onFileSaved(UTF8ToString($0)); }, path);

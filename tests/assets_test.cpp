@@ -18,6 +18,7 @@
 #include "image/gif.h"
 #include "image/image.h"
 #include "render/layer.h"
+#include "render/layer_load.h"
 
 namespace {
 

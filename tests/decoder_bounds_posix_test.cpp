@@ -24,7 +24,9 @@
 #include "png_fixtures.h"
 #include "render/layer.h"
 #include "support/engine_reset.h"
+#include "render/layer_load.h"
 #include "text/font.h"
+#include "text/font_load.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/events.h"
+#include "platform/events_impl.h"
 #include "platform/frame.h"
 #include "platform/input.h"
-#include "platform/video.h"
-#include "platform/window.h"
+#include "platform/video_impl.h"
+#include "platform/window_impl.h"
 #include "render/layer.h"
 #include "virtual_clock.h"
 #include "support/engine_reset.h"

@@ -22,7 +22,9 @@
 #include "image/image.h"
 #include "platform/frame.h"
 #include "render/layer.h"
+#include "render/layer_load.h"
 #include "text/font.h"
+#include "text/font_load.h"
 #include "support/engine_reset.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "image/jpeg_impl.h"
 #include "jpeg_fixtures.h"
 #include "render/layer.h"
+#include "render/layer_load.h"
 
 using namespace jpeg_fixtures;
 

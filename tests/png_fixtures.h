@@ -1,4 +1,5 @@
-// png_fixtures.h: PNG files made in memory with the PNG library's writer,
+// png_fixtures.h: PNG files made in memory with the project's PNG writer
+// (tools/common/png_write.h),
 // for the PNG tests, the PNG benchmark and the fuzz seed corpus.
 #pragma once
 
@@ -9,6 +10,8 @@
 #include <csetjmp>
 #include <cstdint>
 #include <vector>
+
+#include "tools/common/png_write.h"
 
 namespace png_fixtures {
 
@@ -28,45 +31,28 @@ struct Picture {
     bool header_only = false;            // stop after the header: no image data, no end
 };
 
-inline void write_bytes(png_structp png, png_bytep data, size_t length) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-inline void flush_nothing(png_structp) {}
-[[noreturn]] inline void writer_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-inline void writer_warning(png_structp, png_const_charp) {}
-
-// Write the picture's chunks; false when the writer refused it.
-inline bool write_chunks(png_structp png, png_infop info, const Picture& p, std::vector<png_bytep>& rows) {
-    if (setjmp(png_jmpbuf(png))) return false;
-    png_set_IHDR(png, info, p.width, p.height, p.bit_depth, p.colour_type,
-                 p.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (!p.palette.empty()) png_set_PLTE(png, info, p.palette.data(), static_cast<int>(p.palette.size()));
-    if (!p.palette_alpha.empty()) {
-        png_set_tRNS(png, info, p.palette_alpha.data(), static_cast<int>(p.palette_alpha.size()), nullptr);
-    }
-    if (p.key_colour) png_set_tRNS(png, info, nullptr, 0, &p.key);
-    png_write_info(png, info);
-    if (p.header_only) return true;
-    if (p.interlace) png_set_interlace_handling(png);
-    png_write_image(png, rows.data());
-    png_write_end(png, info);
-    return true;
-}
-
-// Encode `p`; an empty result means the writer refused it.
+// Encode `p` with the project's PNG writer; an empty result means the writer refused it.
 inline std::vector<uint8_t> encode(const Picture& p) {
+    const size_t stride = p.rows.empty() ? 0 : p.rows[0].size();
+    std::vector<uint8_t> block(stride * std::max<size_t>(p.height, p.rows.size()));
+    for (size_t y = 0; y < p.rows.size(); ++y)
+        std::copy_n(p.rows[y].begin(), std::min(stride, p.rows[y].size()), block.begin() + y * stride);
+    PngPicture picture;
+    picture.width = p.width;
+    picture.height = p.height;
+    picture.colour_type = p.colour_type;
+    picture.bit_depth = p.bit_depth;
+    picture.rows = block.data();
+    picture.stride = stride;
+    picture.palette = p.palette.empty() ? nullptr : p.palette.data();
+    picture.palette_count = static_cast<int>(p.palette.size());
+    picture.palette_alpha = p.palette_alpha.empty() ? nullptr : p.palette_alpha.data();
+    picture.palette_alpha_count = static_cast<int>(p.palette_alpha.size());
+    picture.key = p.key_colour ? &p.key : nullptr;
+    picture.interlace = p.interlace;
+    picture.header_only = p.header_only;
     std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, writer_error, writer_warning);
-    if (png == nullptr) return {};
-    png_infop info = png_create_info_struct(png);
-    std::vector<png_bytep> rows;
-    for (const auto& r : p.rows) rows.push_back(const_cast<png_bytep>(r.data()));
-    png_set_write_fn(png, &out, write_bytes, flush_nothing);
-    const bool ok = info != nullptr && write_chunks(png, info, p, rows);
-    png_destroy_write_struct(&png, &info);
-    if (!ok) out.clear();
+    png_encode(picture, out);
     return out;
 }
 

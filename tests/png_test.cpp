@@ -25,6 +25,7 @@
 #include "render/blit.h"
 #include "render/layer.h"
 #include "text/font.h"
+#include "text/font_load.h"
 #include "text/text.h"
 #include "support/engine_reset.h"
 
@@ -610,8 +611,8 @@ bool read_raises(png_structp png, uint8_t* out, size_t n) {
 TEST(PngBrokenTest, ReadingPastTheEndRaisesALibraryError) {
     const uint8_t bytes[12] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4};
     PngSource source{bytes, 12, 8};  // the signature is skipped
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_fixtures::writer_error,
-                                             png_fixtures::writer_warning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_write_detail::refuse,
+                                             png_write_detail::quiet);
     ASSERT_NE(png, nullptr);
     png_set_read_fn(png, &source, png_read_memory);
     uint8_t out[4] = {};

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/snap_watch.h"
+#include "platform/snap_watch_impl.h"
 
 namespace {
 

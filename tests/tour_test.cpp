@@ -437,9 +437,9 @@ TEST_F(TourTest, BrowserShowsThePicturesAndRefusesTheRest) {
         {"b_photo.jpg", PICTURE_JPEG, REFUSAL_NONE, 240, 136, ""},
         {"c_glow.png", PICTURE_PNG, REFUSAL_NONE, 96, 96, ""},
         {"d_empty.gif", PICTURE_REFUSED, REFUSAL_NOT_A_PICTURE, 0, 0, "not a picture the engine reads"},
-        {"e_cut.jpg", PICTURE_REFUSED, REFUSAL_NOT_A_PICTURE, 0, 0, "not a picture the engine reads"},
+        {"e_cut.jpg", PICTURE_REFUSED, REFUSAL_DECODER, 0, 0, "data ends early"},
         {"f_notes.txt", PICTURE_REFUSED, REFUSAL_NOT_A_PICTURE, 0, 0, "not a picture the engine reads"},
-        {"g_sheet.png", PICTURE_REFUSED, REFUSAL_TOO_WIDE_ALPHA, 0, 0, "too wide for a soft-alpha picture (255 pixels at most)"},
+        {"g_sheet.png", PICTURE_REFUSED, REFUSAL_DECODER, 0, 0, "too wide for a soft-alpha picture"},
         {"h_folder", PICTURE_REFUSED, REFUSAL_NOT_A_FILE, 0, 0, "not a file (a folder, a pipe or a device)"},
     };
     constexpr int COUNT = static_cast<int>(std::size(expected));

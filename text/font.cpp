@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/load_failure.h"
 #include "image/image.h"
 
 Font* fonts[FONT_COUNT];
@@ -127,13 +128,20 @@ void copy_glyphs(const Sheet& sheet, const SheetGrid& g, uint32_t glyph_height, 
     }
 }
 
+// Record why a sheet was refused; null.
+Font* font_refused(const char* reason) {
+    load_failure_set(reason);
+    return nullptr;
+}
+
 // Cut a sheet into slot `slot`: measure, allocate the tables and glyphs, copy,
 // then replace what the slot held. Null, the slot untouched, on any failure.
 template <typename Sheet>
 Font* cut_sheet(uint8_t slot, const Sheet& sheet, uint32_t width, uint32_t height, uint8_t has_alpha) {
-    if (slot < BUILTIN_FONT_COUNT || slot >= FONT_COUNT || !sheet.pixels) return nullptr;
+    if (slot < BUILTIN_FONT_COUNT || slot >= FONT_COUNT) return font_refused(LOAD_NO_SLOT);
+    if (!sheet.pixels) return font_refused(LOAD_NO_PIXELS);
     const SheetGrid g{width, height, width / FONT_SHEET_COLUMNS};
-    if (g.s > MAX_SHEET_CELL) return nullptr;
+    if (g.s > MAX_SHEET_CELL) return font_refused(LOAD_TOO_LARGE);
     const uint32_t glyph_height = measure_glyph_height(sheet, g);
 
     auto* widths = static_cast<int8_t*>(alloc_zeroed(256 * sizeof(int8_t)));
@@ -150,7 +158,7 @@ Font* cut_sheet(uint8_t slot, const Sheet& sheet, uint32_t width, uint32_t heigh
         std::free(widths);
         std::free(offsets);
         std::free(font);
-        return nullptr;
+        return font_refused(LOAD_NO_MEMORY);
     }
     copy_glyphs(sheet, g, glyph_height, widths, offsets, glyphs);
 
@@ -193,12 +201,14 @@ void font_expand_builtin(uint8_t font) {
 }
 
 Font* font_from_sheet_keyed(uint8_t slot, const uint16_t* pixels, uint32_t width, uint32_t height) {
+    load_failure_clear();
     return cut_sheet(slot, SheetKeyed{pixels}, width, height, 0);
 }
 
 Font* font_from_sheet_alpha(uint8_t slot, const uint16_t* pixels, const uint8_t* alpha, uint32_t width,
                             uint32_t height) {
-    if (!alpha) return nullptr;
+    load_failure_clear();
+    if (!alpha) return font_refused(LOAD_NO_PIXELS);
     return cut_sheet(slot, SheetAlpha{pixels, alpha}, width, height, 1);
 }
 

@@ -153,6 +153,8 @@ int32_t text_layout(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* 
 
 uint8_t text_layer_create(uint8_t layer) {
     if (layer >= LAYER_COUNT) return layer;
+    // The compositor sits below text: it draws and releases text layers through these.
+    text_layer_seams = {text_layer_render, text_layer_clear};
     if (!text_items[layer]) {
         const std::size_t bytes = TEXT_ITEMS_PER_LAYER * sizeof(TextItem);
         text_items[layer] = static_cast<TextItem*>(text_alloc(bytes));

@@ -1,8 +1,11 @@
 #!/bin/sh
-# Builds and runs the whole suite twice, from the presets in CMakePresets.json:
-# `test` (optimised) and `asan` (AddressSanitizer + UndefinedBehaviorSanitizer);
-# then each fuzz target for a short while. Counts come from CTest's JUnit
-# report; ends with "N passed, N failed, N skipped". A test that cannot run
+# The whole suite (make test), in this order so that a broken unit test shows
+# within the first minutes: the `test` preset's build (optimised) and its
+# CTest suite but for the browser test; the browser build with its unit tests
+# under Node, then the browser test; the `asan` preset's build
+# (AddressSanitizer + UndefinedBehaviorSanitizer) and its suite; each fuzz
+# target for a short while; the Windows build under Wine. Counts come from
+# CTest's JUnit reports; ends with "N passed, N failed, N skipped". A test that cannot run
 # here prints "SKIP: why" and exits 77; it counts as skipped, never as passed.
 # Builds print a line per phase (tools/phase.sh) and keep their output in
 # log files; CTest's full output goes to <build>/ctest.log, and only the
@@ -22,13 +25,26 @@ GTEST_RANDOM_SEED=${GTEST_RANDOM_SEED:-$(( $(od -An -N2 -tu2 /dev/urandom | tr -
 export GTEST_RANDOM_SEED
 # CTest in a build folder, its output in <dir>/ctest.log: shows what failed
 # and the summary, not a line per passing test.
+# (The folder has a name of its own: the callers' $dir is theirs.)
 ctest_quiet() {
-  dir=$1; shift
-  ctest --test-dir "$dir" -j "$JOBS" --output-on-failure "$@" >"$dir/ctest.log" 2>&1
+  ctest_dir=$1; shift
+  ctest --test-dir "$ctest_dir" -j "$JOBS" --output-on-failure "$@" >"$ctest_dir/ctest.log" 2>&1
   st=$?
-  grep -Ev '^ *Start +[0-9]+:|Test +#[0-9]+: .* Passed|^Internal ctest changing|^Test project' "$dir/ctest.log" |
+  grep -Ev '^ *Start +[0-9]+:|Test +#[0-9]+: .* Passed|^Internal ctest changing|^Test project' "$ctest_dir/ctest.log" |
     sed '/^$/N;/^\n$/D'
   return $st
+}
+# Add a CTest JUnit report's totals to the counts; false when there is none.
+# The report's opening testsuite element (over several lines) carries them.
+count_report() {
+  head=$(head -n 12 "$1" 2>/dev/null | tr '\n\t' '  ')
+  total=$(echo "$head" | sed -n 's/.*<testsuite [^>]* tests="\([0-9]*\)".*/\1/p')
+  bad=$(echo "$head" | sed -n 's/.*<testsuite [^>]* failures="\([0-9]*\)".*/\1/p')
+  skip=$(echo "$head" | sed -n 's/.*<testsuite [^>]* skipped="\([0-9]*\)".*/\1/p')
+  [ -n "$total" ] && [ -n "$bad" ] && [ -n "$skip" ] || return 1
+  passed=$((passed + total - bad - skip))
+  failed=$((failed + bad))
+  skipped=$((skipped + skip))
 }
 # A section's heading, with the time taken so far.
 section() {
@@ -39,18 +55,6 @@ section() {
 # the time estimate of its line.
 cpu_of() { case $1 in test) echo 130 ;; asan) echo 380 ;; esac; }
 
-# The browser build comes first: the browser test of the suites below loads
-# it, and its own unit tests run here under Node.
-if command -v emcc >/dev/null 2>&1; then
-  section "web build"
-  if tools/web/build.sh tests && ctest_quiet build-web; then
-    passed=$((passed + 1))
-  else
-    echo "the web build or its unit tests failed"; failed=$((failed + 1)); status=1
-  fi
-else
-  echo "SKIP: the web build (emcc is missing)"; skipped=$((skipped + 1))
-fi
 for preset in test asan; do
   dir="build-$preset"
   section "$preset build"
@@ -61,22 +65,32 @@ for preset in test asan; do
     status=1; failed=$((failed + 1)); continue
   fi
   junit="$dir/junit.xml"
-  rm -f "$junit"
+  rm -f "$junit" "$dir/junit-web.xml"
+  # The plain build's browser test waits for the browser build below.
+  later=""
+  [ "$preset" = test ] && later="-E ^web_browser_test$"
   [ "$preset" = test ] && echo "unit tests shuffled with seed $GTEST_RANDOM_SEED (GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED repeats the order)"
   echo "running the $preset build's tests through CTest (under a minute)..."
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    ctest_quiet "$dir" --timeout 300 --output-junit "$(pwd)/$junit" || status=1
-  # The report's opening testsuite element (over several lines) carries the totals.
-  head=$(head -n 12 "$junit" 2>/dev/null | tr '\n\t' '  ')
-  total=$(echo "$head" | sed -n 's/.*<testsuite [^>]* tests="\([0-9]*\)".*/\1/p')
-  bad=$(echo "$head" | sed -n 's/.*<testsuite [^>]* failures="\([0-9]*\)".*/\1/p')
-  skip=$(echo "$head" | sed -n 's/.*<testsuite [^>]* skipped="\([0-9]*\)".*/\1/p')
-  if [ -z "$total" ] || [ -z "$bad" ] || [ -z "$skip" ]; then
-    echo "ctest wrote no report for the $preset build"; status=1; failed=$((failed + 1)); continue
+    ctest_quiet "$dir" $later --timeout 300 --output-junit "$(pwd)/$junit" || status=1
+  count_report "$junit" || { echo "ctest wrote no report for the $preset build"; status=1; failed=$((failed + 1)); }
+  # The browser build, once the plain build's suite has run: its unit tests
+  # run under Node, then the browser test of the plain build loads the page.
+  if [ "$preset" = test ]; then
+    if command -v emcc >/dev/null 2>&1; then
+      section "web build"
+      if tools/web/build.sh tests && ctest_quiet build-web; then
+        passed=$((passed + 1))
+      else
+        echo "the web build or its unit tests failed"; failed=$((failed + 1)); status=1
+      fi
+    else
+      echo "SKIP: the web build (emcc is missing)"; skipped=$((skipped + 1))
+    fi
+    section "browser test"
+    ctest_quiet "$dir" -R '^web_browser_test$' --no-tests=error --timeout 600 --output-junit "$(pwd)/$dir/junit-web.xml" || status=1
+    count_report "$dir/junit-web.xml" || { echo "ctest wrote no report for the browser test"; status=1; failed=$((failed + 1)); }
   fi
-  passed=$((passed + total - bad - skip))
-  failed=$((failed + bad))
-  skipped=$((skipped + skip))
 done
 # Each fuzz target runs for a short while on its seed corpus.
 if ls tests/fuzz/*.cpp >/dev/null 2>&1; then

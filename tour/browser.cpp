@@ -7,11 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "base/load_failure.h"
 #include "image/gif.h"
 #include "image/image.h"
 #include "image/jpeg.h"
 #include "image/png.h"
 #include "render/layer.h"
+#include "render/layer_load.h"
 #include "tour/tour.h"
 
 Browser browser = {0, -1, 0, false, nullptr, {}};
@@ -43,6 +45,7 @@ std::string path_of(const BrowserEntry& e) { return folder_path + "/" + e.name; 
 void entry_look(BrowserEntry& e) {
     e.kind = PICTURE_UNTRIED;
     e.refusal = REFUSAL_NONE;
+    e.reason = "";
     e.width = e.height = 0;
     e.bytes = file_size_at(path_of(e).c_str());
     std::error_code error;
@@ -65,6 +68,7 @@ Image* entry_decode(BrowserEntry& e) {
         image = picture_decode(file.data, file.size, &e.kind, &e.refusal);
     else
         e.kind = PICTURE_REFUSED, e.refusal = REFUSAL_UNREADABLE;
+    if (e.refusal == REFUSAL_DECODER) e.reason = load_failure_reason();
     file_release(&file);
     e.width = image ? image->width : 0;
     e.height = image ? image->height : 0;
@@ -86,25 +90,29 @@ Image* picture_decode(const uint8_t* data, int32_t size, PictureKind* kind, Refu
     *kind = PICTURE_REFUSED;
     *refusal = REFUSAL_NOT_A_PICTURE;
     if (!data || size <= 0) return nullptr;
+    // Each loader in turn; one that refuses a file of its own format (any reason but "not a ...")
+    // ends the search with the engine's reason.
     if (Image* gif = image_from_gif(data, static_cast<uint32_t>(size))) {
         *kind = PICTURE_GIF, *refusal = REFUSAL_NONE;
         return gif;
     }
-    // The PNG results describe the last picture whose header was accepted: cleared first, so
-    // after a refusal they tell a soft-alpha picture too wide to build from a broken file.
-    png_width = 0, png_has_alpha = 0, png_opaque = 1;
+    if (load_failure_reason() != LOAD_NOT_A_GIF) {
+        *refusal = REFUSAL_DECODER;
+        return nullptr;
+    }
     if (Image* png = image_from_png(data, size)) {
         *kind = PICTURE_PNG, *refusal = REFUSAL_NONE;
         return png;
     }
-    if (png_has_alpha && !png_opaque && png_width > SOFT_ALPHA_MAX_WIDTH) {
-        *refusal = REFUSAL_TOO_WIDE_ALPHA;
+    if (load_failure_reason() != LOAD_NOT_A_PNG) {
+        *refusal = REFUSAL_DECODER;
         return nullptr;
     }
     if (Image* jpeg = jpeg_image(data, size)) {
         *kind = PICTURE_JPEG, *refusal = REFUSAL_NONE;
         return jpeg;
     }
+    if (load_failure_reason() != LOAD_NOT_A_JPEG) *refusal = REFUSAL_DECODER;
     return nullptr;
 }
 

@@ -23,7 +23,6 @@ constexpr int BROWSER_MAX = FOUND_FILE_COUNT;  // as many as find_files lists
 // 8-bit RGBA rows, such a picture takes 64 MiB, and 1 MiB more leaves room for
 // chunks and trailing bytes. A larger file cannot be a picture the engine shows.
 constexpr int64_t BROWSER_FILE_MAX = 65 * 1024 * 1024;
-constexpr int SOFT_ALPHA_MAX_WIDTH = 255;  // the widest transparent picture the engine builds
 
 enum PictureKind : uint8_t { PICTURE_REFUSED, PICTURE_GIF, PICTURE_PNG, PICTURE_JPEG, PICTURE_UNTRIED };
 
@@ -32,7 +31,7 @@ enum Refusal : uint8_t {
     REFUSAL_NONE,
     REFUSAL_NOT_A_PICTURE,   // read, but no loader takes it
     REFUSAL_TOO_LARGE,       // larger than BROWSER_FILE_MAX: never read
-    REFUSAL_TOO_WIDE_ALPHA,  // a PNG with soft alpha wider than SOFT_ALPHA_MAX_WIDTH
+    REFUSAL_DECODER,         // a loader took it for its format and refused it: `reason` says why
     REFUSAL_NOT_A_FILE,      // a folder, a pipe, a device
     REFUSAL_UNREADABLE,      // a file that could not be opened or read
 };
@@ -41,6 +40,7 @@ struct BrowserEntry {
     char name[FOUND_FILE_NAME_SIZE];  // the file's name, whole
     PictureKind kind;
     Refusal refusal;
+    const char* reason;               // REFUSAL_DECODER: the engine's load_failure_reason, else ""
     int64_t bytes;                    // the file's size; -1 for what is not a file
     uint32_t width, height;           // a picture's size once tried
 };
@@ -64,5 +64,6 @@ int browser_step();
 void browser_select(int index);
 // Release the picture shown and forget the list.
 void browser_close();
-// Decode a picture file's bytes: the Image, or null with kind PICTURE_REFUSED and the reason.
+// Decode a picture file's bytes: the Image, or null with kind PICTURE_REFUSED and the refusal
+// (for REFUSAL_DECODER, load_failure_reason() says why).
 Image* picture_decode(const uint8_t* data, int32_t size, PictureKind* kind, Refusal* refusal);

@@ -20,6 +20,7 @@
 #include "platform/frame.h"
 #include "platform/input.h"
 #include "render/layer.h"
+#include "render/layer_load.h"
 #include "render/sine.h"
 #include "render/sprite.h"
 #include "render/vector.h"
@@ -47,8 +48,8 @@ constexpr uint16_t CREAM = rgb565(252, 248, 228), PLUM = rgb565(72, 44, 92), INK
                    SKY = rgb565(120, 200, 255);
 constexpr const char* KIND_NAMES[] = {"refused", "GIF", "PNG", "JPEG", "..."};
 // What the preview says of a refused file, by Refusal.
-constexpr const char* REFUSAL_NOTES[] = {"", "not a picture the engine reads", "too large: over 65 MB, not read",
-                                         "too wide for a soft-alpha picture (255 pixels at most)",
+// REFUSAL_DECODER shows the engine's own reason instead.
+constexpr const char* REFUSAL_NOTES[] = {"", "not a picture the engine reads", "too large: over 65 MB, not read", "",
                                          "not a file (a folder, a pipe or a device)", "cannot be read"};
 
 Image* glow = nullptr;
@@ -91,8 +92,9 @@ void preview_show() {
     const Image* image = browser.shown;
     const bool refused = browser.selected >= 0 && browser.selected < browser.count && !image;
     const Refusal why = refused ? browser.entries[browser.selected].refusal : REFUSAL_NONE;
-    caption(ITEM_REFUSAL, PREVIEW_X0 + 4, 206, PREVIEW_X1 - 4, 250,
-            refused ? REFUSAL_NOTES[why == REFUSAL_NONE ? REFUSAL_NOT_A_PICTURE : why] : "", RED, ALIGN_CENTRE);
+    const char* note = why == REFUSAL_DECODER ? browser.entries[browser.selected].reason
+                                              : REFUSAL_NOTES[why == REFUSAL_NONE ? REFUSAL_NOT_A_PICTURE : why];
+    caption(ITEM_REFUSAL, PREVIEW_X0 + 4, 206, PREVIEW_X1 - 4, 250, refused ? note : "", RED, ALIGN_CENTRE);
     if (!image || image->width == 0 || image->height == 0) return;
     Sprite* s = sprite_create(PREVIEW, image, static_cast<int16_t>(image->width), static_cast<int16_t>(image->height),
                               (PREVIEW_X0 + PREVIEW_X1) / 2, (PREVIEW_Y0 + PREVIEW_Y1) / 2);

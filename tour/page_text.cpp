@@ -11,6 +11,7 @@
 #include "render/layer.h"
 #include "render/vector.h"
 #include "text/font.h"
+#include "text/font_load.h"
 #include "text/text.h"
 #include "tour/pictures.h"
 #include "tour/tour.h"

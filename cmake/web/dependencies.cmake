@@ -1,8 +1,9 @@
-# The browser build (ENGINE_PLATFORM=web, configured through emcmake).
+# The browser build (ENGINE_PLATFORM=web: the web and web-test presets, with
+# the toolchain file cmake/toolchains/web.cmake).
 #  - SDL 1.2 is the compiler's own emulation in JavaScript: nothing to link.
 #  - giflib, libpng over zlib (and libjpeg for the tests' reference fixtures)
 #    are built from Debian's source packages into .cache/web of the checkout
-#    by tools/web/build_libs.sh, once: `make clean` keeps them.
+#    by tools/web/build_libs.sh, once, before configuring: `make clean` keeps them.
 #  - X11 is not used by the browser build: an empty target stands in so the
 #    engine's link line stays the same on every platform.
 #  - Host tools (fontpack) cannot run as JavaScript: they are taken from a
@@ -16,11 +17,14 @@ set(ENGINE_BENCH OFF CACHE BOOL "" FORCE)
 set(ENGINE_FUZZ OFF CACHE BOOL "" FORCE)
 
 set(ENGINE_WEB_LIBS "${CMAKE_SOURCE_DIR}/.cache/web" CACHE PATH "Where the browser's C libraries are built")
-execute_process(COMMAND "${CMAKE_SOURCE_DIR}/tools/web/build_libs.sh" "${ENGINE_WEB_LIBS}"
-                RESULT_VARIABLE _web_libs_status)
-if(NOT _web_libs_status EQUAL 0)
-  message(FATAL_ERROR "Building the browser's libraries failed")
-endif()
+# Built before configuring, in a step of its own (tools/web/build.sh runs
+# tools/web/build_libs.sh): configuring fetches and compiles nothing.
+foreach(_web_lib gif z png)
+  if(NOT EXISTS "${ENGINE_WEB_LIBS}/lib/lib${_web_lib}.a")
+    message(FATAL_ERROR "${ENGINE_WEB_LIBS}/lib/lib${_web_lib}.a is missing: run tools/web/build_libs.sh "
+                        "${ENGINE_WEB_LIBS} first (tools/web/build.sh does)")
+  endif()
+endforeach()
 
 add_library(PkgConfig::SDL INTERFACE IMPORTED)
 add_library(GIF::GIF STATIC IMPORTED)

@@ -11,7 +11,9 @@
 #include "image/gif.h"
 #include "image/image.h"
 #include "render/layer.h"
+#include "render/layer_load.h"
 #include "text/font.h"
+#include "text/font_load.h"
 #include "fuzz_glyphs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -7,6 +7,7 @@
 
 #include "image/jpeg_impl.h"
 #include "render/layer.h"
+#include "render/layer_load.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > UINT32_MAX) return 0;

@@ -13,6 +13,7 @@
 #include "image/image.h"
 #include "image/png.h"
 #include "text/font.h"
+#include "text/font_load.h"
 #include "fuzz_glyphs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/dir_search.h"
-#include "platform/window.h"
+#include "image/dir_search_impl.h"
+#include "platform/window_impl.h"
 
 namespace {
 

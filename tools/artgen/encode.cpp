@@ -10,6 +10,8 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "tools/common/png_write.h"
+
 namespace art {
 
 namespace {
@@ -290,26 +292,15 @@ Picture decode_jpeg(const std::vector<uint8_t>& data) {
     return p;
 }
 
-namespace {
-void png_write(png_structp png, png_bytep data, png_size_t n) {
-    auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + n);
-}
-void png_flush(png_structp) {}
-}  // namespace
-
 std::vector<uint8_t> encode_png(const Picture& p) {
+    PngPicture picture;
+    picture.width = static_cast<uint32_t>(p.width);
+    picture.height = static_cast<uint32_t>(p.height);
+    picture.colour_type = PNG_COLOR_TYPE_RGB;
+    picture.rows = p.rgb.data();
+    picture.stride = static_cast<size_t>(p.width) * 3;
     std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) throw std::runtime_error("PNG write failed");
-    png_set_write_fn(png, &out, png_write, png_flush);
-    png_set_IHDR(png, info, p.width, p.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < p.height; y++) png_write_row(png, const_cast<png_bytep>(p.rgb.data() + y * p.width * 3));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    if (!png_encode(picture, out)) throw std::runtime_error("PNG write failed");
     return out;
 }
 
@@ -322,17 +313,14 @@ std::vector<uint8_t> encode_png_rgba(const Canvas& c) {
             d[0] = to_byte(col.r), d[1] = to_byte(col.g), d[2] = to_byte(col.b);
             d[3] = to_byte(c.coverage(x, y));
         }
+    PngPicture picture;
+    picture.width = static_cast<uint32_t>(c.width);
+    picture.height = static_cast<uint32_t>(c.height);
+    picture.colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
+    picture.rows = rgba.data();
+    picture.stride = static_cast<size_t>(c.width) * 4;
     std::vector<uint8_t> out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) throw std::runtime_error("PNG write failed");
-    png_set_write_fn(png, &out, png_write, png_flush);
-    png_set_IHDR(png, info, c.width, c.height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < c.height; y++) png_write_row(png, rgba.data() + static_cast<size_t>(y) * c.width * 4);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
+    if (!png_encode(picture, out)) throw std::runtime_error("PNG write failed");
     return out;
 }
 

@@ -1,13 +1,12 @@
-// png_out.h: the one PNG writer of the tools that render pictures headless
-// (screenshots, proof sheets, the console sheet). Header-only; link PNG::PNG.
+// png_out.h: RGB565 pictures into PNG files, for the tools that render
+// headless (screenshots, proof sheets, the console sheet), through the
+// project's one PNG writer (png_write.h). Header-only; link PNG::PNG.
 #pragma once
 
-#include <png.h>
-
-#include <csetjmp>
 #include <cstdint>
-#include <cstdio>
 #include <vector>
+
+#include "tools/common/png_write.h"
 
 // An 8-bit RGB picture: width x height pixels of 3 bytes, row by row.
 struct RgbPicture {
@@ -36,22 +35,12 @@ inline RgbPicture rgb_from_565(const uint16_t* pixels, int w, int h, int scale =
 
 // Write the picture as an 8-bit RGB PNG; false when the file cannot be written.
 inline bool png_write_rgb(const char* path, const RgbPicture& picture) {
-    std::FILE* file = std::fopen(path, "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width), static_cast<png_uint_32>(picture.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < picture.height; ++y)
-        png_write_row(png, &picture.rgb[static_cast<size_t>(y) * picture.width * 3]);
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    PngPicture p;
+    p.width = static_cast<uint32_t>(picture.width);
+    p.height = static_cast<uint32_t>(picture.height);
+    p.colour_type = PNG_COLOR_TYPE_RGB;
+    p.rows = picture.rgb.data();
+    p.stride = static_cast<size_t>(picture.width) * 3;
+    std::vector<uint8_t> bytes;
+    return png_encode(p, bytes) && png_write_file(path, bytes);
 }

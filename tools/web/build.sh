@@ -10,23 +10,19 @@ JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 phase=tools/phase.sh
 $phase build/cmake.log "configuring build/" cmake --preset release
-$phase build/host-tools.log "building the host tools into build/" \
-  cmake --build build -j "$JOBS" --target fontpack consolepack
-# The unit tests are built once asked for, and stay built.
-tests=""
-if [ "$1" = tests ]; then
-  tests=-DENGINE_TESTS=ON
-elif [ ! -f build-web/CMakeCache.txt ]; then
-  tests=-DENGINE_TESTS=OFF
-fi
-# Configuring builds the C libraries from Debian's sources into .cache/web
-# the first time (tools/web/build_libs.sh).
-what="configuring build-web/"
+$phase build/host-tools.log "building the host tools into build/" cmake --build --preset host-tools -j "$JOBS"
+# The unit tests are built once asked for (the web-test preset).
+preset=web
+[ "$1" = tests ] && preset=web-test
+# The C libraries from Debian's sources into .cache/web, the first time, in a
+# step of their own: configuring then only finds them.
+what="checking the browser's libraries in .cache/web"
 [ -f .cache/web/lib/libjpeg.a ] ||
   what="fetching Debian's sources of the browser's libraries and building them into .cache/web (once, about 40 s)"
-$phase build-web.cmake.log "$what" emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
-  -DENGINE_PLATFORM=web -DENGINE_HOST_TOOLS="$(pwd)/build" $tests
+$phase build-web.libs.log "$what" tools/web/build_libs.sh .cache/web
+rm -f build-web.libs.log
+$phase build-web.cmake.log "configuring build-web/" cmake --preset $preset
 rm -f build-web.cmake.log
 cpu=60
 [ "$1" = tests ] && cpu=120
-$phase --cpu $cpu build-web/build.log "building the page into build-web/" cmake --build build-web -j "$JOBS"
+$phase --cpu $cpu build-web/build.log "building the page into build-web/" cmake --build --preset $preset -j "$JOBS"

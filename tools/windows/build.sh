@@ -37,22 +37,9 @@ for l in $libs; do [ -f "$prefix/lib/lib$l.a" ] || missing="$missing $l"; done
     "$root/tools/windows/fetch_sources.sh" "$deps/src" $packages
 src() { ls -d "$deps/src/$1"-*/ | head -n 1; }
 
-# A CMake toolchain for the cross compiler, looking for libraries in the prefix.
-# Rewritten only when it changes: a newer toolchain file reconfigures the build.
-toolchain="$deps/toolchain.cmake"
-cat >"$toolchain.new" <<EOT
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-set(CMAKE_C_COMPILER $CC)
-set(CMAKE_CXX_COMPILER $CXX)
-set(CMAKE_RC_COMPILER $host-windres)
-set(CMAKE_FIND_ROOT_PATH $prefix /usr/$host)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-EOT
-if cmp -s "$toolchain.new" "$toolchain"; then rm "$toolchain.new"; else mv "$toolchain.new" "$toolchain"; fi
+# The cross compiler's CMake toolchain, looking for libraries in the prefix
+# (the one the windows presets name).
+toolchain="$root/cmake/toolchains/windows.cmake"
 
 # The libraries, each built once; what they print goes to libs.log.
 build_libraries() {
@@ -134,9 +121,9 @@ $phase "$out/host.log" "building the host tools into build-win/host" sh -c '
   cmake -S "$1" -B "$2/host" -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF &&
   cmake --build "$2/host" -j "$JOBS" --target fontpack consolepack' - "$root" "$out"
 
-$phase "$out/cmake.log" "configuring build-win/" cmake -S "$root" -B "$out" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-  -DCMAKE_BUILD_TYPE=Release -DENGINE_PLATFORM=win32 -DENGINE_HOST_TOOLS="$out/host" -DENGINE_TESTS=OFF \
-  -DENGINE_BENCH=OFF -DENGINE_WIN32_TESTS=$tests
+preset=windows
+[ $tests = ON ] && preset=windows-test
+$phase "$out/cmake.log" "configuring build-win/" sh -c 'cd "$1" && cmake --preset "$2"' - "$root" "$preset"
 what="building the Windows program"
 [ $tests = ON ] && what="building the Windows program and its unit tests"
 cpu=60

@@ -1,4 +1,4 @@
-// save_fs.h: the platform's part of a durable save (one backend per platform).
+// save_fs_impl.h: the platform's part of a durable save (one backend per platform).
 #pragma once
 
 #include <cstdio>

@@ -1,5 +1,5 @@
 // regular_file_posix.cpp: a non-blocking open, then fstat of the descriptor.
-#include "platform/regular_file.h"
+#include "base/regular_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

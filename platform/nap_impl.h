@@ -1,4 +1,4 @@
-// nap.h: a sleep shorter than a millisecond (platform internal).
+// nap_impl.h: a sleep shorter than a millisecond (platform internal).
 //
 // The frame loop naps while its deadline is less than a millisecond away,
 // since SDL's millisecond delay would overshoot the deadline. One backend per

@@ -1,4 +1,4 @@
-// events.h: the frame loop's event pump (platform internal).
+// events_impl.h: the frame loop's event pump (platform internal).
 //
 // Takes every pending event from frame_seams.poll_event: the six mapped keys,
 // the number keys 1 to 7 (main row and keypad, as codes on the code channel)

@@ -1,4 +1,4 @@
-// dir_search.h: the platform's directory search by wildcard pattern.
+// dir_search_impl.h: the platform's directory search by wildcard pattern.
 //
 // A pattern is a directory part and a last part: "pictures/*.gif" searches the
 // folder "pictures" for names matching "*.gif"; a pattern without a '/' searches

@@ -1,4 +1,4 @@
-// snap_watch.h: the check that keeps the window at one of its two sizes
+// snap_watch_impl.h: the check that keeps the window at one of its two sizes
 // when no resize event says it changed (platform internal).
 //
 // A window manager applies the size a border drag ends at once the button is

@@ -1,5 +1,5 @@
 // path_posix.cpp: the folder part of a path whose separator is '/'.
-#include "platform/path.h"
+#include "base/path.h"
 
 #include <cstring>
 

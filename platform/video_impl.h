@@ -1,4 +1,4 @@
-// video.h: the SDL video surface behind the window (platform internal).
+// video_impl.h: the SDL video surface behind the window (platform internal).
 //
 // The ScreenBuffer is copied into this surface by screen_present. Its size
 // follows the window's client area: 480 x 640 while the window is doubled,

@@ -1,4 +1,4 @@
-// memory_source.h: a read position over a file held in memory, bounded by its
+// memory_source_impl.h: a read position over a file held in memory, bounded by its
 // byte count; the decoders' library read functions copy through it.
 #pragma once
 

@@ -1,5 +1,5 @@
 // dir_search_posix.cpp: the directory search over opendir, readdir and fnmatch.
-#include "platform/dir_search.h"
+#include "image/dir_search_impl.h"
 
 #include <dirent.h>
 #include <fnmatch.h>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/path.h"
+#include "base/path.h"
 
 namespace {
 

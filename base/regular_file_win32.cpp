@@ -1,6 +1,6 @@
 // regular_file_win32.cpp: the path's attributes before the open, the handle's
 // type after it.
-#include "platform/regular_file.h"
+#include "base/regular_file.h"
 
 #include <io.h>
 #include <sys/stat.h>

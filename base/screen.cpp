@@ -1,0 +1,5 @@
+// screen.cpp: the ScreenBuffer and its height.
+#include "base/screen.h"
+
+alignas(16) uint16_t ScreenBuffer[SCREEN_WIDTH * SCREEN_HEIGHT_MAX];
+uint16_t screen_height = 320;
