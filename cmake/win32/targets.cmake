@@ -26,12 +26,10 @@ endforeach()
 if(ENGINE_WIN32_TESTS)
   find_package(GTest REQUIRED)
   find_package(JPEG REQUIRED)
-  # The shared unit tests and those of the Windows backends (tests/win32/).
-  file(GLOB WIN32_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*.cpp ${CMAKE_SOURCE_DIR}/tests/support/*.cpp
-       ${CMAKE_SOURCE_DIR}/tests/win32/*.cpp)
-  # Tests that fork, pipe or read /proc live in *_posix_test.cpp and are left out here.
-  list(FILTER WIN32_TEST_SOURCES EXCLUDE REGEX ".*_posix_test\\.cpp$")
-  add_executable(engine_tests ${WIN32_TEST_SOURCES})
+  # The shared unit tests and those of the Windows backends (tests/win32/),
+  # less the *_posix_test.cpp files (cmake/unit_tests.cmake).
+  include(${CMAKE_SOURCE_DIR}/cmake/unit_tests.cmake)
+  add_executable(engine_tests ${UNIT_TEST_SOURCES})
   target_link_libraries(engine_tests PRIVATE game tour GTest::gtest GTest::gtest_main JPEG::JPEG)
   target_include_directories(engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # The tests set environment variables and read heap statistics the glibc way.

@@ -1,0 +1,57 @@
+# The one list of unit tests, used by every build of engine_tests (the native
+# one in tests/CMakeLists.txt, the browser's in cmake/web/tests.cmake, the
+# Windows one in cmake/win32/targets.cmake). It sets
+#   UNIT_TEST_SOURCES  every tests/*.cpp and tests/support/*.cpp (and on
+#                      Windows tests/win32/*.cpp), less the files this
+#                      platform leaves out
+#   UNIT_TEST_FILTER   a --gtest_filter value that leaves out the named tests
+#                      this platform cannot run, empty when it runs them all
+# A platform leaves tests out here only, each with its reason.
+set(_dir ${CMAKE_SOURCE_DIR}/tests)
+file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/support/*.cpp)
+set(_files_left_out)  # paths under tests/
+set(_tests_left_out)  # GoogleTest name patterns
+
+if(ENGINE_PLATFORM STREQUAL "web")
+  # The browser's runtime under Node, with no window:
+  list(APPEND _files_left_out
+    # need a video surface or the frame loop's SDL input (the browser test
+    # covers them in a real page)
+    frame_test.cpp input_test.cpp game_test.cpp tour_test.cpp tour_posix_test.cpp
+    # reads the C library's heap statistics (mallinfo2, which the runtime lacks)
+    compose_test.cpp
+    # its heap counter needs the native linker's wrapping of the C allocator
+    decoder_bounds_posix_test.cpp)
+  list(APPEND _tests_left_out
+    # capture through the frame loop, which starts the video
+    "*StrokeCapture*" "*StrokeBox*"
+    # kills a forked writer: the runtime has no processes
+    Save.KilledWriterLeavesOneWholeBlock
+    # reads a file without a size through /proc/self/fd, which does not exist there
+    FileRead.NoSizeFails
+    # named pipes: a page has no pipes, and Node's file calls under the runtime
+    # open a pipe blocking whatever the flags say
+    FileRead.NotARegularFileFails FileRead.NamedPipeNeverBlocks
+    # a 3 GB sparse file: the runtime's file offsets stop at 2 GB
+    FileRead.HugeSparseFileIsSizedNotRead)
+elseif(ENGINE_PLATFORM STREQUAL "win32")
+  # The Windows backends' own tests.
+  file(GLOB _win32 CONFIGURE_DEPENDS ${_dir}/win32/*.cpp)
+  list(APPEND UNIT_TEST_SOURCES ${_win32})
+  # Tests that fork, pipe or read /proc live in *_posix_test.cpp: every one
+  # is left out here.
+  file(GLOB _files_left_out RELATIVE ${_dir} CONFIGURE_DEPENDS
+       ${_dir}/*_posix_test.cpp ${_dir}/support/*_posix_test.cpp ${_dir}/win32/*_posix_test.cpp)
+endif()
+
+foreach(_file IN LISTS _files_left_out)
+  if(NOT EXISTS ${_dir}/${_file})
+    message(FATAL_ERROR "cmake/unit_tests.cmake leaves out tests/${_file}, which does not exist")
+  endif()
+  list(REMOVE_ITEM UNIT_TEST_SOURCES ${_dir}/${_file})
+endforeach()
+set(UNIT_TEST_FILTER "")
+if(_tests_left_out)
+  list(JOIN _tests_left_out ":" UNIT_TEST_FILTER)
+  set(UNIT_TEST_FILTER "-${UNIT_TEST_FILTER}")
+endif()
