@@ -34,7 +34,7 @@ missing=""
 for l in $libs; do [ -f "$prefix/lib/lib$l.a" ] || missing="$missing $l"; done
 [ -z "$missing" ] ||
   $phase "$deps/fetch.log" "fetching Debian's sources of the Windows libraries into .cache/windows (once)" \
-    "$root/tools/windows/fetch_sources.sh" "$deps/src" $packages
+    "$root/tools/common/fetch_sources.sh" "$deps/src" $packages
 src() { ls -d "$deps/src/$1"-*/ | head -n 1; }
 
 # The cross compiler's CMake toolchain, looking for libraries in the prefix
@@ -43,38 +43,8 @@ toolchain="$root/cmake/toolchains/windows.cmake"
 
 # The libraries, each built once; what they print goes to libs.log.
 build_libraries() {
-  # A static library compiled file by file: lib <name> <source dir> <files...>
-  # Each is built once, and its headers are copied with it only (a fresh copy
-  # of a header would rebuild every source that includes it).
-  lib() {
-    name=$1; dir=$2; shift 2
-    obj="$deps/obj/$name"; mkdir -p "$obj"
-    for f in "$@"; do
-      $CC -O2 -I"$dir" -I"$prefix/include" -c "$dir/$f" -o "$obj/${f%.c}.o"
-    done
-    $AR rcs "$prefix/lib/lib$name.a" "$obj"/*.o
-  }
-
-  # zlib, then libpng over it (with its prebuilt configuration header), giflib.
-  if [ ! -f "$prefix/lib/libz.a" ]; then
-    z=$(src zlib)
-    lib z "$z" adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c \
-      infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c
-    cp "$z/zlib.h" "$z/zconf.h" "$prefix/include/"
-  fi
-  if [ ! -f "$prefix/lib/libpng.a" ]; then
-    p=$(src libpng1.6)
-    cp "$p/scripts/pnglibconf.h.prebuilt" "$p/pnglibconf.h"
-    lib png "$p" png.c pngerror.c pngget.c pngmem.c pngpread.c pngread.c pngrio.c pngrtran.c \
-      pngrutil.c pngset.c pngtrans.c pngwio.c pngwrite.c pngwtran.c pngwutil.c
-    cp "$p/png.h" "$p/pngconf.h" "$p/pnglibconf.h" "$prefix/include/"
-  fi
-  if [ ! -f "$prefix/lib/libgif.a" ]; then
-    g=$(src giflib)
-    lib gif "$g" dgif_lib.c egif_lib.c gif_err.c gif_font.c gif_hash.c gifalloc.c \
-      openbsd-reallocarray.c quantize.c
-    cp "$g/gif_lib.h" "$prefix/include/"
-  fi
+  # zlib, libpng over it and giflib, compiled the way the browser's are.
+  CC=$CC AR=$AR "$root/tools/common/build_c_libs.sh" "$deps/src" "$prefix" "$deps/obj"
 
   # SDL 1.2 with its own configure; no redirection of standard output to files.
   if [ ! -f "$prefix/lib/libSDL.a" ]; then

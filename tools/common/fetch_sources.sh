@@ -1,9 +1,10 @@
 #!/bin/sh
-# Fetches Debian source packages into a build folder through a private apt
+# Fetches Debian source packages (the libraries the browser and the Windows
+# builds compile themselves) into a build folder through a private apt
 # configuration (its own deb-src list, package lists and state under the
 # folder), leaving the machine's own apt sources alone. The mirror is the one
 # the machine's apt sources name for the release.
-# Usage: tools/web/fetch_sources.sh <dir> <source package>...
+# Usage: tools/common/fetch_sources.sh <dir> <source package>...
 # Each package ends up unpacked in <dir>/<package>-<upstream version>/; the
 # path of each is printed, one a line.
 set -e
