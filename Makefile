@@ -20,7 +20,7 @@ build:
 	@tools/install_deps.sh build
 	@tools/phase.sh build/cmake.log "configuring build/" cmake --preset release
 	@tools/phase.sh --cpu 30 build/build.log "building the game and the engine tour into build/" \
-	  cmake --build build -j $(JOBS)
+	  cmake --build --preset release -j $(JOBS)
 
 run: build
 	./build/virusflood
@@ -36,7 +36,7 @@ test:
 bench:
 	@tools/install_deps.sh test
 	@tools/phase.sh build/cmake.log "configuring build/" cmake --preset release
-	@tools/phase.sh build/bench.log "building build/engine_bench" cmake --build build -j $(JOBS) --target engine_bench
+	@tools/phase.sh build/bench.log "building build/engine_bench" cmake --build --preset release -j $(JOBS) --target engine_bench
 	./build/engine_bench
 
 fuzz:
@@ -46,7 +46,7 @@ fuzz:
 tools:
 	@tools/install_deps.sh test
 	@tools/phase.sh build-tools/cmake.log "configuring build-tools/" cmake --preset tools
-	@tools/phase.sh build-tools/build.log "building the tools into build-tools/" cmake --build build-tools -j $(JOBS)
+	@tools/phase.sh build-tools/build.log "building the tools into build-tools/" cmake --build --preset tools -j $(JOBS)
 
 # A Debian package of the game and the engine tour:
 # build/package/virusflood_<version>-<revision>_<arch>.deb
@@ -64,7 +64,7 @@ install:
 	@tools/install_deps.sh build
 	@tools/phase.sh build/cmake.log "configuring build/" cmake --preset release
 	@tools/phase.sh build/build.log "building the engine$(if $(filter 1,$(GAME)), with the game and the tour) into build/" \
-	  cmake --build build -j $(JOBS) --target engine $(if $(filter 1,$(GAME)),virusflood enginetour)
+	  cmake --build --preset release -j $(JOBS) --target engine $(if $(filter 1,$(GAME)),virusflood enginetour)
 	@tools/phase.sh build/install.log "installing the engine$(if $(filter 1,$(GAME)), with the game and the tour) into $(PREFIX)" sh -c \
 	  'cmake --install build --prefix "$$1" --component engine && { [ "$$2" != 1 ] || cmake --install build --prefix "$$1" --component game; }' - "$(PREFIX)" "$(GAME)"
 

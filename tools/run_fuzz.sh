@@ -19,7 +19,7 @@ MALLOC_LIMIT_MB=${FUZZ_MALLOC_LIMIT_MB:-128}
 TIMEOUT=${FUZZ_TIMEOUT:-20}
 
 cmake --preset fuzz || exit 1
-cmake --build build-fuzz -j "$JOBS" || exit 1
+cmake --build --preset fuzz -j "$JOBS" || exit 1
 
 reported=""
 count=0

@@ -61,7 +61,7 @@ for preset in test asan; do
   if ! $phase "$dir/cmake.log" "configuring $dir/" cmake --preset "$preset"; then
     status=1; failed=$((failed + 1)); continue
   fi
-  if ! $phase --cpu "$(cpu_of $preset)" "$dir/build.log" "building $dir/" cmake --build "$dir" -j "$JOBS"; then
+  if ! $phase --cpu "$(cpu_of $preset)" "$dir/build.log" "building $dir/" cmake --build --preset "$preset" -j "$JOBS"; then
     status=1; failed=$((failed + 1)); continue
   fi
   junit="$dir/junit.xml"

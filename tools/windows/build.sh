@@ -4,7 +4,8 @@
 # fetches the Debian sources of SDL 1.2, giflib, libpng and zlib (and with
 # --tests libjpeg's) and cross-builds them, with GoogleTest for --tests, as
 # static libraries into .cache/windows (once: `make clean` keeps them), builds
-# the host tools natively in build-win/host, and then the program itself in
+# the host tools natively in build-win/host (the windows-host presets), and
+# then the program itself in
 # build-win: build-win/virusflood.exe, one .exe that needs only system DLLs,
 # and the release zip build-win/virusflood-windows.zip (the game's .exe, the
 # engine tour's enginetour.exe and how to play). With --tests it also builds build-win/engine_tests.exe, the unit
@@ -86,10 +87,10 @@ if [ -n "$missing" ]; then
   [ $status = 0 ] || { tail -n 40 "$deps/libs.log"; echo "FAILED: the whole output is in $deps/libs.log"; exit 1; }
 fi
 
-# The build-time tools run on this machine: a native build of them first.
+# The build-time tools run on this machine: a native build of them first
+# (the windows-host presets).
 $phase "$out/host.log" "building the host tools into build-win/host" sh -c '
-  cmake -S "$1" -B "$2/host" -DCMAKE_BUILD_TYPE=Release -DENGINE_TESTS=OFF -DENGINE_BENCH=OFF &&
-  cmake --build "$2/host" -j "$JOBS" --target fontpack consolepack' - "$root" "$out"
+  cd "$1" && cmake --preset windows-host && cmake --build --preset windows-host -j "$JOBS"' - "$root"
 
 preset=windows
 [ $tests = ON ] && preset=windows-test
@@ -98,7 +99,8 @@ what="building the Windows program"
 [ $tests = ON ] && what="building the Windows program and its unit tests"
 cpu=60
 [ $tests = ON ] && cpu=150
-$phase --cpu $cpu "$out/build.log" "$what into build-win/" cmake --build "$out" -j "$JOBS"
+$phase --cpu $cpu "$out/build.log" "$what into build-win/" sh -c 'cd "$1" && cmake --build --preset "$2" -j "$JOBS"' \
+  - "$root" "$preset"
 
 # The release: the stripped programs (the game and the engine tour) and how to
 # play, packed again only when one of them changed.
