@@ -7,7 +7,11 @@
 
 #include <cstdint>
 
-#include "image/image.h"
+#include <handheld/image/image.h>
+
+namespace virusflood {
+
+using namespace handheld;
 
 // ---------------------------------------------------------------------------
 // Types
@@ -38,3 +42,5 @@ extern const EmbeddedAsset ASSET_ICON;              // icon_64.png: 64 x 64, the
 
 // The close button strip: IMAGE_RGB565, not opaque, 16 x 64, four 16 x 16 frames.
 extern const Image CloseButtonImage;
+
+}  // namespace virusflood

@@ -1,4 +1,8 @@
 // frame_rate.cpp: the measured frame rate.
-#include "base/frame_rate.h"
+#include <handheld/base/frame_rate.h>
+
+namespace handheld {
 
 uint32_t measured_fps = 40;
+
+}  // namespace handheld

@@ -8,7 +8,11 @@
 
 #include <cstdint>
 
+namespace handheld {
+
 // ---------------------------------------------------------------------------
 // Globals
 // ---------------------------------------------------------------------------
 extern uint32_t measured_fps;  // averaged over the last 64 frames
+
+}  // namespace handheld

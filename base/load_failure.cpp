@@ -1,5 +1,7 @@
 // load_failure.cpp: the engine-wide reason of the last failed load.
-#include "base/load_failure.h"
+#include <handheld/base/load_failure.h>
+
+namespace handheld {
 
 namespace {
 
@@ -12,3 +14,5 @@ const char* load_failure_reason() { return last_reason; }
 void load_failure_set(const char* reason) { last_reason = reason != nullptr ? reason : ""; }
 
 void load_failure_clear() { last_reason = ""; }
+
+}  // namespace handheld

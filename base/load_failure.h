@@ -17,6 +17,8 @@
 // load at a time: the reason is engine-wide, like the decoders' results.
 #pragma once
 
+namespace handheld {
+
 // ---------------------------------------------------------------------------
 // Constants: the reasons the engine gives. Each has one address, so a caller
 // may compare load_failure_reason() with them as well as show it.
@@ -47,3 +49,5 @@ const char* load_failure_reason();
 void load_failure_set(const char* reason);
 // Forget the last reason: what every decoder and loader does first.
 void load_failure_clear();
+
+}  // namespace handheld

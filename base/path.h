@@ -4,8 +4,12 @@
 
 #include <cstddef>
 
+namespace handheld {
+
 // Copy the folder holding the last part of path into folder: everything before
 // the last '/', "/" when that '/' is the first character, "." (the working
 // directory) when there is none. False, folder unset, when it does not fit size
 // bytes with its terminator.
 bool path_folder(const char* path, char* folder, size_t size);
+
+}  // namespace handheld

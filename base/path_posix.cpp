@@ -1,7 +1,9 @@
 // path_posix.cpp: the folder part of a path whose separator is '/'.
-#include "base/path.h"
+#include <handheld/base/path.h>
 
 #include <cstring>
+
+namespace handheld {
 
 bool path_folder(const char* path, char* folder, size_t size) {
     const char* slash = std::strrchr(path, '/');
@@ -12,3 +14,5 @@ bool path_folder(const char* path, char* folder, size_t size) {
     folder[length] = '\0';
     return true;
 }
+
+}  // namespace handheld

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace handheld {
+
 // ---------------------------------------------------------------------------
 // Calls
 // ---------------------------------------------------------------------------
@@ -22,3 +24,5 @@ std::FILE* regular_file_open(const char* path);
 // The length of the regular file at path in bytes; -1 when it is missing, not
 // a regular file, or cannot be examined. Nothing is read.
 int64_t regular_file_size(const char* path);
+
+}  // namespace handheld

@@ -1,9 +1,11 @@
 // regular_file_posix.cpp: a non-blocking open, then fstat of the descriptor.
-#include "base/regular_file.h"
+#include <handheld/base/regular_file.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace handheld {
 
 #ifndef O_CLOEXEC
 #define O_CLOEXEC 0
@@ -31,3 +33,5 @@ int64_t regular_file_size(const char* path) {
     if (stat(path, &info) != 0 || !S_ISREG(info.st_mode)) return -1;
     return static_cast<int64_t>(info.st_size);
 }
+
+}  // namespace handheld

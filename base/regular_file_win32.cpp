@@ -1,10 +1,12 @@
 // regular_file_win32.cpp: the path's attributes before the open, the handle's
 // type after it.
-#include "base/regular_file.h"
+#include <handheld/base/regular_file.h>
 
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+
+namespace handheld {
 
 namespace {
 
@@ -37,3 +39,5 @@ int64_t regular_file_size(const char* path) {
     if ((data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) return -1;
     return static_cast<int64_t>(static_cast<uint64_t>(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
 }
+
+}  // namespace handheld

@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+namespace handheld {
+
 // ---------------------------------------------------------------------------
 // Constants
 // ---------------------------------------------------------------------------
@@ -25,3 +27,5 @@ constexpr int SCREEN_HEIGHT_MAX = 320;
 // ---------------------------------------------------------------------------
 extern uint16_t ScreenBuffer[SCREEN_WIDTH * SCREEN_HEIGHT_MAX];
 extern uint16_t screen_height;  // 320
+
+}  // namespace handheld

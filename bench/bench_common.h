@@ -12,9 +12,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "image/image.h"
-#include "platform/frame.h"
+#include <handheld/image/image.h>
+#include <handheld/platform/frame.h>
 #include "platform/video_impl.h"
+
+using namespace handheld;
 
 // A w x h 16-bit RGB565 software surface; null when SDL cannot make one.
 inline SDL_Surface* sdl_surface_565(int w, int h) {

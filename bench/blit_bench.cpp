@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "bench_common.h"
-#include "image/image.h"
-#include "platform/frame.h"
-#include "render/blit.h"
-#include "render/layer.h"
+#include <handheld/image/image.h>
+#include <handheld/platform/frame.h>
+#include <handheld/render/blit.h>
+#include <handheld/render/layer.h>
+
+using namespace handheld;
 
 namespace {
 

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "bench_common.h"
-#include "platform/frame.h"
-#include "render/layer.h"
-#include "text/console.h"
+#include <handheld/platform/frame.h>
+#include <handheld/render/layer.h>
+#include <handheld/text/console.h>
+
+using namespace handheld;
 
 namespace {
 

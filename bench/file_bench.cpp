@@ -6,9 +6,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "image/file.h"
-#include "save/save.h"
+#include <handheld/image/file.h>
+#include <handheld/save/save.h>
 #include "tests/temp_folder.h"
+
+using namespace handheld;
 
 namespace {
 

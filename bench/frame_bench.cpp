@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "bench_common.h"
-#include "platform/frame.h"
+#include <handheld/platform/frame.h>
 #include "platform/video_impl.h"
-#include "render/layer.h"
-#include "render/sprite.h"
+#include <handheld/render/layer.h>
+#include <handheld/render/sprite.h>
+
+using namespace handheld;
 
 namespace {
 

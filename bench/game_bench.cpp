@@ -17,13 +17,16 @@
 
 #include "assets/assets.h"
 #include "bench_common.h"
-#include "image/gif.h"
-#include "image/image.h"
-#include "image/jpeg.h"
-#include "render/layer.h"
-#include "render/layer_load.h"
-#include "render/sprite.h"
+#include <handheld/image/gif.h>
+#include <handheld/image/image.h>
+#include <handheld/image/jpeg.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/layer_load.h>
+#include <handheld/render/sprite.h>
 #include "tests/game_player.h"
+
+using namespace handheld;
+using namespace virusflood;
 
 namespace {
 

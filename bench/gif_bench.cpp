@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "bench_common.h"
-#include "image/gif.h"
-#include "image/image.h"
-#include "render/layer.h"
-#include "render/layer_load.h"
+#include <handheld/image/gif.h>
+#include <handheld/image/image.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/layer_load.h>
 #include "tests/gif_fixtures.h"
+
+using namespace handheld;
 
 namespace {
 

@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "image/jpeg.h"
+#include <handheld/image/jpeg.h>
 #include "tests/jpeg_fixtures.h"
+
+using namespace handheld;
+using namespace virusflood;
 
 namespace {
 

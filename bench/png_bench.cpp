@@ -21,11 +21,14 @@
 #include <vector>
 
 #include "bench_common.h"
-#include "image/image.h"
-#include "image/png.h"
-#include "platform/frame.h"
+#include <handheld/image/image.h>
+#include <handheld/image/png.h>
+#include <handheld/platform/frame.h>
 #include "tests/png_fixtures.h"
 #include "tour/pictures.h"
+
+using namespace handheld;
+using namespace tour;
 
 namespace {
 

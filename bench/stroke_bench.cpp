@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdint>
 
-#include "stroke/stroke.h"
+#include <handheld/stroke/stroke.h>
 #include "stroke/stroke_impl.h"
+
+using namespace handheld;
 
 namespace {
 

@@ -4,10 +4,13 @@
 #include <cstring>
 
 #include "game/game.h"
-#include "platform/frame.h"
-#include "render/layer.h"
-#include "text/font.h"
-#include "text/text.h"
+#include <handheld/platform/frame.h>
+#include <handheld/render/layer.h>
+#include <handheld/text/font.h>
+#include <handheld/text/text.h>
+
+using namespace handheld;
+using namespace virusflood;
 
 namespace {
 

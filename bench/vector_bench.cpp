@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "bench_common.h"
-#include "render/blit.h"
-#include "render/layer.h"
-#include "render/vector.h"
+#include <handheld/render/blit.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/vector.h>
+
+using namespace handheld;
 
 namespace {
 

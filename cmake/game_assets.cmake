@@ -23,7 +23,7 @@ set(ENGINE_ASSET_TABLE
   "ASSET_BOTTOM_BACKGROUND:bottom_background.jpg"
   "ASSET_ICON:icon_64.png")
 
-embed_files(embedded_assets DIR ${CMAKE_SOURCE_DIR}/assets TABLE ${ENGINE_ASSET_TABLE}
+embed_files(embedded_assets DIR ${CMAKE_SOURCE_DIR}/assets TABLE ${ENGINE_ASSET_TABLE} NAMESPACE virusflood
   COMMENT "Embedding the game's pictures")
 
 add_custom_command(

@@ -25,6 +25,7 @@ foreach(header ${ENGINE_PUBLIC_HEADERS})
   get_filename_component(folder ${header} DIRECTORY)
   install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${ENGINE_PACKAGE}/${folder} COMPONENT engine)
 endforeach()
+install(FILES ${ENGINE_UMBRELLA_HEADER} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${ENGINE_PACKAGE} COMPONENT engine)
 
 # The CMake package: targets, the configuration that finds the dependencies, a version.
 install(EXPORT handheldTargets NAMESPACE handheld:: DESTINATION ${ENGINE_CMAKE_DIR} COMPONENT engine)
@@ -34,6 +35,9 @@ write_basic_package_version_file(${CMAKE_BINARY_DIR}/handheldConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_BINARY_DIR}/handheldConfig.cmake ${CMAKE_BINARY_DIR}/handheldConfigVersion.cmake
   DESTINATION ${ENGINE_CMAKE_DIR} COMPONENT engine)
+# The embedding function (embed_files), which the package's configuration includes.
+install(FILES ${CMAKE_SOURCE_DIR}/cmake/assets/embed.cmake ${CMAKE_SOURCE_DIR}/cmake/assets/embed_files.cmake
+  ${CMAKE_SOURCE_DIR}/cmake/assets/write_if_changed.cmake DESTINATION ${ENGINE_CMAKE_DIR} COMPONENT engine)
 
 # The pkg-config file. The library is static, so its line names everything a
 # program links: SDL by its ordinary (shared) line, taken here from SDL's own

@@ -6,8 +6,12 @@
 
 #include "game/game.h"
 #include "game/pictures.h"
-#include "platform/frame.h"
-#include "render/sprite.h"
+#include <handheld/platform/frame.h>
+#include <handheld/render/sprite.h>
+
+namespace virusflood {
+
+using namespace handheld;
 
 Board board;
 
@@ -197,3 +201,5 @@ void board_deal() {
         frame_sync();
     }
 }
+
+}  // namespace virusflood

@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+namespace virusflood {
+
 // ---------------------------------------------------------------------------
 // Types and constants
 // ---------------------------------------------------------------------------
@@ -83,3 +85,5 @@ void board_set_alpha(int16_t a);
 void board_hide_pupils();
 // True when every cell is activated.
 inline bool board_full() { return board.activated_count == CELL_COUNT; }
+
+}  // namespace virusflood

@@ -4,16 +4,20 @@
 #include "assets/assets.h"
 #include "game/board.h"
 #include "game/pictures.h"
-#include "image/image.h"
-#include "image/jpeg.h"
-#include "image/png.h"
-#include "platform/frame.h"
-#include "platform/hit.h"
-#include "platform/input.h"
-#include "render/layer.h"
-#include "render/layer_load.h"
-#include "render/sprite.h"
-#include "text/text.h"
+#include <handheld/image/image.h>
+#include <handheld/image/jpeg.h>
+#include <handheld/image/png.h>
+#include <handheld/platform/frame.h>
+#include <handheld/platform/hit.h>
+#include <handheld/platform/input.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/layer_load.h>
+#include <handheld/render/sprite.h>
+#include <handheld/text/text.h>
+
+namespace virusflood {
+
+using namespace handheld;
 
 namespace {
 
@@ -90,3 +94,5 @@ int game_main() {
         } while (!out_of_moves);
     }
 }
+
+}  // namespace virusflood

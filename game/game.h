@@ -10,7 +10,11 @@
 
 #include <cstdint>
 
-struct Sprite;
+namespace handheld { struct Sprite; }
+
+namespace virusflood {
+
+using namespace handheld;
 
 // ---------------------------------------------------------------------------
 // Constants: sprite slots, layers and layout
@@ -90,3 +94,5 @@ bool close_requested();
 // The record in a sprite slot; a scratch record when the slot is empty, so
 // game code can set fields without testing for a failed allocation.
 Sprite& game_sprite(int index);
+
+}  // namespace virusflood

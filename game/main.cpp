@@ -1,4 +1,4 @@
 // main.cpp: the program's entry.
 #include "game/game.h"
 
-int main() { return game_main(); }
+int main() { return virusflood::game_main(); }

@@ -1,8 +1,12 @@
 // moves.cpp: the move for a colour button and the moves counter.
 #include "game/board.h"
 #include "game/game.h"
-#include "platform/frame.h"
-#include "render/sprite.h"
+#include <handheld/platform/frame.h>
+#include <handheld/render/sprite.h>
+
+namespace virusflood {
+
+using namespace handheld;
 
 void move_play(int b) {
     // The button closes and opens its eyes twice.
@@ -38,3 +42,5 @@ void moves_panel_alpha(int16_t a) {
     game_sprite(SPR_TENS).alpha = a;
     game_sprite(SPR_UNITS).alpha = a;
 }
+
+}  // namespace virusflood

@@ -4,7 +4,11 @@
 // GIF data; sprites point into these Images for the whole run.
 #pragma once
 
-struct Image;
+namespace handheld { struct Image; }
+
+namespace virusflood {
+
+using namespace handheld;
 
 // ---------------------------------------------------------------------------
 // Types
@@ -24,3 +28,5 @@ struct GamePictures {
 // Globals
 // ---------------------------------------------------------------------------
 extern GamePictures pictures;
+
+}  // namespace virusflood

@@ -4,14 +4,18 @@
 #include "assets/assets.h"
 #include "game/board.h"
 #include "game/game.h"
-#include "image/gif.h"
-#include "platform/frame.h"
-#include "platform/input.h"
-#include "render/layer.h"
-#include "render/layer_load.h"
-#include "render/sine.h"
-#include "render/sprite.h"
-#include "text/text.h"
+#include <handheld/image/gif.h>
+#include <handheld/platform/frame.h>
+#include <handheld/platform/input.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/layer_load.h>
+#include <handheld/render/sine.h>
+#include <handheld/render/sprite.h>
+#include <handheld/text/text.h>
+
+namespace virusflood {
+
+using namespace handheld;
 
 const char RULES_TEXT[] =
     "The rules are simple : \n\nThe bottom left virus is activated. \n\nEvery virus of the same color it touches "
@@ -194,3 +198,5 @@ void end_screen_wait() {
     }
     end_screen_settle();
 }
+
+}  // namespace virusflood

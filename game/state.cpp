@@ -1,9 +1,13 @@
 // state.cpp: the game's state and its small shared helpers.
 #include "game/game.h"
 #include "game/pictures.h"
-#include "platform/hit.h"
-#include "platform/input.h"
-#include "render/sprite.h"
+#include <handheld/platform/hit.h>
+#include <handheld/platform/input.h>
+#include <handheld/render/sprite.h>
+
+namespace virusflood {
+
+using namespace handheld;
 
 uint8_t move_allowance;
 uint8_t moves_left;
@@ -24,3 +28,5 @@ Sprite& game_sprite(int index) {
 bool close_requested() {
     return sprite_hit_box(SPR_CLOSE) != 0 || input.key_pressed[BUTTON_RSHIFT] != 0;
 }
+
+}  // namespace virusflood

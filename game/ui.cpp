@@ -2,9 +2,13 @@
 #include "assets/assets.h"
 #include "game/game.h"
 #include "game/pictures.h"
-#include "image/gif.h"
-#include "image/image.h"
-#include "render/sprite.h"
+#include <handheld/image/gif.h>
+#include <handheld/image/image.h>
+#include <handheld/render/sprite.h>
+
+namespace virusflood {
+
+using namespace handheld;
 
 namespace {
 
@@ -78,3 +82,5 @@ void buttons_create() {
         game_sprite(SPR_BUTTON_BASE + b).depth = 1;
     }
 }
+
+}  // namespace virusflood

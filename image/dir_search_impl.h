@@ -12,9 +12,13 @@
 // Each backend (dir_search_posix.cpp, a Windows one) implements this one call.
 #pragma once
 
+namespace handheld {
+
 // Receives one matching name (without the directory part) and the caller's pointer.
 using DirVisit = void (*)(const char* name, void* user);
 
 // Visits every name in the pattern's directory that matches the pattern's last part (`*` any run, `?` one
 // character); `.` and `..` are never visited. 0 when the directory cannot be searched, 1 otherwise.
 int dir_search(const char* pattern, DirVisit visit, void* user);
+
+}  // namespace handheld

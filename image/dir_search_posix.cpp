@@ -8,7 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "base/path.h"
+#include <handheld/base/path.h>
+
+namespace handheld {
 
 namespace {
 
@@ -49,3 +51,5 @@ int dir_search(const char* pattern, DirVisit visit, void* user) {
     closedir(stream);
     return complete ? 1 : 0;
 }
+
+}  // namespace handheld

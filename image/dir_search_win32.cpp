@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace handheld {
+
 namespace {
 
 // The last part of the pattern: after its last '/' or '\'.
@@ -57,3 +59,5 @@ int dir_search(const char* pattern, DirVisit visit, void* user) {
     FindClose(search);
     return complete ? 1 : 0;
 }
+
+}  // namespace handheld

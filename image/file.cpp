@@ -1,5 +1,5 @@
 // file.cpp: whole-file reads in 1024-byte pieces and the sorted name listing.
-#include "image/file.h"
+#include <handheld/image/file.h>
 
 #include <algorithm>
 #include <climits>
@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "base/load_failure.h"
-#include "base/regular_file.h"
+#include <handheld/base/load_failure.h>
+#include <handheld/base/regular_file.h>
 #include "image/dir_search_impl.h"
 #include "image/file_impl.h"
+
+namespace handheld {
 
 char FOUND_FILE_NAMES[FOUND_FILE_COUNT][FOUND_FILE_NAME_SIZE];
 
@@ -96,3 +98,5 @@ uint16_t find_files(const char* pattern) {
     if (dir_search(pattern, collect_name, &names) == 0) return 0;
     return found_names_store(names);
 }
+
+}  // namespace handheld

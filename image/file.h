@@ -35,6 +35,8 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace handheld {
+
 struct FileBuffer;
 
 // ---------------------------------------------------------------------------
@@ -74,3 +76,5 @@ struct FileBuffer {
 // ---------------------------------------------------------------------------
 // The names of the last find_files, sorted bytewise, each zero-terminated.
 extern char FOUND_FILE_NAMES[FOUND_FILE_COUNT][FOUND_FILE_NAME_SIZE];
+
+}  // namespace handheld

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace handheld {
+
 // Sort names bytewise and copy the first FOUND_FILE_COUNT that fit an entry into
 // FOUND_FILE_NAMES; the number stored (0 leaves the table untouched).
 uint16_t found_names_store(std::vector<std::string>& names);
+
+}  // namespace handheld

@@ -1,5 +1,5 @@
 // gif.cpp: GIF decoding from memory through the GIF library, and the Image builder.
-#include "image/gif.h"
+#include <handheld/image/gif.h>
 
 #include <gif_lib.h>
 
@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/load_failure.h"
+#include <handheld/base/load_failure.h>
 #include "image/gif_impl.h"
-#include "image/image.h"
+#include <handheld/image/image.h>
+
+namespace handheld {
 
 uint8_t gif_output_mode;
 uint16_t gif_colour_table[256];
@@ -319,3 +321,5 @@ Image* image_from_gif(const uint8_t* data, uint32_t size) {
     }
     return image;
 }
+
+}  // namespace handheld

@@ -42,8 +42,9 @@
 
 #include <cstdint>
 
-#include "image/image.h"
+#include <handheld/image/image.h>
 
+namespace handheld {
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -78,3 +79,5 @@ bool gif_colours_keyed();
 // Globals (one GIF load at a time)
 // ---------------------------------------------------------------------------
 extern uint16_t gif_frame_count;                    // frames image_from_gif makes room for; back to 1 after each load
+
+}  // namespace handheld

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
-#include "image/gif.h"
+#include <handheld/image/gif.h>
 #include "image/memory_source_impl.h"
 
 struct GifFileType;
+
+namespace handheld {
 
 // ---------------------------------------------------------------------------
 // Types and constants
@@ -37,3 +39,5 @@ extern uint32_t gif_rows_decoded;
 int gif_read_memory(GifFileType* handle, uint8_t* destination, int count);
 // Read one image row of width pixels (indices, or RGB565 through gif_colour_table); the library's result.
 int gif_read_line(GifFileType* handle, void* destination, int width);
+
+}  // namespace handheld

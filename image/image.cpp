@@ -1,10 +1,12 @@
 // image.cpp: Image builders, span lists, release and the image registry.
-#include "image/image.h"
+#include <handheld/image/image.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "base/load_failure.h"
+#include <handheld/base/load_failure.h>
+
+namespace handheld {
 
 Image* image_registry[IMAGE_REGISTRY_SIZE];
 uint16_t image_registry_count;
@@ -230,3 +232,5 @@ void image_free_all() {
     }
     image_registry_count = 0;
 }
+
+}  // namespace handheld

@@ -29,6 +29,8 @@
 
 #include <cstdint>
 
+namespace handheld {
+
 struct Image;
 
 // ---------------------------------------------------------------------------
@@ -88,3 +90,5 @@ struct Image {
 // ---------------------------------------------------------------------------
 extern Image* image_registry[IMAGE_REGISTRY_SIZE];  // released together by image_free_all
 extern uint16_t image_registry_count;
+
+}  // namespace handheld

@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/load_failure.h"
-#include "image/image.h"
+#include <handheld/base/load_failure.h>
+#include <handheld/image/image.h>
+
+namespace handheld {
 
 const uint8_t ZIGZAG[64] = {
     0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,  12, 19, 26, 33, 40, 48,
@@ -716,3 +718,5 @@ uint16_t* jpeg_decode_whole(const uint8_t* data, uint32_t size, int16_t* out_wid
     *out_height = static_cast<int16_t>(height);
     return pixels;
 }
+
+}  // namespace handheld

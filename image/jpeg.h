@@ -26,6 +26,8 @@
 
 #include <cstdint>
 
+namespace handheld {
+
 // ---------------------------------------------------------------------------
 // Calls
 // ---------------------------------------------------------------------------
@@ -38,3 +40,5 @@ uint16_t* jpeg_decode_whole(const uint8_t* data, uint32_t size, int16_t* width, 
 
 // Decode a JPEG file into out (out_width x out_height RGB565); 1 when the whole scan was decoded.
 int jpeg_decode(const uint8_t* data, uint32_t size, uint16_t* out, int32_t out_width, int32_t out_height);
+
+}  // namespace handheld

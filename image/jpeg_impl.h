@@ -12,7 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/jpeg.h"
+#include <handheld/image/jpeg.h>
+
+namespace handheld {
 
 // ---------------------------------------------------------------------------
 // Types and constants
@@ -102,3 +104,5 @@ void jpeg_colour_convert(const int8_t* y, const int8_t* cb, const int8_t* cr, in
                          int32_t ratio_h_cb, int32_t ratio_v_cb, int32_t ratio_h_cr, int32_t ratio_v_cr,
                          int mcu_width, int mcu_height, int is_420, uint16_t* dest, int32_t stride,
                          const uint8_t* clamp5, const uint8_t* clamp6);
+
+}  // namespace handheld

@@ -10,6 +10,8 @@
 #include <immintrin.h>
 #endif
 
+namespace handheld {
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -331,3 +333,5 @@ void jpeg_colour_convert(const int8_t* y, const int8_t* cb, const int8_t* cr, in
         }
     }
 }
+
+}  // namespace handheld

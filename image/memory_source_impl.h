@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace handheld {
+
 // The file's bytes and the next one to copy. The position may start past the
 // end (a file shorter than a skipped signature): nothing is then copied.
 struct MemorySource {
@@ -23,3 +25,5 @@ inline uint32_t memory_source_read(MemorySource& source, uint8_t* destination, u
     source.position += n;
     return n;
 }
+
+}  // namespace handheld

@@ -4,16 +4,18 @@
 // setjmp. Nothing the jump crosses owns a resource: the library's structures
 // are created and destroyed in png_decode, outside both recovery points, and
 // the output block is handed to the caller the moment it is allocated.
-#include "image/png.h"
+#include <handheld/image/png.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstring>
 
-#include "base/load_failure.h"
-#include "image/image.h"
+#include <handheld/base/load_failure.h>
+#include <handheld/image/image.h>
 #include "image/png_impl.h"
+
+namespace handheld {
 
 int16_t png_width;
 int16_t png_height;
@@ -388,3 +390,5 @@ Image* image_from_png(const uint8_t* data, int32_t size) {
     if (image == nullptr) png_release(block);  // the builder refused the block: it is still ours
     return image;
 }
+
+}  // namespace handheld

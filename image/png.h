@@ -54,6 +54,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace handheld {
+
 struct Image;
 
 // ---------------------------------------------------------------------------
@@ -93,3 +95,5 @@ extern int16_t png_width;
 extern int16_t png_height;
 extern uint8_t png_has_alpha;   // 1: the output block holds an alpha plane
 extern uint8_t png_opaque;      // 1: no pixel is transparent or translucent
+
+}  // namespace handheld

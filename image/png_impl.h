@@ -7,6 +7,8 @@
 
 #include "image/memory_source_impl.h"
 
+namespace handheld {
+
 constexpr int PNG_ROW_BUFFER_SIZE = 8192;  // one delivered row: 4 bytes per pixel with alpha, 3 without
 extern uint8_t PNG_ROW_BUFFER[PNG_ROW_BUFFER_SIZE];  // the row the library delivers (one decode at a time)
 
@@ -17,3 +19,5 @@ using PngSource = MemorySource;
 // Library read function: copy length bytes from the PngSource; a request reaching past its end
 // copies what is left and then raises a library error.
 void png_read_memory(png_structp png, png_bytep destination, size_t length);
+
+}  // namespace handheld

@@ -3,8 +3,11 @@
 
 #include <SDL/SDL.h>
 
-#include "platform/frame.h"
-#include "platform/input.h"
+#include <handheld/platform/frame.h>
+#include <handheld/platform/input.h>
+#include "platform/video_impl.h"
+
+namespace handheld {
 
 int events_key_slot(int sym) {
     switch (sym) {
@@ -35,10 +38,38 @@ int events_key_code(int sym) {
 
 namespace {
 
-// Window pixels to ScreenBuffer pixels: halved in the doubled window.
+// Window pixels to ScreenBuffer pixels: the picture's offset taken off, then
+// divided by its scale (rounding down, also left of and above the picture).
+int16_t view_place(int position, int32_t offset, int32_t scale) {
+    const int32_t p = position - offset;
+    return static_cast<int16_t>(p >= 0 ? p / scale : -((-p + scale - 1) / scale));
+}
+
 void stylus_place(int x, int y) {
-    raw_input.raw_x = static_cast<int16_t>(x >> window_doubled);
-    raw_input.raw_y = static_cast<int16_t>(y >> window_doubled);
+    if (!window_fullscreen) {  // halved in the doubled window
+        raw_input.raw_x = static_cast<int16_t>(x >> window_doubled);
+        raw_input.raw_y = static_cast<int16_t>(y >> window_doubled);
+        return;
+    }
+    raw_input.raw_x = view_place(x, screen_view.x, screen_view.scale);
+    raw_input.raw_y = view_place(y, screen_view.y, screen_view.scale);
+}
+
+}  // namespace
+
+int32_t events_resize_height = -1;
+
+namespace {
+
+// Escape and the close box: the end of the program, or a request the game reads.
+void quit_request() {
+    if (!catch_quit) frame_exit_process(0);
+    quit_pending = 1;
+}
+
+// Alt+Enter and F11 switch the window between its snapped size and the whole screen.
+bool fullscreen_key(const SDL_keysym& key) {
+    return key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT) != 0);
 }
 
 }  // namespace
@@ -46,11 +77,19 @@ void stylus_place(int x, int y) {
 int events_pump() {
     int (*poll)(SDL_Event*) = frame_seams.poll_event ? frame_seams.poll_event : SDL_PollEvent;
     int resize_width = -1;
+    events_resize_height = -1;
     SDL_Event event;
     while (poll(&event)) {
         switch (event.type) {
             case SDL_KEYDOWN: {
-                if (event.key.keysym.sym == SDLK_ESCAPE) frame_exit_process(0);
+                if (event.key.keysym.sym == SDLK_ESCAPE) {
+                    quit_request();
+                    break;
+                }
+                if (fullscreen_key(event.key.keysym)) {
+                    window_toggle_fullscreen();
+                    break;
+                }
                 const int code = events_key_code(event.key.keysym.sym);
                 if (code > 0) raw_input.raw_key[BUTTON_CODE] = static_cast<uint8_t>(code);
                 const int slot = events_key_slot(event.key.keysym.sym);
@@ -91,9 +130,11 @@ int events_pump() {
                     raw_input.release_pending = 2;
                 break;
             case SDL_QUIT:
-                frame_exit_process(0);
+                quit_request();
+                break;
             case SDL_VIDEORESIZE:
                 resize_width = event.resize.w;
+                events_resize_height = event.resize.h;
                 break;
             default:
                 break;
@@ -101,3 +142,5 @@ int events_pump() {
     }
     return resize_width;
 }
+
+}  // namespace handheld

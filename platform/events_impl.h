@@ -2,11 +2,14 @@
 //
 // Takes every pending event from frame_seams.poll_event: the six mapped keys,
 // the number keys 1 to 7 (main row and keypad, as codes on the code channel)
-// and the mouse fill RawInput, Escape and quit end the process with status 0,
-// and of the resize events only the last one's width is kept.
+// and the mouse fill RawInput; Escape and quit end the process with status 0
+// (or set quit_pending while catch_quit is on); Alt+Enter and F11 switch
+// fullscreen; of the resize events only the last one's size is kept.
 #pragma once
 
 #include <cstdint>
+
+namespace handheld {
 
 // The RawInput button slot of an SDL key symbol, or -1 for keys without one.
 int events_key_slot(int sym);
@@ -15,3 +18,8 @@ int events_key_slot(int sym);
 int events_key_code(int sym);
 // Take every pending event; the width of the pump's last resize, or -1 when there was none.
 int events_pump();
+
+// The height of the last pump's last resize, or -1 when there was none.
+extern int32_t events_resize_height;
+
+}  // namespace handheld

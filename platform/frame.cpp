@@ -1,20 +1,25 @@
 // frame.cpp: engine start-up, the frame loop, its statistics and timers,
 // and the transitions built on it.
-#include "platform/frame.h"
+#include <handheld/platform/frame.h>
 
 #include <SDL/SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
+#include <handheld/base/random.h>
 #include "platform/events_impl.h"
-#include "platform/input.h"
+#include <handheld/platform/input.h>
 #include "platform/nap_impl.h"
 #include "platform/snap_watch_impl.h"
+#include "platform/video_impl.h"
 #include "platform/window_impl.h"
-#include "render/layer.h"
-#include "render/sprite.h"
-#include "text/console.h"
+#include <handheld/render/layer.h>
+#include <handheld/render/sprite.h>
+#include <handheld/text/console.h>
+
+namespace handheld {
 
 uint8_t window_doubled = 1;
 int16_t border_width, border_height;
@@ -25,6 +30,16 @@ uint32_t frame_period = 25;
 uint32_t next_deadline;
 uint32_t fps_samples[FPS_SAMPLE_COUNT];
 FrameTimer frame_timers[FRAME_TIMER_COUNT];
+uint8_t window_start_doubled = 0;
+uint8_t window_fullscreen = 0;
+uint8_t catch_quit = 0;
+uint8_t quit_pending = 0;
+#ifdef NDEBUG
+constexpr uint8_t DEBUG_CHECKS_DEFAULT = 0;
+#else
+constexpr uint8_t DEBUG_CHECKS_DEFAULT = 1;
+#endif
+uint8_t debug_checks = DEBUG_CHECKS_DEFAULT;
 
 namespace {
 
@@ -48,6 +63,8 @@ constexpr int SMALL_WIDTH_MAX = 359;       // a resize to this width or less giv
 
 bool started;
 uint32_t previous_tick;
+uint32_t last_duration;
+uint32_t frames_shown;  // frame_sync calls so far, for timed_transition's check
 uint8_t ring_index;
 bool first_average;
 
@@ -109,6 +126,12 @@ void frame_state_reset() {
     show_fps = 1;
     border_width = 0;
     border_height = 0;
+    last_duration = 0;
+    window_start_doubled = 0;
+    window_fullscreen = 0;
+    catch_quit = 0;
+    quit_pending = 0;
+    debug_checks = DEBUG_CHECKS_DEFAULT;
 }
 
 uint32_t frame_fps_sample(uint32_t dt) {
@@ -123,6 +146,7 @@ void engine_start() {
     input_reset();
     sprite_free_all();
     std::srand(static_cast<unsigned>(std::time(nullptr)));
+    random_seed(static_cast<uint32_t>(std::time(nullptr)));
     screen_state_reset();
     auto_compose = 1;
 }
@@ -139,9 +163,12 @@ void frame_sync_range(uint16_t first_depth, uint16_t last_depth) {
         const WindowRect r = window_get_rect();
         border_height = static_cast<int16_t>(r.bottom - r.top - 640);
         border_width = static_cast<int16_t>(r.right - r.left - 480);
-        window_move(r.left, r.top, border_width + 240, border_height + 320);
-        window_doubled = 0;
+        if (!window_start_doubled) {
+            window_move(r.left, r.top, border_width + 240, border_height + 320);
+            window_doubled = 0;
+        }
     }
+    ++frames_shown;
 
     if (auto_compose) compose_frame(first_depth, last_depth);
 
@@ -150,12 +177,16 @@ void frame_sync_range(uint16_t first_depth, uint16_t last_depth) {
 
     uint32_t now = ticks();
     int resize_width = events_pump();
-    if (resize_width >= 0)
+    if (resize_width >= 0 || window_fullscreen)
         snap_watch_reset();
     else
         resize_width = snap_watch_frame();  // a size the window was left at without an event
     const bool resized = resize_width >= 0;
-    if (resized) {
+    if (resized && window_fullscreen) {
+        // The whole screen: the surface takes it, the picture sits centred at a whole scale.
+        video_set_size(resize_width, events_resize_height);
+        screen_view = video_view_of(resize_width, events_resize_height);
+    } else if (resized) {
         // Snap to one of the two sizes, whatever size the window was dragged to.
         if (resize_width > SMALL_WIDTH_MAX) {
             window_snap(480, 640);
@@ -185,6 +216,7 @@ void frame_sync_range(uint16_t first_depth, uint16_t last_depth) {
 
     const uint32_t dt = now - previous_tick;
     previous_tick = now;
+    last_duration = dt;
     statistics_update(dt);
     timers_update(dt);
     input_update();
@@ -204,6 +236,13 @@ void window_close_and_exit() {
     frame_exit_process(0);
 }
 
+uint32_t frame_last_duration() { return last_duration; }
+
+void window_toggle_fullscreen() {
+    window_fullscreen = window_fullscreen ? 0 : 1;
+    if (!window_set_fullscreen(window_fullscreen != 0)) window_fullscreen = 0;  // no window system to ask
+}
+
 void timed_transition(uint16_t duration, void (*step)(uint8_t progress)) {
     FrameTimer& timer = frame_timers[TRANSITION_TIMER];
     timer.mode = TIMER_FIXED;
@@ -211,7 +250,15 @@ void timed_transition(uint16_t duration, void (*step)(uint8_t progress)) {
     if (duration != 0) {
         uint32_t t = 0;
         do {
+            const uint32_t before = frames_shown;
             step(static_cast<uint8_t>(t * 32 / duration));
+            // The timer advances only in frame_sync: a step that never calls it would loop for good.
+            if (debug_checks && frames_shown == before) {
+                std::fputs("timed_transition: the step returned without calling frame_sync, so the transition's "
+                           "timer cannot advance; call frame_sync once in every step\n",
+                           stderr);
+                std::abort();
+            }
             t = timer.elapsed;
         } while (t < duration);
     }
@@ -245,3 +292,5 @@ void fade_from_colour(uint8_t step) {
     fade_level = 32;
     frame_sync();
 }
+
+}  // namespace handheld

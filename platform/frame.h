@@ -17,16 +17,22 @@
 // at all (no X display, and no video driver chosen with SDL_VIDEODRIVER) it
 // does so before SDL starts, with one line on standard error and nothing on
 // standard output. A quit request from
-// the window (its close box, window_close) ends the process with status 0 at
-// the next event pump, through frame_seams.exit_process.
+// the window (its close box, window_close) or the Escape key ends the process
+// with status 0 at the next event pump, through frame_seams.exit_process,
+// unless the game set catch_quit: then it only sets quit_pending. A SIGTERM
+// ends the process at once, as the signal does by default, whatever the game
+// is doing (also in a loop that never reaches frame_sync).
 #pragma once
 
 #include <cstdint>
 
-#include "base/frame_rate.h"  // measured_fps
-#include "base/screen.h"      // the ScreenBuffer, SCREEN_WIDTH, screen_height
+#include <handheld/base/frame_rate.h>  // measured_fps
+#include <handheld/base/screen.h>      // the ScreenBuffer, SCREEN_WIDTH, screen_height
 
 union SDL_Event;
+
+namespace handheld {
+
 struct Image;
 
 // ---------------------------------------------------------------------------
@@ -61,11 +67,30 @@ void frame_set_rate(uint16_t fps);
 // of its own to set (the browser; on Windows the icon is the program's own
 // resource).
 bool window_set_icon(const Image* icon);
+// Set the window's caption (the page's title in the browser), in place of the
+// program's file name that engine_start gives it; call it after engine_start.
+// The text is copied; null does nothing.
+void window_set_caption(const char* caption);
+// Switch between the window and the whole screen, as Alt+Enter and F11 do.
+// Fullscreen shows the ScreenBuffer at the largest whole scale that fits the
+// screen, centred on black, the stylus following it; switching back gives the
+// window the size it was snapped to before. On the desktop the window manager
+// is asked (a desktop without one leaves the window as it is and
+// window_fullscreen at 0); in the browser the page goes fullscreen at the
+// next key or tap; on Windows the window is left as it is.
+void window_toggle_fullscreen();
 // Ask the window to close; the request arrives as SDL_QUIT at a later frame.
 void window_close();
 // Close the window and end the process with status 0.
 [[noreturn]] void window_close_and_exit();
-// Run step with progress 0..32 over duration milliseconds of frame-timer time.
+// Run step with progress 0..32 over duration milliseconds of frame-timer time,
+// then once more with 32, and return. The time is that of a TIMER_FIXED frame
+// timer, which advances 25 ms per frame_sync and at no other moment: every
+// call of step must show a frame (call frame_sync or frame_sync_range once),
+// or the transition never ends. While debug_checks is on (the default in a
+// debug build, NDEBUG not defined) that is checked: a step that returns
+// without a frame_sync stops the program (abort) with a message on standard
+// error. A duration of 0 calls step(32) alone.
 void timed_transition(uint16_t duration, void (*step)(uint8_t progress));
 // Fade the scene into fade_colour, one frame per step.
 void fade_to_colour(uint8_t step);
@@ -75,8 +100,12 @@ void fade_from_colour(uint8_t step);
 void frame_seams_reset();
 // End the process with this status through frame_seams.exit_process.
 [[noreturn]] void frame_exit_process(int status);
+// How long the last frame took: the milliseconds between the last two
+// frame_sync calls' deadlines (0 before the second frame). A game moving
+// things by elapsed time reads it once per frame.
+uint32_t frame_last_duration();
 // Forget all frame-loop state (first-frame flag, statistics, timers, rate,
-// auto_compose, show_fps), for tests.
+// auto_compose, show_fps, the switches below), for tests.
 void frame_state_reset();
 // The per-frame sample of the statistics for a frame that took dt milliseconds.
 uint32_t frame_fps_sample(uint32_t dt);
@@ -124,3 +153,25 @@ extern uint32_t next_deadline;      // get_ticks time at which the next frame is
 extern uint32_t fps_samples[FPS_SAMPLE_COUNT];  // ring of per-frame samples (frame_fps_sample)
 extern FrameTimer frame_timers[FRAME_TIMER_COUNT];
 extern FrameSeams frame_seams;
+
+// Switches a game sets (and flags it reads):
+//   window_start_doubled  0 = the window starts at 240 x 320 (the default); set
+//                         to 1 before the first frame_sync, it stays 480 x 640
+//   window_fullscreen     1 while the window takes the whole screen
+//                         (window_toggle_fullscreen, Alt+Enter, F11); read it,
+//                         do not set it
+//   catch_quit            0 = Escape and the close box end the program with
+//                         status 0 (the default); 1 = they only set quit_pending
+//   quit_pending          1 once Escape or the close box asked to quit while
+//                         catch_quit was 1; the game reads it after frame_sync,
+//                         asks the player, and clears it (or ends the program
+//                         with window_close_and_exit)
+//   debug_checks          1 = the frame loop checks how it is called (see
+//                         timed_transition); 1 in a debug build, else 0
+extern uint8_t window_start_doubled;
+extern uint8_t window_fullscreen;
+extern uint8_t catch_quit;
+extern uint8_t quit_pending;
+extern uint8_t debug_checks;
+
+}  // namespace handheld

@@ -1,11 +1,13 @@
 // hit.cpp: stylus hit tests and sprite dragging.
-#include "platform/hit.h"
+#include <handheld/platform/hit.h>
 
 #include <cstdint>
 
-#include "image/image.h"
-#include "platform/input.h"
-#include "render/sprite.h"
+#include <handheld/image/image.h>
+#include <handheld/platform/input.h>
+#include <handheld/render/sprite.h>
+
+namespace handheld {
 
 DragState drag_state;
 
@@ -92,3 +94,5 @@ uint8_t sprite_drag(uint16_t index, uint8_t snap, uint8_t pixel_exact) {
     drag_state.drag_idle_frames = 0;
     return 1;
 }
+
+}  // namespace handheld

@@ -3,12 +3,14 @@
 // The event pump only writes RawInput; input_update runs once at the end of
 // every frame_sync and derives the stylus edges, tap analysis and the button
 // slots' held / pressed / released flags from it.
-#include "platform/input.h"
+#include <handheld/platform/input.h>
 
 #include <cstdint>
 
-#include "platform/frame.h"
-#include "platform/hit.h"
+#include <handheld/platform/frame.h>
+#include <handheld/platform/hit.h>
+
+namespace handheld {
 
 RawInput raw_input = {{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, CODE_NONE}, 0, 0, 0, 0, {}};
 InputState input = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
@@ -147,3 +149,5 @@ void input_update() {
     update_drag_hold();
     update_buttons();
 }
+
+}  // namespace handheld

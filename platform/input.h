@@ -13,9 +13,35 @@
 // held_frames and up_frames stop at 32767. Ownership: RawInput and
 // InputState are engine tables: the game reads `input` and writes neither.
 // No call here can fail.
+//
+// Keys and their slots in key_down, key_pressed and key_released:
+//   slot      name            key                                 kind
+//   0         BUTTON_UP       cursor up                           held
+//   1         BUTTON_DOWN     cursor down                         held
+//   2         BUTTON_RIGHT    cursor right                        held
+//   3         BUTTON_LEFT     cursor left                         held
+//   4         BUTTON_RETURN   Return (Alt+Return is fullscreen)   pulse
+//   5         BUTTON_RSHIFT   right Shift                         pulse
+//   6-8, 10-11                no key                              pulse, always 0
+//   9         BUTTON_ANY      any of the slots above, or a code   summary
+//   12        BUTTON_CODE     1 to 7, main row or keypad          code
+// A held slot reads 1 in key_down for as long as the key is down, key_pressed
+// in the frame it went down and key_released in the frame it came up. A pulse
+// slot does not follow the key: key_down and key_pressed read 1 in the frame
+// of the press only, however long the key stays down, and key_released reads
+// 1 in the frame after it. BUTTON_ANY is the OR of the slots above (and of a
+// code) for each of the three tables.
+//
+// The code channel pulses too: key_down[BUTTON_CODE] and
+// key_pressed[BUTTON_CODE] hold the number pressed (1..7) in the frame of the
+// press and CODE_NONE in every other frame, so compare them with CODE_NONE,
+// never with 0; key_released[BUTTON_CODE] holds the previous frame's value.
+// Escape, the close box, Alt+Enter and F11 fill no slot (platform/frame.h).
 #pragma once
 
 #include <cstdint>
+
+namespace handheld {
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -79,3 +105,5 @@ struct InputState {
 // ---------------------------------------------------------------------------
 extern RawInput raw_input;
 extern InputState input;
+
+}  // namespace handheld

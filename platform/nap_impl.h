@@ -7,5 +7,9 @@
 // page's timers cannot wake it sooner than several milliseconds).
 #pragma once
 
+namespace handheld {
+
 // Sleep for a fraction of a millisecond, or as near to it as the platform allows.
 void frame_nap();
+
+}  // namespace handheld

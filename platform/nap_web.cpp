@@ -3,4 +3,8 @@
 // so the last millisecond before a deadline is polled as it comes.
 #include "platform/nap_impl.h"
 
+namespace handheld {
+
 void frame_nap() {}
+
+}  // namespace handheld

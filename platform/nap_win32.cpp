@@ -4,4 +4,8 @@
 
 #include "platform/nap_impl.h"
 
+namespace handheld {
+
 void frame_nap() { SDL_Delay(0); }
+
+}  // namespace handheld

@@ -3,6 +3,8 @@
 
 #include "platform/nap_impl.h"
 
+namespace handheld {
+
 namespace {
 constexpr long NAP_NS = 250000;  // a quarter of a millisecond: at most four wake-ups before a deadline
 }  // namespace
@@ -11,3 +13,5 @@ void frame_nap() {
     const timespec nap = {0, NAP_NS};
     nanosleep(&nap, nullptr);  // an interrupted nap is simply shorter
 }
+
+}  // namespace handheld

@@ -8,8 +8,10 @@
 #include <bit>
 #include <cstring>
 
-#include "platform/frame.h"
+#include <handheld/platform/frame.h>
 #include "platform/video_impl.h"
+
+namespace handheld {
 
 namespace {
 
@@ -115,16 +117,45 @@ void present_wide(uint8_t* surface, int pitch, int rows, bool doubled, const Wid
     }
 }
 
+// Any whole scale at any offset (the fullscreen view): each row converted
+// once into the surface at the view's scale, then copied to the rows below.
+void present_view(uint8_t* surface, int pitch, int bytes, int rows, const ScreenView& view, const WideTables* t) {
+    const int s = view.scale;
+    const size_t row_bytes = static_cast<size_t>(SCREEN_WIDTH) * s * bytes;
+    for (int y = 0; y < rows; ++y) {
+        const uint16_t* src = ScreenBuffer + y * SCREEN_WIDTH;
+        uint8_t* top = surface + static_cast<size_t>(view.y + y * s) * pitch + static_cast<size_t>(view.x) * bytes;
+        if (bytes == 4) {
+            auto* dst = reinterpret_cast<word32*>(top);
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
+                for (int k = 0; k < s; ++k) dst[x * s + k] = wide(*t, src[x]);
+        } else {
+            auto* dst = reinterpret_cast<uint16_t*>(top);
+            for (int x = 0; x < SCREEN_WIDTH; ++x)
+                for (int k = 0; k < s; ++k) dst[x * s + k] = src[x];
+        }
+        for (int k = 1; k < s; ++k) std::memcpy(top + static_cast<size_t>(k) * pitch, top, row_bytes);
+    }
+}
+
 }  // namespace
 
 // Aligned to a cache line so that the copy loops inside sit the same way
 // against the fetch boundaries wherever the linker places the function: their
 // speed moved by half between builds that differed only in unrelated code.
 __attribute__((aligned(64))) bool video_convert(SDL_Surface* surface, int rows) {
-    const int scale = window_doubled ? 2 : 1;
     const int bytes = surface->format->BytesPerPixel;
-    if ((bytes != 2 && bytes != 4) || surface->w < SCREEN_WIDTH * scale || surface->h < rows * scale) return false;
     auto* pixels = static_cast<uint8_t*>(surface->pixels);
+    if (window_fullscreen) {
+        const ScreenView& v = screen_view;
+        if ((bytes != 2 && bytes != 4) || v.scale < 1 || surface->w < v.x + SCREEN_WIDTH * v.scale ||
+            surface->h < v.y + rows * v.scale)
+            return false;
+        present_view(pixels, surface->pitch, bytes, rows, v, bytes == 4 ? &wide_tables(surface->format) : nullptr);
+        return true;
+    }
+    const int scale = window_doubled ? 2 : 1;
+    if ((bytes != 2 && bytes != 4) || surface->w < SCREEN_WIDTH * scale || surface->h < rows * scale) return false;
     if (bytes == 4)
         present_wide(pixels, surface->pitch, rows, window_doubled != 0, wide_tables(surface->format));
     else if (window_doubled)
@@ -133,3 +164,5 @@ __attribute__((aligned(64))) bool video_convert(SDL_Surface* surface, int rows) 
         present_single(pixels, surface->pitch, rows);
     return true;
 }
+
+}  // namespace handheld

@@ -6,8 +6,10 @@
 
 #include <bit>
 
-#include "platform/frame.h"
+#include <handheld/platform/frame.h>
 #include "platform/video_impl.h"
+
+namespace handheld {
 
 namespace {
 
@@ -60,3 +62,5 @@ bool video_convert(SDL_Surface* surface, int rows) {
     }
     return true;
 }
+
+}  // namespace handheld

@@ -1,8 +1,10 @@
 // snap_watch.cpp: a window left at a size of its own is snapped once it settles.
 #include "platform/snap_watch_impl.h"
 
-#include "platform/frame.h"
+#include <handheld/platform/frame.h>
 #include "platform/window_impl.h"
+
+namespace handheld {
 
 namespace {
 
@@ -40,3 +42,5 @@ int snap_watch_frame() {
 }
 
 void snap_watch_reset() { frame_watch = SnapWatch{}; }
+
+}  // namespace handheld

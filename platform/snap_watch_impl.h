@@ -16,6 +16,8 @@
 
 #include <cstdint>
 
+namespace handheld {
+
 // ---------------------------------------------------------------------------
 // Constants
 // ---------------------------------------------------------------------------
@@ -44,3 +46,5 @@ int snap_watch_step(SnapWatch& watch, int32_t client_w, int32_t client_h, uint8_
 int snap_watch_frame();
 // Forget what the frame loop's watch has seen (after a resize event).
 void snap_watch_reset();
+
+}  // namespace handheld

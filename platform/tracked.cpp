@@ -1,7 +1,9 @@
 // tracked.cpp: the table of tracked heap blocks.
-#include "platform/tracked.h"
+#include <handheld/platform/tracked.h>
 
 #include <cstdlib>
+
+namespace handheld {
 
 TrackedAllocations tracked_allocations;
 
@@ -35,3 +37,5 @@ void mem_free_all_tracked() {
     for (uint32_t i = 0; i < t.tracked_count; ++i) std::free(t.tracked[i].block);
     t.tracked_count = 0;
 }
+
+}  // namespace handheld

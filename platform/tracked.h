@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+namespace handheld {
+
 // ---------------------------------------------------------------------------
 // Constants
 // ---------------------------------------------------------------------------
@@ -50,3 +52,5 @@ struct TrackedAllocations {
 // Globals
 // ---------------------------------------------------------------------------
 extern TrackedAllocations tracked_allocations;  // zero at program start
+
+}  // namespace handheld

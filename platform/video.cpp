@@ -4,13 +4,18 @@
 
 #include <SDL/SDL.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/frame.h"
+#include <handheld/platform/frame.h>
 #include "platform/window_impl.h"
 
+namespace handheld {
+
 SDL_Surface* video_surface;
+ScreenView screen_view = {0, 0, 1};
 
 namespace {
 int video_bits = VIDEO_BITS;  // chosen once from the display, kept for every later mode
@@ -33,6 +38,10 @@ int video_start() {
         std::fflush(stdout);
         return 1;
     }
+    // SDL turns SIGTERM into a quit event that only a running frame loop reads;
+    // a program stuck outside it would never end. Left to its default, the
+    // signal ends the process whatever it is doing.
+    std::signal(SIGTERM, SIG_DFL);
     static bool quit_registered = false;
     if (!quit_registered) {
         std::atexit(SDL_Quit);
@@ -55,6 +64,10 @@ int video_start() {
     return 0;
 }
 
+void window_set_caption(const char* caption) {
+    if (caption != nullptr) SDL_WM_SetCaption(caption, nullptr);
+}
+
 bool video_set_size(int w, int h) {
     if (video_surface == nullptr || w <= 0 || h <= 0) return false;
     // Set again even at the surface's own size: a resize event narrows SDL's
@@ -63,8 +76,16 @@ bool video_set_size(int w, int h) {
     SDL_Surface* surface = SDL_SetVideoMode(w, h, video_bits, VIDEO_FLAGS);
     // On failure SDL may have dropped the old surface too: keep whatever it still has.
     video_surface = surface != nullptr ? surface : SDL_GetVideoSurface();
+    // Black where a fullscreen picture leaves the surface uncovered; the present writes only the picture.
+    if (video_surface != nullptr) SDL_FillRect(video_surface, nullptr, 0);
     window_attach();
     return surface != nullptr;
+}
+
+ScreenView video_view_of(int32_t w, int32_t h) {
+    int32_t scale = std::min(w / SCREEN_WIDTH, h / SCREEN_HEIGHT_MAX);
+    if (scale < 1) scale = 1;
+    return {std::max(0, (w - SCREEN_WIDTH * scale) / 2), std::max(0, (h - SCREEN_HEIGHT_MAX * scale) / 2), scale};
 }
 
 void screen_present() {
@@ -76,3 +97,5 @@ void screen_present() {
     SDL_UnlockSurface(surface);
     SDL_Flip(surface);
 }
+
+}  // namespace handheld

@@ -2,4 +2,8 @@
 // is always 32 bits a pixel (present_web.cpp), whatever depth is asked for.
 #include "platform/video_impl.h"
 
+namespace handheld {
+
 int video_mode_bits(const SDL_PixelFormat*) { return VIDEO_BITS; }
+
+}  // namespace handheld

@@ -4,4 +4,8 @@
 // match pixel for pixel before it could take the display's format.
 #include "platform/video_impl.h"
 
+namespace handheld {
+
 int video_mode_bits(const SDL_PixelFormat*) { return VIDEO_BITS; }
+
+}  // namespace handheld

@@ -6,6 +6,10 @@
 
 #include "platform/video_impl.h"
 
+namespace handheld {
+
 int video_mode_bits(const SDL_PixelFormat* display) {
     return display != nullptr && display->BytesPerPixel == 4 ? 32 : VIDEO_BITS;
 }
+
+}  // namespace handheld

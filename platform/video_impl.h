@@ -11,6 +11,8 @@
 struct SDL_Surface;
 struct SDL_PixelFormat;
 
+namespace handheld {
+
 // ---------------------------------------------------------------------------
 // Constants and globals
 // ---------------------------------------------------------------------------
@@ -18,6 +20,15 @@ constexpr uint32_t VIDEO_FLAGS = 0x40000011;  // SDL_HWSURFACE | SDL_RESIZABLE |
 constexpr int VIDEO_BITS = 16;  // the surface's depth unless the display's own is taken (video_mode_bits)
 
 extern SDL_Surface* video_surface;  // null until video_start succeeds
+
+// Where the picture lies in a fullscreen surface: its top-left corner and its
+// whole scale (the largest that fits), the rest black. Unused in a window,
+// where the picture fills the surface at window_doubled's scale.
+struct ScreenView {
+    int32_t x, y;
+    int32_t scale;
+};
+extern ScreenView screen_view;
 
 // ---------------------------------------------------------------------------
 // Functions
@@ -41,3 +52,8 @@ int video_mode_bits(const SDL_PixelFormat* display);
 // Set the video mode at w x h, also when the surface has that size already
 // (SDL's pointer range follows the mode); false on failure.
 bool video_set_size(int w, int h);
+// The fullscreen view of the ScreenBuffer in a surface of w x h: the largest
+// whole scale that fits (at least 1) and the offset that centres it.
+ScreenView video_view_of(int32_t w, int32_t h);
+
+}  // namespace handheld

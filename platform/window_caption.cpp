@@ -4,6 +4,8 @@
 
 #include "platform/window_impl.h"
 
+namespace handheld {
+
 void window_caption_from_path(const char* path, char* caption, size_t size) {
     if (size == 0) return;
     // The file name starts after the last of the platform's folder separators.
@@ -22,3 +24,5 @@ void window_caption_from_path(const char* path, char* caption, size_t size) {
     std::memcpy(caption, name, length);
     caption[length] = '\0';
 }
+
+}  // namespace handheld

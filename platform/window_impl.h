@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace handheld {
+
 // ---------------------------------------------------------------------------
 // Types
 // ---------------------------------------------------------------------------
@@ -49,6 +51,9 @@ bool window_client_size(int32_t* w, int32_t* h);
 bool window_pointer_held();
 // Ask the window to close; the request arrives as SDL_QUIT at a later event pump.
 void window_post_close();
+// Ask for the whole screen (or the window back); false when there is nobody to
+// ask (no native window). The new size arrives as SDL_VIDEORESIZE.
+bool window_set_fullscreen(bool on);
 // Handle the window system's pending messages; non-zero when a quit request waits.
 int window_drain_messages();
 // Write the executable's path into buf (NUL-terminated); false when it cannot be read.
@@ -63,3 +68,5 @@ extern const char WINDOW_PATH_SEPARATORS[];
 
 // Push SDL_QUIT to SDL's queue: the close request when there is no native window.
 void window_push_quit();
+
+}  // namespace handheld

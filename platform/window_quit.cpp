@@ -6,9 +6,13 @@
 
 #include "platform/window_impl.h"
 
+namespace handheld {
+
 void window_push_quit() {
     SDL_Event event;
     std::memset(&event, 0, sizeof event);
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
 }
+
+}  // namespace handheld

@@ -4,12 +4,15 @@
 // surface's at (0, 0); a close request is SDL_QUIT pushed to SDL's own queue,
 // and events reach that queue straight from the page's handlers, so there is
 // no native message queue to drain. The page's title stands in for the
-// caption.
+// caption, and the page's fullscreen for the window's.
 #include <SDL/SDL.h>
+#include <emscripten.h>
 
-#include "platform/frame.h"
+#include <handheld/platform/frame.h>
 #include "platform/video_impl.h"
 #include "platform/window_impl.h"
+
+namespace handheld {
 
 uintptr_t window_handle;
 const char WINDOW_PATH_SEPARATORS[] = "/";
@@ -49,9 +52,19 @@ bool window_set_icon(const Image* icon) {
 
 void window_post_close() { window_push_quit(); }
 
+// The page goes fullscreen (or back) at the next key or tap: a browser grants
+// it only inside the handler of one. The page keeps the canvas at a whole
+// scale, centred on black.
+bool window_set_fullscreen(bool on) {
+    EM_ASM({ if (window.page && page.fullscreen) page.fullscreen($0); }, on ? 1 : 0);
+    return true;
+}
+
 int window_drain_messages() { return 0; }
 
 bool window_executable_path(char* buf, size_t size) {
     if (size > 0) buf[0] = '\0';
     return false;
 }
+
+}  // namespace handheld

@@ -6,8 +6,10 @@
 #include <SDL/SDL_syswm.h>
 #include <windows.h>
 
-#include "platform/frame.h"
+#include <handheld/platform/frame.h>
 #include "platform/video_impl.h"
+
+namespace handheld {
 
 uintptr_t window_handle;
 // Windows takes a slash for a backslash in paths.
@@ -88,6 +90,12 @@ void window_post_close() {
     window_push_quit();
 }
 
+// Windows keeps its window: fullscreen is not offered there.
+bool window_set_fullscreen(bool on) {
+    (void)on;
+    return false;
+}
+
 int window_drain_messages() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
@@ -114,3 +122,5 @@ bool window_executable_path(char* buf, size_t size) {
     buf[n] = '\0';
     return true;
 }
+
+}  // namespace handheld

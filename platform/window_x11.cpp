@@ -14,9 +14,11 @@
 #include <X11/Xatom.h>
 #endif
 
-#include "image/image.h"
+#include <handheld/image/image.h>
 
 #include "platform/video_impl.h"
+
+namespace handheld {
 
 uintptr_t window_handle;
 const char WINDOW_PATH_SEPARATORS[] = "/";
@@ -285,6 +287,31 @@ void window_post_close() {
     window_push_quit();
 }
 
+bool window_set_fullscreen(bool on) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (window_handle == 0) return false;
+    // The window manager's fullscreen state (_NET_WM_STATE_FULLSCREEN): it
+    // gives the window the screen and, when the state is removed, its old place.
+    DisplayLock lock;
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = native.window;
+    event.xclient.message_type = XInternAtom(native.display, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD or _NET_WM_STATE_REMOVE
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(native.display, "_NET_WM_STATE_FULLSCREEN", False));
+    event.xclient.data.l[3] = 1;  // asked by an ordinary program
+    XSendEvent(native.display, DefaultRootWindow(native.display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(native.display);
+    return true;
+#else
+    (void)on;
+    return false;
+#endif
+}
+
 int window_drain_messages() {
     // SDL reads the window system's queue into its own; a close request then
     // waits there as SDL_QUIT until the next event pump takes it.
@@ -303,3 +330,5 @@ bool window_executable_path(char* buf, size_t size) {
     buf[n] = '\0';
     return true;
 }
+
+}  // namespace handheld

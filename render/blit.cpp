@@ -1,12 +1,14 @@
 // blit.cpp: the blit state, blend565 and clip_compute.
-#include "render/blit.h"
+#include <handheld/render/blit.h>
 
 #include <algorithm>
 
-#include "base/screen.h"
+#include <handheld/base/screen.h>
 #include "render/blit_impl.h"
-#include "render/layer.h"
-#include "render/sprite.h"
+#include <handheld/render/layer.h>
+#include <handheld/render/sprite.h>
+
+namespace handheld {
 
 uint8_t current_clip;
 int16_t current_sprite = -1;
@@ -46,3 +48,5 @@ bool blit_detail::clip_visible(int32_t x, int32_t y, int32_t w, int32_t h) {
 }
 
 void clip_compute(int32_t x, int32_t y, int32_t w, int32_t h) { blit_detail::clip_visible(x, y, w, h); }
+
+}  // namespace handheld

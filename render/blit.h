@@ -24,6 +24,8 @@
 
 #include <cstdint>
 
+namespace handheld {
+
 // ---------------------------------------------------------------------------
 // Calls
 // ---------------------------------------------------------------------------
@@ -90,3 +92,5 @@ extern uint8_t current_clip;          // effective clip rectangle to draw throug
 extern int16_t current_sprite;        // sprite whose source window limits the blit, or -1
 extern ClipWindow clip_window;        // written by clip_compute
 extern const uint8_t* blit_alpha_plane;  // alpha bytes of an IMAGE_RGB565_ALPHA picture
+
+}  // namespace handheld

@@ -3,9 +3,11 @@
 // A mask glyph is w x h words of 0 or 0xFFFF; a keyed sheet glyph is w x h
 // colours followed by w x h such mask words; an alpha sheet glyph is w x h
 // colours followed by w x h weights 0..32.
-#include "image/image.h"
-#include "render/blit.h"
+#include <handheld/image/image.h>
+#include <handheld/render/blit.h>
 #include "render/blit_impl.h"
+
+namespace handheld {
 
 using namespace blit_detail;
 
@@ -72,3 +74,5 @@ void blit_glyph_alpha(const uint16_t* glyph, uint16_t, int32_t w, int32_t h, int
         }
     }
 }
+
+}  // namespace handheld

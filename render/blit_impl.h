@@ -12,8 +12,10 @@
 #include <cstring>
 #include <type_traits>
 
-#include "base/screen.h"
-#include "render/blit.h"
+#include <handheld/base/screen.h>
+#include <handheld/render/blit.h>
+
+namespace handheld {
 
 namespace blit_detail {
 
@@ -138,3 +140,5 @@ inline void triples_walk(const uint8_t* p, int32_t col0, int32_t col1, BlendPart
 }
 
 }  // namespace blit_detail
+
+}  // namespace handheld

@@ -1,7 +1,9 @@
 // blit_indexed.cpp: the blitters of 8-bit pictures drawn through a palette.
-#include "image/image.h"
-#include "render/blit.h"
+#include <handheld/image/image.h>
+#include <handheld/render/blit.h>
 #include "render/blit_impl.h"
+
+namespace handheld {
 
 using namespace blit_detail;
 
@@ -79,3 +81,5 @@ void blit_indexed_spans(const uint8_t* pixels, const uint16_t* palette, const ui
         }
     }
 }
+
+}  // namespace handheld

@@ -2,9 +2,11 @@
 // and with a per-pixel alpha plane.
 #include <cstring>
 
-#include "image/image.h"
-#include "render/blit.h"
+#include <handheld/image/image.h>
+#include <handheld/render/blit.h>
 #include "render/blit_impl.h"
+
+namespace handheld {
 
 using namespace blit_detail;
 
@@ -163,3 +165,5 @@ void blit_rgb565_alpha_spans(const uint16_t* pixels, const uint8_t* spans, const
         }
     }
 }
+
+}  // namespace handheld

@@ -1,6 +1,6 @@
 // layer.cpp: the layer table, the screen state (clips, viewport, fade) and
 // the compositor that rebuilds the ScreenBuffer every frame.
-#include "render/layer.h"
+#include <handheld/render/layer.h>
 
 #include <algorithm>
 #include <bit>
@@ -8,12 +8,14 @@
 #include <cstring>
 #include <cwchar>
 
-#include "image/image.h"
-#include "base/screen.h"
-#include "render/blit.h"
-#include "render/sprite.h"
-#include "render/tilemap.h"
-#include "render/vector.h"
+#include <handheld/image/image.h>
+#include <handheld/base/screen.h>
+#include <handheld/render/blit.h>
+#include <handheld/render/sprite.h>
+#include <handheld/render/tilemap.h>
+#include <handheld/render/vector.h>
+
+namespace handheld {
 
 Layer layers[LAYER_COUNT];
 ClipRect clip_rects[CLIP_COUNT];
@@ -375,3 +377,5 @@ void fade_render() {
         for (int x = x0; x <= x1; ++x) row[x] = blend565(row[x], colour, weight);
     }
 }
+
+}  // namespace handheld

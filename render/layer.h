@@ -23,6 +23,8 @@
 
 #include <cstdint>
 
+namespace handheld {
+
 struct LayerDesc;
 struct VectorNode;  // render/vector.h: one primitive of a display list
 
@@ -148,3 +150,5 @@ extern uint16_t background_colour;  // colour the viewport is cleared to
 extern uint8_t clear_background;    // 1 = compose_frame clears the viewport first
 extern LayerKindSeams text_layer_seams;  // LAYER_TEXT layers, set by text_layer_create
 extern void (*layer_render_hook)(int layer);  // called after every layer drawn (vector layers, tests)
+
+}  // namespace handheld

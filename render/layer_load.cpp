@@ -1,14 +1,19 @@
-// layer_load.cpp: GIF and JPEG files into owned bitmap layers.
-#include "render/layer_load.h"
+// layer_load.cpp: GIF, PNG and JPEG files into owned bitmap layers.
+#include <handheld/render/layer_load.h>
 
 #include <algorithm>
 #include <cstdint>
 
-#include "base/load_failure.h"
-#include "image/gif.h"
-#include "image/image.h"
-#include "image/jpeg.h"
-#include "render/layer.h"
+#include <handheld/base/load_failure.h>
+#include <handheld/image/gif.h>
+#include <handheld/image/image.h>
+#include <handheld/image/file.h>
+#include <handheld/image/jpeg.h>
+#include <handheld/image/picture_file.h>
+#include <handheld/image/png.h>
+#include <handheld/render/layer.h>
+
+namespace handheld {
 
 namespace {
 
@@ -80,3 +85,44 @@ int layer_load_jpeg(uint8_t layer, const uint8_t* data, uint32_t size) {
     layer_adopt_rgb565(layer, pixels, width, height, 1, 0);
     return 1;
 }
+
+int layer_load_png(uint8_t layer, const uint8_t* data, int32_t size) {
+    load_failure_clear();
+    if (layer >= LAYER_COUNT) {
+        load_failure_set(LOAD_NO_SLOT);
+        return 0;
+    }
+    layer_free(layer);
+    uint16_t* pixels = nullptr;
+    if (png_decode(&pixels, data, size) != PNG_DECODE_OK) {
+        png_release(pixels);  // what a failure in the rows left
+        return 0;
+    }
+    layer_adopt_rgb565(layer, pixels, png_width, png_height, png_opaque, png_has_alpha);
+    return 1;
+}
+
+int layer_load(uint8_t layer, const char* path) {
+    if (layer >= LAYER_COUNT) {
+        load_failure_set(LOAD_NO_SLOT);
+        return 0;
+    }
+    FileBuffer file{};
+    const int kind = picture_file_read(&file, path);
+    const auto size = static_cast<uint32_t>(file.size);
+    int loaded = 0;
+    if (kind == PICTURE_GIF) {
+        layer_load_gif_rgb565(layer, file.data, size);
+        loaded = layers[layer].active;
+    } else if (kind == PICTURE_PNG) {
+        loaded = layer_load_png(layer, file.data, file.size);
+    } else if (kind == PICTURE_JPEG) {
+        loaded = layer_load_jpeg(layer, file.data, size);
+    } else {
+        layer_free(layer);
+    }
+    file_release(&file);
+    return loaded;
+}
+
+}  // namespace handheld

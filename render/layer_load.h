@@ -1,4 +1,5 @@
-// layer_load.h: bitmap layers made from GIF and JPEG files held in memory.
+// layer_load.h: bitmap layers made from GIF, PNG and JPEG files, held in memory
+// or read by path.
 //
 // Each loader decodes with the picture decoders (image/gif.h, image/jpeg.h)
 // and hands the pixels to a new owned bitmap layer (render/layer.h): the
@@ -18,6 +19,8 @@
 
 #include <cstdint>
 
+namespace handheld {
+
 // ---------------------------------------------------------------------------
 // Calls
 // ---------------------------------------------------------------------------
@@ -29,3 +32,13 @@ void layer_load_gif_rgb565(uint8_t layer, const uint8_t* data, uint32_t size);
 // Decode a JPEG file in memory into a new RGB565 bitmap on `layer`; 1 on success, 0 leaves the layer inactive
 // (also for a frame over the pixel limit or a scan that ends before its last MCU row).
 int layer_load_jpeg(uint8_t layer, const uint8_t* data, uint32_t size);
+// Make `layer` an owned RGB565 bitmap holding the PNG picture, with its alpha plane when the
+// picture has one (blended per pixel); 1 on success, 0 leaves the layer free.
+int layer_load_png(uint8_t layer, const uint8_t* data, int32_t size);
+// Make `layer` an owned RGB565 bitmap holding the picture file at path: a GIF, PNG or JPEG told
+// by its first bytes and read as picture_file_read reads it (a regular file of at most
+// PICTURE_FILE_MAX bytes, image/picture_file.h), then loaded as layer_load_gif_rgb565,
+// layer_load_png or layer_load_jpeg load it; 1 on success, 0 leaves the layer free.
+int layer_load(uint8_t layer, const char* path);
+
+}  // namespace handheld

@@ -1,5 +1,7 @@
 // sine.cpp: the engine's sine table.
-#include "render/sine.h"
+#include <handheld/render/sine.h>
+
+namespace handheld {
 
 // Entry i is 256 x sin(2 pi i / 512) rounded to the nearest integer.
 const int16_t SINE_TABLE[SINE_TABLE_SIZE] = {
@@ -36,3 +38,5 @@ const int16_t SINE_TABLE[SINE_TABLE_SIZE] = {
      -98,  -95,  -92,  -89,  -86,  -83,  -80,  -77,  -74,  -71,  -68,  -65,  -62,  -59,  -56,  -53,
      -50,  -47,  -44,  -41,  -38,  -34,  -31,  -28,  -25,  -22,  -19,  -16,  -13,   -9,   -6,   -3,
 };
+
+}  // namespace handheld

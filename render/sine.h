@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+namespace handheld {
+
 // ---------------------------------------------------------------------------
 // Constants
 // ---------------------------------------------------------------------------
@@ -38,3 +40,5 @@ extern const int16_t SINE_TABLE[SINE_TABLE_SIZE];
 // ---------------------------------------------------------------------------
 inline int16_t sine_of(int32_t angle) { return SINE_TABLE[angle & (SINE_TABLE_SIZE - 1)]; }
 inline int16_t cosine_of(int32_t angle) { return SINE_TABLE[(angle + 128) & (SINE_TABLE_SIZE - 1)]; }
+
+}  // namespace handheld

@@ -1,14 +1,16 @@
 // sprite.cpp: the sprite table, the frame animator and the blitter choice.
-#include "render/sprite.h"
+#include <handheld/render/sprite.h>
 
 #include <cstdlib>
 #include <new>
 
-#include "base/frame_rate.h"
-#include "base/screen.h"
-#include "render/blit.h"
-#include "render/layer.h"
+#include <handheld/base/frame_rate.h>
+#include <handheld/base/screen.h>
+#include <handheld/render/blit.h>
+#include <handheld/render/layer.h>
 #include "render/transform_impl.h"
+
+namespace handheld {
 
 Sprite* sprites[SPRITE_COUNT];
 int16_t sprite_range_lo = SPRITE_COUNT;
@@ -235,3 +237,5 @@ void sprite_free_all() {
         }
     }
 }
+
+}  // namespace handheld

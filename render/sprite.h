@@ -16,6 +16,14 @@
 // sprite_record_alloc the first time a slot is used (re-creating reuses it),
 // and sprite_free_all releases them all with std::free.
 //
+// Before a slot is created: every call here and in platform/hit.h is safe on
+// a slot never created (or freed by sprite_free_all): it does nothing, or
+// gives null or 0. The table itself is not: sprites[i] is null until
+// sprite_create(i, ...) has succeeded, so writing sprites[i]->x (or any
+// field) first is a null dereference. Create the slot first, or check
+// sprites[i] for null; engine_start frees every record, so slots must be
+// created again after it.
+//
 // Failures: sprite_create returns null for an index outside the table, a null
 // Image or a record that cannot be allocated; the slot is then unchanged.
 #pragma once
@@ -23,7 +31,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "image/image.h"
+#include <handheld/image/image.h>
+
+namespace handheld {
 
 struct Sprite;
 
@@ -96,3 +106,5 @@ extern int16_t sprite_range_hi;  // highest slot ever created (starts at -1)
 // Allocates a sprite record (std::malloc); a test may swap in one that fails.
 // Records are released with std::free.
 extern void* (*sprite_record_alloc)(std::size_t size);
+
+}  // namespace handheld

@@ -1,10 +1,13 @@
 // tilemap.cpp: drawing tile-map layers cell by cell through the 8-bit blitters.
-#include "render/tilemap.h"
+#include <handheld/render/tilemap.h>
 
 #include <algorithm>
+#include <cstdlib>
 
-#include "base/screen.h"
-#include "render/blit.h"
+#include <handheld/base/screen.h>
+#include <handheld/render/blit.h>
+
+namespace handheld {
 
 namespace {
 
@@ -64,3 +67,33 @@ void tilemap_render(int index) {
         }
     }
 }
+
+uint8_t* tileset_from_image(const Image* picture, int32_t tile_width, int32_t tile_height, uint32_t* tile_count) {
+    if (tile_count != nullptr) *tile_count = 0;
+    if (picture == nullptr || picture->format != IMAGE_INDEXED || picture->pixels == nullptr) return nullptr;
+    if (tile_width < 1 || tile_width > 255 || tile_height < 1 || tile_height > 255) return nullptr;
+    const uint32_t columns = picture->width / static_cast<uint32_t>(tile_width);
+    const uint32_t rows = picture->height / static_cast<uint32_t>(tile_height);
+    const uint64_t count = uint64_t{columns} * rows;
+    if (count == 0 || count > CELL_TILE_MASK + 1) return nullptr;
+    const size_t tile_bytes = static_cast<size_t>(tile_width) * static_cast<size_t>(tile_height) + 1;
+    auto* set = static_cast<uint8_t*>(std::malloc(static_cast<size_t>(count) * tile_bytes));
+    if (set == nullptr) return nullptr;
+    const auto* pixels = static_cast<const uint8_t*>(picture->pixels);
+    for (uint32_t n = 0; n < count; ++n) {
+        uint8_t* tile = set + n * tile_bytes;
+        const size_t left = static_cast<size_t>(n % columns) * tile_width;
+        const size_t top = static_cast<size_t>(n / columns) * tile_height;
+        bool opaque = true;
+        for (int32_t y = 0; y < tile_height; ++y) {
+            const uint8_t* src = pixels + (top + y) * picture->width + left;
+            std::copy(src, src + tile_width, tile + 1 + static_cast<size_t>(y) * tile_width);
+            opaque = opaque && std::find(src, src + tile_width, uint8_t{0}) == src + tile_width;
+        }
+        tile[0] = opaque ? TILE_OPAQUE : 0;
+    }
+    if (tile_count != nullptr) *tile_count = static_cast<uint32_t>(count);
+    return set;
+}
+
+}  // namespace handheld

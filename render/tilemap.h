@@ -19,6 +19,17 @@
 //   bits 27-30  palette, an index into tile_palettes
 //   bits 24, 31 not read
 //
+// A tile set from a picture: tileset_from_image cuts an IMAGE_INDEXED picture
+// (a GIF strip, say: image_from_gif or image_load) into tiles in reading
+// order, left to right and then top to bottom, so a strip of frames stacked
+// top to bottom gives one tile per frame; columns and rows that do not fill a
+// whole tile are left out. Each tile gets its header byte (TILE_OPAQUE when
+// it holds no index 0). The set is a new std::malloc block of the caller's,
+// to be kept while a layer shows it and freed with std::free; the picture's
+// palette serves as the layer's palette. Refused (null, *tile_count 0): a
+// null or non-indexed picture, a tile size outside 1..255, a picture smaller
+// than one tile, more than CELL_TILE_MASK + 1 tiles, or no memory.
+//
 // Contract: the caller keeps tile numbers inside the tile set and palette
 // numbers naming set palettes; these are not checked, so that drawing a cell
 // stays one read and one blit. A tile size of 0 draws nothing. Each tile is
@@ -28,7 +39,10 @@
 
 #include <cstdint>
 
-#include "render/layer.h"
+#include <handheld/image/image.h>
+#include <handheld/render/layer.h>
+
+namespace handheld {
 
 // ---------------------------------------------------------------------------
 // Calls
@@ -37,6 +51,9 @@
 // Draw tile-map layer `index` (called by layer_render, which has set the
 // layer's clip as current_clip).
 void tilemap_render(int index);
+// Cut an IMAGE_INDEXED picture into a tile set of tile_width x tile_height tiles in reading order;
+// the set (std::malloc, the caller's) and its tile count in *tile_count, or null and 0.
+uint8_t* tileset_from_image(const Image* picture, int32_t tile_width, int32_t tile_height, uint32_t* tile_count);
 
 // ---------------------------------------------------------------------------
 // Records and constants
@@ -60,3 +77,5 @@ struct TileMapAsset {
     const uint16_t* palette;
     const LayerDesc* desc;
 };
+
+}  // namespace handheld

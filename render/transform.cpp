@@ -15,10 +15,12 @@
 
 #include <algorithm>
 
-#include "image/image.h"
-#include "base/screen.h"
-#include "render/blit.h"
-#include "render/sprite.h"
+#include <handheld/image/image.h>
+#include <handheld/base/screen.h>
+#include <handheld/render/blit.h>
+#include <handheld/render/sprite.h>
+
+namespace handheld {
 
 TransformState transform_state;
 
@@ -333,3 +335,5 @@ const TransformBlitter TRANSFORM_TABLE[TRANSFORM_TABLE_SIZE] = {
     blit_rgb565_alpha_transformed, blit_rgb565_alpha_transformed, // alpha plane
     blit_rgb565_alpha_transformed, blit_rgb565_alpha_transformed,
 };
+
+}  // namespace handheld

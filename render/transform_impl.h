@@ -17,7 +17,9 @@
 
 #include <cstdint>
 
-#include "render/sine.h"
+#include <handheld/render/sine.h>
+
+namespace handheld {
 
 // ---------------------------------------------------------------------------
 // Types and constants
@@ -89,3 +91,5 @@ void blit_rgb565_transformed(const void* pixels, const uint16_t* palette, int32_
                              int32_t top, int32_t alpha, int32_t angle, int32_t scale);
 void blit_rgb565_transformed_blend(const void* pixels, const uint16_t* palette, int32_t w, int32_t h, int32_t left,
                                    int32_t top, int32_t alpha, int32_t angle, int32_t scale);
+
+}  // namespace handheld

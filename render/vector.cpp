@@ -1,11 +1,13 @@
 // vector.cpp: the display lists (append, remove, clear) and the render hook
 // that draws a layer's list after the compositor has drawn the layer.
-#include "render/vector.h"
+#include <handheld/render/vector.h>
 
 #include <cstdlib>
 
-#include "render/layer.h"
+#include <handheld/render/layer.h>
 #include "render/vector_impl.h"
+
+namespace handheld {
 
 uint8_t line_antialias = 1;
 VectorSeams vector_seams;
@@ -189,3 +191,5 @@ void vector_layer_render(int layer) {
         draw_node(*n, a);
     }
 }
+
+}  // namespace handheld

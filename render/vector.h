@@ -31,6 +31,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace handheld {
+
 // ---------------------------------------------------------------------------
 // Calls
 // ---------------------------------------------------------------------------
@@ -95,3 +97,5 @@ struct VectorSeams {
     uint16_t* target;
 };
 extern VectorSeams vector_seams;
+
+}  // namespace handheld

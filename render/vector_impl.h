@@ -8,8 +8,10 @@
 
 #include <cstdint>
 
-#include "base/screen.h"
-#include "render/vector.h"
+#include <handheld/base/screen.h>
+#include <handheld/render/vector.h>
+
+namespace handheld {
 
 namespace vector_detail {
 
@@ -39,3 +41,5 @@ void draw_circle(int16_t cx, int16_t cy, int32_t r, uint16_t outline, uint16_t f
 void fill_span(uint16_t* row, int32_t first, int32_t end, uint16_t colour);
 
 }  // namespace vector_detail
+
+}  // namespace handheld

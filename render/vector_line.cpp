@@ -9,8 +9,10 @@
 #include <utility>
 
 #include "render/blit_impl.h"
-#include "render/layer.h"
+#include <handheld/render/layer.h>
 #include "render/vector_impl.h"
+
+namespace handheld {
 
 namespace vector_detail {
 
@@ -250,3 +252,5 @@ void draw_line_aa_blend(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t
 }
 
 }  // namespace vector_detail
+
+}  // namespace handheld

@@ -7,10 +7,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "image/image.h"
+#include <handheld/image/image.h>
 #include "render/blit_impl.h"
-#include "render/layer.h"
+#include <handheld/render/layer.h>
 #include "render/vector_impl.h"
+
+namespace handheld {
 
 namespace vector_detail {
 
@@ -193,3 +195,5 @@ void draw_circle(int16_t cx16, int16_t cy16, int32_t r, uint16_t outline, uint16
 }
 
 }  // namespace vector_detail
+
+}  // namespace handheld

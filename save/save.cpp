@@ -1,10 +1,12 @@
 // save.cpp: the save slot, written through a temporary file and a rename.
-#include "save/save.h"
+#include <handheld/save/save.h>
 
 #include <cstring>
 
-#include "base/regular_file.h"
+#include <handheld/base/regular_file.h>
 #include "save/save_fs_impl.h"
+
+namespace handheld {
 
 namespace {
 
@@ -116,3 +118,5 @@ int save_read_backup() {
     if (stream == nullptr) return 0;
     return read_stream(stream);
 }
+
+}  // namespace handheld

@@ -32,11 +32,23 @@
 //     that fails part-way returns 0.
 // The block belongs to the caller and must stay valid while bound. Calls run
 // on the game thread and block for the duration of the file operations.
+//
+// The user's save folder: save_folder_open chooses and creates the folder a
+// program keeps its saves in and makes it save_prefix, so save names need no
+// path: $XDG_DATA_HOME/<program>/, or ~/.local/share/<program>/ without it
+// (in the browser the same folder under its own home, which a page keeps in
+// the browser's storage by mounting it); on Windows %APPDATA%\<program>\. A
+// program name that is empty, holds a folder separator or is "." or "..",
+// or a folder that would leave no room for a save name within
+// SAVE_PATH_SIZE, is refused. With no home folder at all the working folder
+// is used (""). The folder's name is kept by the engine until the next call.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+
+namespace handheld {
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -59,6 +71,11 @@ int save_read();
 int save_read_backup();
 // Restore the default file operations.
 void save_seams_reset();
+// Choose the user's save folder for `program`, create it (and its parents) when missing and make
+// it save_prefix; 1 when the folder is there. 0 for a refused name (save_prefix unchanged) or a
+// folder that cannot be created (save_prefix names it all the same, so saves fail there as on a
+// read-only disk and nothing else is written).
+int save_folder_open(const char* program);
 
 // ---------------------------------------------------------------------------
 // Records
@@ -97,3 +114,5 @@ struct SaveSeams {
 extern SaveSlot save_slot;
 extern const char* save_prefix;  // put in front of every save name; "" = the working directory
 extern SaveSeams save_seams;
+
+}  // namespace handheld

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+namespace handheld {
+
 // Push the stream's file to the device; 0 or -1.
 int save_fs_sync(std::FILE* stream);
 // Replace the file `to` by `from` in one step, also when `to` exists; 0 or -1.
@@ -12,3 +14,5 @@ int save_fs_sync_folder(const char* path);
 // Tell the platform a save file is in place (in the browser, the page then
 // copies the save folder into the browser's storage); nothing elsewhere.
 void save_fs_saved(const char* path);
+
+}  // namespace handheld

@@ -7,7 +7,9 @@
 #include <cerrno>
 #include <climits>
 
-#include "base/path.h"
+#include <handheld/base/path.h>
+
+namespace handheld {
 
 // fsync of the stream's descriptor.
 int save_fs_sync(std::FILE* stream) { return fsync(fileno(stream)) == 0 ? 0 : -1; }
@@ -27,3 +29,5 @@ int save_fs_sync_folder(const char* path) {
     close(fd);
     return result == 0 ? 0 : -1;
 }
+
+}  // namespace handheld

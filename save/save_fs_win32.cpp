@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace handheld {
+
 namespace {
 
 // The path in the wide form that is not cut at MAX_PATH: absolute, backslashed,
@@ -48,3 +50,5 @@ int save_fs_replace(const char* from, const char* to) {
 // Windows has no call to sync a folder's entries: the write-through move above
 // stands in for it.
 int save_fs_sync_folder(const char*) { return 0; }
+
+}  // namespace handheld

@@ -1,4 +1,8 @@
 // save_saved_desktop.cpp: on the desktop a synced save file is already kept.
 #include "save/save_fs_impl.h"
 
+namespace handheld {
+
 void save_fs_saved(const char*) {}
+
+}  // namespace handheld

@@ -5,6 +5,10 @@
 
 #include "save/save_fs_impl.h"
 
+namespace handheld {
+
 void save_fs_saved(const char* path) {
     EM_ASM({ if (Module.onFileSaved) Module.onFileSaved(UTF8ToString($0)); }, path);
 }
+
+}  // namespace handheld

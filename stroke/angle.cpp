@@ -5,9 +5,11 @@
 // distances in 1/256 pixel: no floating point is involved.
 #include <cstdlib>
 
-#include "render/sine.h"
-#include "stroke/stroke.h"
+#include <handheld/render/sine.h>
+#include <handheld/stroke/stroke.h>
 #include "stroke/stroke_impl.h"
+
+namespace handheld {
 
 namespace stroke_detail {
 
@@ -76,3 +78,5 @@ uint16_t angle_search(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 uint16_t angle_refine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t angle, uint16_t step) {
     return angle_step(angle_vector(x0, y0, x1, y1), wrap(angle), step);
 }
+
+}  // namespace handheld

@@ -1,9 +1,11 @@
 // capture.cpp: recording the pixels the stylus passes over, once per frame.
 #include <cstdlib>
 
-#include "platform/input.h"
-#include "stroke/stroke.h"
+#include <handheld/platform/input.h>
+#include <handheld/stroke/stroke.h>
 #include "stroke/stroke_impl.h"
+
+namespace handheld {
 
 StrokeBuffer stroke_buffer;
 uint32_t stroke_count_previous;
@@ -83,3 +85,5 @@ uint8_t stroke_update() {
     stroke_count_previous = stroke_buffer.count;
     return 0;
 }
+
+}  // namespace handheld

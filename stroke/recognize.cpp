@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "stroke/stroke.h"
+#include <handheld/stroke/stroke.h>
 #include "stroke/stroke_impl.h"
+
+namespace handheld {
 
 StrokeResult stroke_result;
 StrokeTemplate user_templates[STROKE_USER_TEMPLATE_COUNT];
@@ -133,3 +135,5 @@ void stroke_clear() {
     std::memset(user_templates, 0, sizeof user_templates);
     stroke_reset_templates();
 }
+
+}  // namespace handheld

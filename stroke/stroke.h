@@ -24,6 +24,8 @@
 
 #include <cstdint>
 
+namespace handheld {
+
 // ---------------------------------------------------------------------------
 // Constants
 // ---------------------------------------------------------------------------
@@ -112,3 +114,5 @@ extern const StrokeTemplate STROKE_TEMPLATES[STROKE_BUILTIN_COUNT];
 extern StrokeTemplate user_templates[STROKE_USER_TEMPLATE_COUNT];
 extern uint8_t user_template_count;
 extern uint8_t use_builtin_templates;          // 1 at start
+
+}  // namespace handheld

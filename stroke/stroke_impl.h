@@ -5,7 +5,9 @@
 
 #include <cstdint>
 
-#include "stroke/stroke.h"
+#include <handheld/stroke/stroke.h>
+
+namespace handheld {
 
 namespace stroke_detail {
 
@@ -36,3 +38,5 @@ uint8_t code_of_direction(uint16_t direction);
 int32_t template_score(const uint8_t* codes, const uint8_t* template_codes);
 
 }  // namespace stroke_detail
+
+}  // namespace handheld

@@ -8,7 +8,9 @@
 // the dot a stylus held still (every sample on one pixel codes as "L"). The
 // last two rows are blank: their 0 bytes sit at distance 0 from "@" and,
 // should one of them win, the result is 0.
-#include "stroke/stroke.h"
+#include <handheld/stroke/stroke.h>
+
+namespace handheld {
 
 const StrokeTemplate STROKE_TEMPLATES[STROKE_BUILTIN_COUNT] = {
     {' ', "AAAAAAAAAAAAAAA"},
@@ -42,3 +44,5 @@ const StrokeTemplate STROKE_TEMPLATES[STROKE_BUILTIN_COUNT] = {
     {0, ""},
     {0, ""},
 };
+
+}  // namespace handheld

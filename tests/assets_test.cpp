@@ -15,10 +15,13 @@
 #include <jpeglib.h>
 
 #include "assets/assets.h"
-#include "image/gif.h"
-#include "image/image.h"
-#include "render/layer.h"
-#include "render/layer_load.h"
+#include <handheld/image/gif.h>
+#include <handheld/image/image.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/layer_load.h>
+
+using namespace handheld;
+using namespace virusflood;
 
 namespace {
 

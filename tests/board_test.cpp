@@ -11,10 +11,13 @@
 #include "game/board.h"
 #include "game/game.h"
 #include "game/pictures.h"
-#include "image/image.h"
-#include "render/sprite.h"
+#include <handheld/image/image.h>
+#include <handheld/render/sprite.h>
 #include "support/pictures.h"
 #include "support/engine_reset.h"
+
+using namespace handheld;
+using namespace virusflood;
 
 namespace {
 

@@ -12,12 +12,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "image/image.h"
-#include "platform/frame.h"
-#include "render/blit.h"
-#include "render/layer.h"
-#include "render/sprite.h"
+#include <handheld/image/image.h>
+#include <handheld/platform/frame.h>
+#include <handheld/render/blit.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/sprite.h>
 #include "support/engine_reset.h"
+
+using namespace handheld;
 
 namespace {
 

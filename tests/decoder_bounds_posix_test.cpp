@@ -16,17 +16,19 @@
 #include <vector>
 
 #include "gif_fixtures.h"
-#include "image/gif.h"
-#include "image/image.h"
-#include "image/jpeg.h"
-#include "image/png.h"
+#include <handheld/image/gif.h>
+#include <handheld/image/image.h>
+#include <handheld/image/jpeg.h>
+#include <handheld/image/png.h>
 #include "jpeg_fixtures.h"
 #include "png_fixtures.h"
-#include "render/layer.h"
+#include <handheld/render/layer.h>
 #include "support/engine_reset.h"
-#include "render/layer_load.h"
-#include "text/font.h"
-#include "text/font_load.h"
+#include <handheld/render/layer_load.h>
+#include <handheld/text/font.h>
+#include <handheld/text/font_load.h>
+
+using namespace handheld;
 
 namespace {
 

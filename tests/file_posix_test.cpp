@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "image/file.h"
+#include <handheld/image/file.h>
 #include "image/file_impl.h"
-#include "save/save.h"
+#include <handheld/save/save.h>
 #include "save_fixture.h"
 #include "temp_folder.h"
+
+using namespace handheld;
 
 namespace {
 

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "image/file.h"
+#include <handheld/image/file.h>
 #include "image/file_impl.h"
 #include "temp_folder.h"
+
+using namespace handheld;
 
 namespace {
 

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "image/image.h"
-#include "text/font.h"
+#include <handheld/image/image.h>
+#include <handheld/text/font.h>
 #include "support/engine_reset.h"
+
+using namespace handheld;
 
 namespace {
 

@@ -10,13 +10,15 @@
 #include <vector>
 
 #include "platform/events_impl.h"
-#include "platform/frame.h"
-#include "platform/input.h"
+#include <handheld/platform/frame.h>
+#include <handheld/platform/input.h>
 #include "platform/video_impl.h"
 #include "platform/window_impl.h"
-#include "render/layer.h"
+#include <handheld/render/layer.h>
 #include "virtual_clock.h"
 #include "support/engine_reset.h"
+
+using namespace handheld;
 
 namespace {
 

@@ -19,12 +19,15 @@
 #include "tests/virtual_clock.h"
 #include "game/board.h"
 #include "game/game.h"
-#include "platform/frame.h"
-#include "platform/hit.h"
-#include "platform/input.h"
-#include "render/layer.h"
-#include "render/sprite.h"
-#include "text/text.h"
+#include <handheld/platform/frame.h>
+#include <handheld/platform/hit.h>
+#include <handheld/platform/input.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/sprite.h>
+#include <handheld/text/text.h>
+
+using namespace handheld;
+using namespace virusflood;
 
 // What the game is showing, read from its state between frames.
 enum class Phase { Rules, DealFade, Play, Flight, Wave, EndFade, Circling, Glide, Other };

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "game_player.h"
-#include "render/sine.h"
+#include <handheld/render/sine.h>
+
+using namespace handheld;
 
 namespace {
 

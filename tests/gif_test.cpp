@@ -17,15 +17,18 @@
 
 #include "assets/assets.h"
 #include "gif_fixtures.h"
-#include "image/gif.h"
+#include <handheld/image/gif.h>
 #include "image/gif_impl.h"
-#include "image/image.h"
-#include "platform/frame.h"
-#include "render/layer.h"
-#include "render/layer_load.h"
-#include "text/font.h"
-#include "text/font_load.h"
+#include <handheld/image/image.h>
+#include <handheld/platform/frame.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/layer_load.h>
+#include <handheld/text/font.h>
+#include <handheld/text/font_load.h>
 #include "support/engine_reset.h"
+
+using namespace handheld;
+using namespace virusflood;
 
 namespace {
 

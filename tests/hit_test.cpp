@@ -6,12 +6,14 @@
 #include <memory>
 #include <vector>
 
-#include "image/image.h"
-#include "platform/hit.h"
-#include "platform/input.h"
-#include "render/sprite.h"
+#include <handheld/image/image.h>
+#include <handheld/platform/hit.h>
+#include <handheld/platform/input.h>
+#include <handheld/render/sprite.h>
 #include "support/pictures.h"
 #include "support/engine_reset.h"
+
+using namespace handheld;
 
 namespace {
 

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <vector>
 
-#include "image/image.h"
+#include <handheld/image/image.h>
 #include "support/engine_reset.h"
+
+using namespace handheld;
 
 namespace {
 

@@ -4,7 +4,9 @@
 # one beside or above it. Internal headers (*_impl.h) are included only from
 # their own folder (and by the tests, benchmarks, fuzz targets and tools,
 # which may look inside). The installed headers (ENGINE_PUBLIC_HEADERS in
-# CMakeLists.txt) are exactly the engine headers not named *_impl.h.
+# CMakeLists.txt) are exactly the engine headers not named *_impl.h. Public
+# headers are included as <handheld/folder/name.h>, internal ones with quotes;
+# both forms are read here.
 # Usage: tests/include_order_test.sh [build dir]   (run from the repository root)
 
 # Folder and level, bottom first; folders of one level do not include each other.
@@ -27,7 +29,8 @@ for entry in $ORDER; do
   [ -d "$folder" ] || continue
   for file in "$folder"/*.h "$folder"/*.cpp; do
     [ -f "$file" ] || continue
-    for header in $(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file"); do
+    for header in $(sed -n -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' \
+                           -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<handheld\/\([^>]*\)>.*/\1/p' "$file"); do
       case "$header" in */*) target=${header%%/*} ;; *) target=$folder ;; esac
       [ "$target" = "$folder" ] && continue
       other=$(level "$target")

@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/frame.h"
-#include "platform/hit.h"
-#include "platform/input.h"
-#include "render/layer.h"
+#include <handheld/platform/frame.h>
+#include <handheld/platform/hit.h>
+#include <handheld/platform/input.h>
+#include <handheld/render/layer.h>
 #include "virtual_clock.h"
 #include "support/started_engine.h"
+
+using namespace handheld;
 
 namespace {
 

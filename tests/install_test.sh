@@ -3,7 +3,11 @@
 # prefix (the default install: the engine alone, no game file), build a small
 # program against it with find_package and with pkg-config (the ordinary and
 # the --static line), run them under the dummy video driver, and compile the
-# README's example as it stands. Then the game component on its own: the
+# README's example as it stands. The outside game (tests/install/
+# outside_game.cpp) defines globals of its own named like the engine's,
+# includes <handheld/handheld.h>, embeds a picture with the package's
+# embed_files, loads a PNG and a JPEG from files, saves a screenshot and reads
+# it back equal. Then the game component on its own: the
 # programs in games/ and what a desktop shows of them.
 # Usage: tests/install_test.sh <build dir>   (run from the repository root)
 set -e
@@ -13,7 +17,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 || { cat "$work/install.log"; exit 1; }
-for f in lib/libhandheld.a include/handheld/render/sprite.h lib/cmake/handheld/handheldConfig.cmake \
+for f in lib/libhandheld.a include/handheld/handheld.h include/handheld/render/sprite.h \
+         lib/cmake/handheld/handheldConfig.cmake lib/cmake/handheld/embed.cmake lib/cmake/handheld/embed_files.cmake \
          lib/pkgconfig/handheld.pc share/doc/handheld/LICENSE; do
   [ -e "$prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
@@ -24,6 +29,9 @@ game_files=$(find "$prefix" -path "$prefix/games" -o -path "$prefix/bin" -o -pat
 [ -z "$game_files" ] || { echo "the engine install carries game files:"; echo "$game_files"; exit 1; }
 # Internal headers stay out of the package.
 if find "$prefix/include" -name '*_impl.h' | grep -q .; then echo "an internal header was installed"; exit 1; fi
+# The target asks its users for C++20.
+grep -q 'cxx_std_20' "$prefix/lib/cmake/handheld/handheldTargets.cmake" ||
+  { echo "the installed target does not require C++20"; exit 1; }
 
 # The README's example: the first C++ block after "## A game of your own",
 # and its CMakeLists.txt (the first CMake block there), built as they stand.
@@ -43,9 +51,15 @@ readme_block cmake >"$work/mygame/CMakeLists.txt"
 [ -x "$work/mygame/build/mygame" ] || { echo "the README's CMakeLists.txt built no mygame"; exit 1; }
 
 cmake -S "$root/tests/install" -B "$work/cmake-build" -DCMAKE_PREFIX_PATH="$prefix" \
-  -DREADME_EXAMPLE="$work/readme_example.cpp" >"$work/configure.log" 2>&1 || { cat "$work/configure.log"; exit 1; }
+  -DREADME_EXAMPLE="$work/readme_example.cpp" -DPICTURES_DIR="$root/tour/assets" >"$work/configure.log" 2>&1 ||
+  { cat "$work/configure.log"; exit 1; }
 cmake --build "$work/cmake-build" -j 2 >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 SDL_VIDEODRIVER=dummy "$work/cmake-build/smoke"
+# Pictures by path, under names that do not tell their kind.
+cp "$root/tour/assets/glow.png" "$work/ball"
+cp "$root/tour/assets/landscape.jpg" "$work/backdrop"
+SDL_VIDEODRIVER=dummy "$work/cmake-build/outside_game" "$work/ball" "$work/backdrop" "$work/shot.png"
+[ -s "$work/shot.png" ] || { echo "the outside game saved no screenshot"; exit 1; }
 
 PKG_CONFIG_PATH="$prefix/lib/pkgconfig" c++ -std=c++20 "$root/tests/install/smoke.cpp" -o "$work/smoke-pc" \
   $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags --libs handheld) \

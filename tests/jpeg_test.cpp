@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "assets/assets.h"
-#include "image/image.h"
+#include <handheld/image/image.h>
 #include "image/jpeg_impl.h"
 #include "jpeg_fixtures.h"
-#include "render/layer.h"
-#include "render/layer_load.h"
+#include <handheld/render/layer.h>
+#include <handheld/render/layer_load.h>
+
+using namespace handheld;
+using namespace virusflood;
 
 using namespace jpeg_fixtures;
 

@@ -7,17 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "base/load_failure.h"
-#include "image/file.h"
-#include "image/gif.h"
-#include "image/image.h"
-#include "image/jpeg.h"
-#include "image/png.h"
-#include "render/layer.h"
-#include "render/layer_load.h"
+#include <handheld/base/load_failure.h>
+#include <handheld/image/file.h>
+#include <handheld/image/gif.h>
+#include <handheld/image/image.h>
+#include <handheld/image/jpeg.h>
+#include <handheld/image/png.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/layer_load.h>
 #include "support/engine_reset.h"
-#include "text/font.h"
-#include "text/font_load.h"
+#include <handheld/text/font.h>
+#include <handheld/text/font_load.h>
+
+using namespace handheld;
 
 namespace {
 

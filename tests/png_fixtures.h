@@ -1,5 +1,5 @@
 // png_fixtures.h: PNG files made in memory with the project's PNG writer
-// (tools/common/png_write.h),
+// (image/png_write.h),
 // for the PNG tests, the PNG benchmark and the fuzz seed corpus.
 #pragma once
 
@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/common/png_write.h"
+#include <handheld/image/png_write.h>
+
+using namespace handheld;
 
 namespace png_fixtures {
 

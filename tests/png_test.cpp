@@ -17,17 +17,19 @@
 
 #include <zlib.h>
 
-#include "image/image.h"
-#include "image/png.h"
+#include <handheld/image/image.h>
+#include <handheld/image/png.h>
 #include "image/png_impl.h"
-#include "platform/frame.h"
+#include <handheld/platform/frame.h>
 #include "png_fixtures.h"
-#include "render/blit.h"
-#include "render/layer.h"
-#include "text/font.h"
-#include "text/font_load.h"
-#include "text/text.h"
+#include <handheld/render/blit.h>
+#include <handheld/render/layer.h>
+#include <handheld/text/font.h>
+#include <handheld/text/font_load.h>
+#include <handheld/text/text.h>
 #include "support/engine_reset.h"
+
+using namespace handheld;
 
 namespace {
 

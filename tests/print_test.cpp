@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "render/layer.h"
-#include "text/console.h"
+#include <handheld/render/layer.h>
+#include <handheld/text/console.h>
 #include "support/engine_reset.h"
+
+using namespace handheld;
 
 namespace {
 

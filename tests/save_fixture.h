@@ -6,8 +6,10 @@
 
 #include <string>
 
-#include "save/save.h"
+#include <handheld/save/save.h>
 #include "temp_folder.h"
+
+using namespace handheld;
 
 class Save : public ::testing::Test {
 protected:

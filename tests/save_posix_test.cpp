@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "save/save.h"
+#include <handheld/save/save.h>
 #include "save_fixture.h"
 #include "temp_folder.h"
+
+using namespace handheld;
 
 using Bytes = std::vector<uint8_t>;
 

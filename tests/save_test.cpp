@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "save/save.h"
+#include <handheld/save/save.h>
 #include "save_fixture.h"
 #include "temp_folder.h"
+
+using namespace handheld;
 
 namespace {
 

@@ -1,8 +1,10 @@
 // smoke_test.cpp: the engine library links and its colour helpers work.
 #include <gtest/gtest.h>
 
-#include "image/image.h"
-#include "render/blit.h"
+#include <handheld/image/image.h>
+#include <handheld/render/blit.h>
+
+using namespace handheld;
 
 TEST(Smoke, ColourHelpers) {
     EXPECT_EQ(rgb888_to_rgb565(255, 3, 250), COLOUR_KEY);

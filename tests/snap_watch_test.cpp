@@ -7,6 +7,8 @@
 
 #include "platform/snap_watch_impl.h"
 
+using namespace handheld;
+
 namespace {
 
 bool held_now = false;

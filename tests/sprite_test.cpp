@@ -6,14 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "image/image.h"
-#include "platform/frame.h"
-#include "render/blit.h"
-#include "render/layer.h"
-#include "render/sprite.h"
+#include <handheld/image/image.h>
+#include <handheld/platform/frame.h>
+#include <handheld/render/blit.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/sprite.h>
 #include "render/transform_impl.h"
 #include "support/engine_reset.h"
 #include "support/pictures.h"
+
+using namespace handheld;
 
 namespace {
 

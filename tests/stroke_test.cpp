@@ -17,13 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame.h"
-#include "platform/input.h"
-#include "render/sine.h"
-#include "stroke/stroke.h"
+#include <handheld/platform/frame.h>
+#include <handheld/platform/input.h>
+#include <handheld/render/sine.h>
+#include <handheld/stroke/stroke.h>
 #include "stroke/stroke_impl.h"
 #include "virtual_clock.h"
 #include "support/started_engine.h"
+
+using namespace handheld;
 
 namespace {
 

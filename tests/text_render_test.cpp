@@ -4,13 +4,15 @@
 
 #include <vector>
 
-#include "image/image.h"
-#include "platform/frame.h"
-#include "render/blit.h"
-#include "render/layer.h"
-#include "text/font.h"
-#include "text/text.h"
+#include <handheld/image/image.h>
+#include <handheld/platform/frame.h>
+#include <handheld/render/blit.h>
+#include <handheld/render/layer.h>
+#include <handheld/text/font.h>
+#include <handheld/text/text.h>
 #include "support/engine_reset.h"
+
+using namespace handheld;
 
 namespace {
 

@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "game/game.h"
-#include "render/layer.h"
-#include "text/font.h"
-#include "text/text.h"
+#include <handheld/render/layer.h>
+#include <handheld/text/font.h>
+#include <handheld/text/text.h>
 #include "support/engine_reset.h"
+
+using namespace handheld;
+using namespace virusflood;
 
 namespace {
 

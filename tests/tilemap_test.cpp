@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame.h"
-#include "render/layer.h"
-#include "render/sprite.h"
-#include "render/tilemap.h"
-#include "text/console.h"
-#include "render/blit.h"
+#include <handheld/platform/frame.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/sprite.h>
+#include <handheld/render/tilemap.h>
+#include <handheld/text/console.h>
+#include <handheld/render/blit.h>
 #include "support/engine_reset.h"
+
+using namespace handheld;
 
 namespace {
 

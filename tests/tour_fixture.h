@@ -13,15 +13,18 @@
 #include <utility>
 #include <vector>
 
-#include "render/layer.h"
-#include "render/sprite.h"
-#include "render/vector.h"
+#include <handheld/render/layer.h>
+#include <handheld/render/sprite.h>
+#include <handheld/render/vector.h>
 #include "tests/temp_folder.h"
 #include "tests/tour_player.h"
 #include "tests/virtual_clock.h"
-#include "text/console.h"
-#include "text/text.h"
+#include <handheld/text/console.h>
+#include <handheld/text/text.h>
 #include "tour/saved.h"
+
+using namespace handheld;
+using namespace tour;
 
 // Where the pages keep what the run looks at.
 constexpr int DONUT = SPRITE_PAGE_FIRST + 5;     // the Sprites page's draggable donut

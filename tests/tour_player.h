@@ -18,9 +18,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/input.h"
+#include <handheld/platform/input.h>
 #include "tests/game_player.h"
 #include "tour/tour.h"
+
+using namespace handheld;
+using namespace tour;
 
 class TourScript {
 public:

@@ -18,6 +18,9 @@
 #include "tour/saved.h"
 #include "tour/tour.h"
 
+using namespace handheld;
+using namespace tour;
+
 namespace {
 
 // A named pipe with no writer as tour.sav: the tour starts at once (from the backup) instead of waiting on it.

@@ -10,17 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "image/image.h"
-#include "render/layer.h"
-#include "render/sprite.h"
-#include "render/vector.h"
-#include "save/save.h"
-#include "stroke/stroke.h"
+#include <handheld/image/image.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/sprite.h>
+#include <handheld/render/vector.h>
+#include <handheld/save/save.h>
+#include <handheld/stroke/stroke.h>
 #include "tests/tour_fixture.h"
-#include "text/text.h"
+#include <handheld/text/text.h>
 #include "tour/browser.h"
 #include "tour/saved.h"
 #include "tour/tour.h"
+
+using namespace handheld;
+using namespace tour;
 
 namespace {
 

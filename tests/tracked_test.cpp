@@ -1,7 +1,9 @@
 // tracked_test.cpp: the tracked-allocation table's limit, gap closing and release of all.
 #include <gtest/gtest.h>
 
-#include "platform/tracked.h"
+#include <handheld/platform/tracked.h>
+
+using namespace handheld;
 
 namespace {
 

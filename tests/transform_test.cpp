@@ -8,13 +8,15 @@
 #include <random>
 #include <vector>
 
-#include "image/image.h"
-#include "platform/frame.h"
-#include "render/blit.h"
-#include "render/layer.h"
-#include "render/sine.h"
+#include <handheld/image/image.h>
+#include <handheld/platform/frame.h>
+#include <handheld/render/blit.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/sine.h>
 #include "render/transform_impl.h"
 #include "support/engine_reset.h"
+
+using namespace handheld;
 
 namespace {
 

@@ -24,9 +24,11 @@
 #include <cstring>
 #include <deque>
 
-#include "platform/frame.h"
-#include "platform/input.h"
-#include "render/layer.h"
+#include <handheld/platform/frame.h>
+#include <handheld/platform/input.h>
+#include <handheld/render/layer.h>
+
+using namespace handheld;
 
 // What the test exit seam throws: the process would have ended with `status`.
 struct ProcessExit {

@@ -1,10 +1,12 @@
 // console.cpp: the built-in console asset and the console's set-up.
-#include "text/console.h"
+#include <handheld/text/console.h>
 
 #include <algorithm>
 #include <array>
 
-#include "image/image.h"
+#include <handheld/image/image.h>
+
+namespace handheld {
 
 uint8_t console_layer = NO_CONSOLE;
 const uint32_t* console_charmap;
@@ -110,3 +112,5 @@ void console_init(int index) {
     console_create(index, &CONSOLE_ASSET);
     console_set_colours(index);
 }
+
+}  // namespace handheld

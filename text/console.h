@@ -16,7 +16,9 @@
 
 #include <cstdint>
 
-#include "render/tilemap.h"
+#include <handheld/render/tilemap.h>
+
+namespace handheld {
 
 // ---------------------------------------------------------------------------
 // Set-up
@@ -82,3 +84,5 @@ extern uint16_t console_columns, console_rows;
 extern uint8_t console_colour;            // palette placed in bits 27-31 of every cell printed
 extern uint32_t console_cells[CONSOLE_CELL_COUNT];
 extern uint16_t console_palettes[CONSOLE_PALETTE_COUNT][16];
+
+}  // namespace handheld

@@ -1,11 +1,13 @@
 // font.cpp: font slots, built-in font expansion and font sheet cutting.
-#include "text/font.h"
+#include <handheld/text/font.h>
 
 #include <cstdlib>
 #include <cstring>
 
-#include "base/load_failure.h"
-#include "image/image.h"
+#include <handheld/base/load_failure.h>
+#include <handheld/image/image.h>
+
+namespace handheld {
 
 Font* fonts[FONT_COUNT];
 uint8_t font_has_alpha[FONT_COUNT];
@@ -215,3 +217,5 @@ Font* font_from_sheet_alpha(uint8_t slot, const uint16_t* pixels, const uint8_t*
 void font_free_all() {
     for (int slot = 0; slot < FONT_COUNT; ++slot) release_slot(slot);
 }
+
+}  // namespace handheld

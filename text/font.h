@@ -27,6 +27,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace handheld {
+
 struct Font;
 
 // ---------------------------------------------------------------------------
@@ -82,3 +84,5 @@ extern void* (*text_alloc)(std::size_t size);
 
 extern const PackedFont packed_fonts[BUILTIN_FONT_COUNT];  // generated from assets/fonts/
 extern const uint32_t packed_font_sizes[BUILTIN_FONT_COUNT];  // bytes of packed bits
+
+}  // namespace handheld

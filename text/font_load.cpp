@@ -1,14 +1,19 @@
 // font_load.cpp: GIF and PNG font sheets into font slots.
-#include "text/font_load.h"
+#include <handheld/text/font_load.h>
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "base/load_failure.h"
-#include "image/gif.h"
-#include "image/image.h"
-#include "image/png.h"
-#include "text/font.h"
+#include <handheld/base/load_failure.h>
+#include <handheld/image/gif.h>
+#include <handheld/image/image.h>
+#include <handheld/image/file.h>
+#include <handheld/image/jpeg.h>
+#include <handheld/image/picture_file.h>
+#include <handheld/image/png.h>
+#include <handheld/text/font.h>
+
+namespace handheld {
 
 Font* font_load_gif(uint8_t slot, const uint8_t* data, uint32_t size) {
     load_failure_clear();
@@ -47,3 +52,22 @@ Font* font_load_png(uint8_t slot, const uint8_t* data, int32_t size) {
     png_release(block);
     return font;
 }
+
+Font* font_load(uint8_t slot, const char* path) {
+    FileBuffer file{};
+    const int kind = picture_file_read(&file, path);
+    const auto size = static_cast<uint32_t>(file.size);
+    Font* font = nullptr;
+    if (kind == PICTURE_GIF) font = font_load_gif(slot, file.data, size);
+    if (kind == PICTURE_PNG) font = font_load_png(slot, file.data, file.size);
+    if (kind == PICTURE_JPEG) {
+        int16_t w = 0, h = 0;
+        uint16_t* sheet = jpeg_decode_whole(file.data, size, &w, &h);
+        if (sheet != nullptr) font = font_from_sheet_keyed(slot, sheet, static_cast<uint32_t>(w), static_cast<uint32_t>(h));
+        std::free(sheet);
+    }
+    file_release(&file);
+    return font;
+}
+
+}  // namespace handheld

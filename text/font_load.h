@@ -1,4 +1,5 @@
-// font_load.h: font slots filled from GIF and PNG font sheets held in memory.
+// font_load.h: font slots filled from font sheets: GIF and PNG files held in
+// memory, or a GIF, PNG or JPEG file read by path.
 //
 // A font sheet is a picture of FONT_SHEET_COLUMNS x FONT_SHEET_ROWS glyph
 // cells (text/font.h). These loaders decode it with the picture decoders
@@ -19,6 +20,8 @@
 
 #include <cstdint>
 
+namespace handheld {
+
 struct Font;
 
 // ---------------------------------------------------------------------------
@@ -29,3 +32,9 @@ struct Font;
 Font* font_load_gif(uint8_t slot, const uint8_t* data, uint32_t size);
 // Decode a PNG font sheet into font slot `slot` (its alpha plane as the glyphs' opacity); null on failure.
 Font* font_load_png(uint8_t slot, const uint8_t* data, int32_t size);
+// Fill font slot `slot` from the font sheet file at path: a GIF, PNG or JPEG told by its first
+// bytes and read as picture_file_read reads it (image/picture_file.h); a GIF or PNG is cut as
+// font_load_gif and font_load_png cut it, a JPEG as a colour-keyed sheet. Null on failure.
+Font* font_load(uint8_t slot, const char* path);
+
+}  // namespace handheld

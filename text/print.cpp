@@ -1,8 +1,10 @@
 // print.cpp: console_print over its variable arguments.
 #include <cstdarg>
 
-#include "text/console.h"
+#include <handheld/text/console.h>
 #include "text/print_impl.h"
+
+namespace handheld {
 
 namespace {
 
@@ -28,3 +30,5 @@ void console_print(uint16_t x, uint16_t y, const char* format, ...) {
     print_detail::print_walk(x, y, format, args);
     va_end(args.list);
 }
+
+}  // namespace handheld

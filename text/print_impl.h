@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "text/console.h"
+#include <handheld/text/console.h>
+
+namespace handheld {
 
 namespace print_detail {
 
@@ -160,3 +162,5 @@ void print_walk(uint16_t x, uint16_t y, const char* format, Args& args) {
 }
 
 }  // namespace print_detail
+
+}  // namespace handheld

@@ -1,12 +1,14 @@
 // text.cpp: text layers, word-wrapping layout and text item drawing.
-#include "text/text.h"
+#include <handheld/text/text.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
-#include "render/blit.h"
-#include "text/font.h"
+#include <handheld/render/blit.h>
+#include <handheld/text/font.h>
+
+namespace handheld {
 
 TextItem* text_items[LAYER_COUNT];
 TextLayout text_layout_buffer;
@@ -276,3 +278,5 @@ void text_layer_render(uint8_t layer) {
         render_item(it, it.font);
     }
 }
+
+}  // namespace handheld

@@ -22,7 +22,9 @@
 
 #include <cstdint>
 
-#include "render/layer.h"
+#include <handheld/render/layer.h>
+
+namespace handheld {
 
 // ---------------------------------------------------------------------------
 // Constants
@@ -105,3 +107,5 @@ struct TextStyle {
 extern TextItem* text_items[LAYER_COUNT];  // per layer number: 256 items, allocated on first use
 extern TextLayout text_layout_buffer;
 extern TextStyle text_style;
+
+}  // namespace handheld

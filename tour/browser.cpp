@@ -7,14 +7,18 @@
 #include <filesystem>
 #include <string>
 
-#include "base/load_failure.h"
-#include "image/gif.h"
-#include "image/image.h"
-#include "image/jpeg.h"
-#include "image/png.h"
-#include "render/layer.h"
-#include "render/layer_load.h"
+#include <handheld/base/load_failure.h>
+#include <handheld/image/gif.h>
+#include <handheld/image/image.h>
+#include <handheld/image/jpeg.h>
+#include <handheld/image/png.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/layer_load.h>
 #include "tour/tour.h"
+
+namespace tour {
+
+using namespace handheld;
 
 Browser browser = {0, -1, 0, false, nullptr, {}};
 
@@ -153,3 +157,5 @@ void browser_close() {
     browser.cut = false;
     browser.selected = -1;
 }
+
+}  // namespace tour

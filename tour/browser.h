@@ -13,9 +13,13 @@
 
 #include <cstdint>
 
-#include "image/file.h"
+#include <handheld/image/file.h>
 
-struct Image;
+namespace handheld { struct Image; }
+
+namespace tour {
+
+using namespace handheld;
 
 constexpr int BROWSER_MAX = FOUND_FILE_COUNT;  // as many as find_files lists
 // The largest file the browser reads. No loader decodes a picture of more
@@ -67,3 +71,5 @@ void browser_close();
 // Decode a picture file's bytes: the Image, or null with kind PICTURE_REFUSED and the refusal
 // (for REFUSAL_DECODER, load_failure_reason() says why).
 Image* picture_decode(const uint8_t* data, int32_t size, PictureKind* kind, Refusal* refusal);
+
+}  // namespace tour

@@ -11,18 +11,22 @@
 #include <cmath>
 #include <cstdio>
 
-#include "image/image.h"
-#include "platform/frame.h"
-#include "platform/input.h"
-#include "render/layer.h"
-#include "render/sine.h"
-#include "render/vector.h"
-#include "stroke/stroke.h"
-#include "text/console.h"
-#include "text/font.h"
-#include "text/text.h"
+#include <handheld/image/image.h>
+#include <handheld/platform/frame.h>
+#include <handheld/platform/input.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/sine.h>
+#include <handheld/render/vector.h>
+#include <handheld/stroke/stroke.h>
+#include <handheld/text/console.h>
+#include <handheld/text/font.h>
+#include <handheld/text/text.h>
 #include "tour/saved.h"
 #include "tour/tour.h"
+
+namespace tour {
+
+using namespace handheld;
 
 namespace {
 
@@ -242,3 +246,5 @@ void leave() {
 }  // namespace
 
 const Page LETTERS_PAGE = {"Letters", enter, frame, leave};
+
+}  // namespace tour

@@ -13,23 +13,27 @@
 #include <filesystem>
 #include <string>
 
-#include "image/gif.h"
-#include "image/image.h"
-#include "image/jpeg.h"
-#include "image/png.h"
-#include "platform/frame.h"
-#include "platform/input.h"
-#include "render/layer.h"
-#include "render/layer_load.h"
-#include "render/sine.h"
-#include "render/sprite.h"
-#include "render/vector.h"
-#include "text/console.h"
-#include "text/font.h"
-#include "text/text.h"
+#include <handheld/image/gif.h>
+#include <handheld/image/image.h>
+#include <handheld/image/jpeg.h>
+#include <handheld/image/png.h>
+#include <handheld/platform/frame.h>
+#include <handheld/platform/input.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/layer_load.h>
+#include <handheld/render/sine.h>
+#include <handheld/render/sprite.h>
+#include <handheld/render/vector.h>
+#include <handheld/text/console.h>
+#include <handheld/text/font.h>
+#include <handheld/text/text.h>
 #include "tour/browser.h"
 #include "tour/pictures.h"
 #include "tour/tour.h"
+
+namespace tour {
+
+using namespace handheld;
 
 namespace {
 
@@ -234,3 +238,5 @@ void leave() {
 }  // namespace
 
 const Page PICTURES_PAGE = {"Pictures", enter, frame, leave};
+
+}  // namespace tour

@@ -6,19 +6,23 @@
 // donut is grabbed only on a visible pixel (sprite_drag with pixel_exact),
 // and the box around it shows what the stylus is over: green on the donut,
 // yellow in its rectangle but on a transparent pixel (the hole), grey outside.
-#include "image/gif.h"
-#include "image/image.h"
-#include "platform/frame.h"
-#include "platform/hit.h"
-#include "platform/input.h"
-#include "render/layer.h"
-#include "render/sine.h"
-#include "render/sprite.h"
-#include "render/vector.h"
-#include "text/font.h"
-#include "text/text.h"
+#include <handheld/image/gif.h>
+#include <handheld/image/image.h>
+#include <handheld/platform/frame.h>
+#include <handheld/platform/hit.h>
+#include <handheld/platform/input.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/sine.h>
+#include <handheld/render/sprite.h>
+#include <handheld/render/vector.h>
+#include <handheld/text/font.h>
+#include <handheld/text/text.h>
 #include "tour/pictures.h"
 #include "tour/tour.h"
+
+namespace tour {
+
+using namespace handheld;
 
 namespace {
 
@@ -110,3 +114,5 @@ void leave() {
 }  // namespace
 
 const Page SPRITES_PAGE = {"Sprites", enter, frame, leave};
+
+}  // namespace tour

@@ -6,15 +6,19 @@
 // glyphs, which is all typing-out takes. A font sheet is a picture of 32 x 8
 // cells, one glyph per cell; a PNG sheet keeps each pixel's opacity, so the
 // glyphs' soft edges blend into whatever lies behind them.
-#include "image/png.h"
-#include "platform/frame.h"
-#include "render/layer.h"
-#include "render/vector.h"
-#include "text/font.h"
-#include "text/font_load.h"
-#include "text/text.h"
+#include <handheld/image/png.h>
+#include <handheld/platform/frame.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/vector.h>
+#include <handheld/text/font.h>
+#include <handheld/text/font_load.h>
+#include <handheld/text/text.h>
 #include "tour/pictures.h"
 #include "tour/tour.h"
+
+namespace tour {
+
+using namespace handheld;
 
 namespace {
 
@@ -81,3 +85,5 @@ void leave() {}
 }  // namespace
 
 const Page TEXT_PAGE = {"Text", enter, frame, leave};
+
+}  // namespace tour

@@ -10,17 +10,21 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "image/gif.h"
-#include "image/image.h"
-#include "platform/frame.h"
-#include "platform/input.h"
-#include "platform/tracked.h"
-#include "render/layer.h"
-#include "render/tilemap.h"
-#include "render/vector.h"
-#include "text/console.h"
+#include <handheld/image/gif.h>
+#include <handheld/image/image.h>
+#include <handheld/platform/frame.h>
+#include <handheld/platform/input.h>
+#include <handheld/platform/tracked.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/tilemap.h>
+#include <handheld/render/vector.h>
+#include <handheld/text/console.h>
 #include "tour/pictures.h"
 #include "tour/tour.h"
+
+namespace tour {
+
+using namespace handheld;
 
 namespace {
 
@@ -182,3 +186,5 @@ void leave() {
 }  // namespace
 
 const Page TILES_PAGE = {"Tiles and console", enter, frame, leave};
+
+}  // namespace tour

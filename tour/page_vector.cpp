@@ -5,16 +5,20 @@
 // unless line_antialias is 0 while their layer is drawn, so the page wraps
 // the render hook to draw one fan plain and the other smooth. A tap on a
 // rectangle or a circle removes it; a tap on empty ground adds a circle.
-#include "image/image.h"
-#include "platform/frame.h"
-#include "platform/input.h"
-#include "render/layer.h"
-#include "render/sine.h"
-#include "render/vector.h"
-#include "text/console.h"
-#include "text/font.h"
-#include "text/text.h"
+#include <handheld/image/image.h>
+#include <handheld/platform/frame.h>
+#include <handheld/platform/input.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/sine.h>
+#include <handheld/render/vector.h>
+#include <handheld/text/console.h>
+#include <handheld/text/font.h>
+#include <handheld/text/text.h>
 #include "tour/tour.h"
+
+namespace tour {
+
+using namespace handheld;
 
 namespace {
 
@@ -146,3 +150,5 @@ void leave() {
 }  // namespace
 
 const Page VECTOR_PAGE = {"Vector lists", enter, frame, leave};
+
+}  // namespace tour

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace tour {
+
 struct TourPicture {
     const uint8_t* data;
     uint32_t size;
@@ -18,3 +20,5 @@ extern const TourPicture TOUR_LANDSCAPE;  // landscape.jpg: 240 x 136
 extern const TourPicture TOUR_GLOW;       // glow.png: 96 x 96 with soft alpha
 extern const TourPicture TOUR_FONT;       // font.png: a 512 x 128 font sheet with soft alpha
 extern const TourPicture TOUR_ICON;       // the tour's icon (tour/assets/icon_64.png): 64 x 64, for the window
+
+}  // namespace tour

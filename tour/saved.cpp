@@ -1,20 +1,20 @@
 // saved.cpp: the tour's save slot, checked before it is trusted.
 #include "tour/saved.h"
 
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
-#include "image/file.h"
-#include "save/save.h"
+#include <handheld/image/file.h>
+#include <handheld/save/save.h>
 #include "tour/tour.h"
+
+namespace tour {
+
+using namespace handheld;
 
 TourSave tour_save;
 
 namespace {
-
-std::string save_folder;  // save_prefix points into it while bound
 
 void set_defaults() {
     std::memset(&tour_save, 0, sizeof tour_save);
@@ -44,25 +44,10 @@ bool size_fits(const std::string& path) { return file_size_at(path.c_str()) == s
 
 }  // namespace
 
-std::string tour_save_folder() {
-#ifdef _WIN32
-    const char* app_data = std::getenv("APPDATA");
-    if (app_data && *app_data) return std::string(app_data) + "\\enginetour\\";
-#else
-    const char* data_home = std::getenv("XDG_DATA_HOME");
-    if (data_home && *data_home) return std::string(data_home) + "/enginetour/";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::string(home) + "/.local/share/enginetour/";
-#endif
-    return "";  // the working folder
-}
-
 int tour_save_load() {
     set_defaults();
-    save_folder = tour_save_folder();
-    std::error_code error;
-    if (!save_folder.empty()) std::filesystem::create_directories(save_folder, error);
-    save_prefix = save_folder.c_str();
+    save_folder_open("enginetour");  // the user's folder, made when missing; save_prefix names it
+    const std::string save_folder = save_prefix;
     // Sizes are looked at before anything is read; save_open then reads at most the block's bytes.
     const bool main_fits = size_fits(save_folder + "tour.sav");
     const bool backup_fits = size_fits(save_folder + "tour.sav.bak");
@@ -95,3 +80,5 @@ TeachResult tour_save_teach(uint8_t letter, const uint8_t* codes) {
     row = user_templates[user_template_count - 1];  // as the recognizer stored it (upper case)
     return tour_save_store() ? TEACH_SAVED : TEACH_UNSAVED;
 }
+
+}  // namespace tour

@@ -1,10 +1,11 @@
 // saved.h: what the tour keeps between runs: the page it was on and every
 // letter taught on the Letters page, in one save slot.
 //
-// The slot's file is tour.sav (and the backup tour.sav.bak) in the folder
-// tour_save_folder gives, created when missing: $XDG_DATA_HOME/enginetour/,
-// or ~/.local/share/enginetour/ without it; on Windows %APPDATA%\enginetour\.
-// That one function is where the tour chooses where it keeps its save.
+// The slot's file is tour.sav (and the backup tour.sav.bak) in the user's
+// save folder for "enginetour" (save_folder_open, save/save.h), created when
+// missing: $XDG_DATA_HOME/enginetour/, or ~/.local/share/enginetour/ without
+// it; on Windows %APPDATA%\enginetour\; in the browser the same folder, which
+// the page keeps in the browser's storage.
 //
 // A file is trusted only when it is a regular file whose size (looked at
 // before anything is read) is exactly that of TourSave and its magic and
@@ -16,9 +17,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-#include "stroke/stroke.h"
+#include <handheld/stroke/stroke.h>
+
+namespace tour {
+
+using namespace handheld;
 
 constexpr uint32_t TOUR_SAVE_MAGIC = 0x52554F54;  // "TOUR" in a little-endian file
 constexpr uint16_t TOUR_SAVE_VERSION = 1;
@@ -40,8 +44,6 @@ enum TeachResult : uint8_t {
     TEACH_FULL,      // refused: the table of taught letters is full
 };
 
-// The folder the save lives in, with its trailing separator ("" = the working folder).
-std::string tour_save_folder();
 // Bind the slot and load it; 1 when tour.sav or, failing it, its backup was
 // accepted, 0 when the defaults are used (no file, damaged or foreign ones, no folder).
 int tour_save_load();
@@ -49,3 +51,5 @@ int tour_save_load();
 int tour_save_store();
 // Teach `letter` the codes of the last stroke: a user template and a saved row.
 TeachResult tour_save_teach(uint8_t letter, const uint8_t* codes);
+
+}  // namespace tour

@@ -3,22 +3,26 @@
 
 #include <cstdio>
 
-#include "image/gif.h"
-#include "image/image.h"
-#include "image/png.h"
-#include "platform/frame.h"
-#include "platform/hit.h"
-#include "platform/input.h"
-#include "platform/tracked.h"
-#include "render/layer.h"
-#include "render/sprite.h"
-#include "render/vector.h"
-#include "stroke/stroke.h"
-#include "text/console.h"
-#include "text/font.h"
-#include "text/text.h"
+#include <handheld/image/gif.h>
+#include <handheld/image/image.h>
+#include <handheld/image/png.h>
+#include <handheld/platform/frame.h>
+#include <handheld/platform/hit.h>
+#include <handheld/platform/input.h>
+#include <handheld/platform/tracked.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/sprite.h>
+#include <handheld/render/vector.h>
+#include <handheld/stroke/stroke.h>
+#include <handheld/text/console.h>
+#include <handheld/text/font.h>
+#include <handheld/text/text.h>
 #include "tour/pictures.h"
 #include "tour/saved.h"
+
+namespace tour {
+
+using namespace handheld;
 
 const Page* const PAGES[PAGE_COUNT] = {&TILES_PAGE, &SPRITES_PAGE, &VECTOR_PAGE, &TEXT_PAGE, &LETTERS_PAGE, &PICTURES_PAGE};
 uint8_t tour_page = PAGE_TILES;
@@ -157,3 +161,5 @@ int tour_main(int argc, char** argv) {
         PAGES[tour_page]->frame(page_frames++);
     }
 }
+
+}  // namespace tour

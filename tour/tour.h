@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+namespace tour {
+
 // ---------------------------------------------------------------------------
 // Layers, sprites and the page area every page shares
 // ---------------------------------------------------------------------------
@@ -75,3 +77,5 @@ void tour_show_page(uint8_t page);
 // Leave the page shown and free every layer, sprite and font the tour made,
 // back to the state before tour_main (for tests and tools that run it again).
 void tour_shutdown();
+
+}  // namespace tour

@@ -16,8 +16,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/frame.h"
-#include "render/layer.h"
+#include <handheld/platform/frame.h>
+#include <handheld/render/layer.h>
+
+using namespace handheld;
 
 namespace {
 

@@ -1,12 +1,26 @@
-# embed_files(<name> DIR <folder> TABLE <entry>... [HEADER <header> RECORD <type>] COMMENT <text>)
-# Generates <build>/generated/<name>.cpp at build time: every file of the
-# table (entries NAME:file[,file...], files read from DIR) as a constant byte
-# array with its record, by cmake/assets/embed_files.cmake; rebuilt when a
-# file or the table changes. HEADER and RECORD name the header the records are
-# declared in and their type (default assets/assets.h and EmbeddedAsset).
-# Sets <name>_SOURCE to the generated source's path.
+# embed_files(<name> DIR <folder> TABLE <entry>... [HEADER <header> RECORD <type>]
+#             [NAMESPACE <namespace>] [COMMENT <text>])
+# Generates <name>.cpp at build time, in GENERATED_DIR (default
+# <current build folder>/generated): every file of the table (entries
+# NAME:file[,file...], files read from DIR) as a constant byte array with its
+# record, by embed_files.cmake beside this file; rebuilt when a file or the
+# table changes. One file gives `const RECORD NAME`, several an array
+# `const RECORD NAME[count]`; each array holds 8 zero bytes past the file's.
+# HEADER is included by the generated source and declares the records and
+# their type, a struct of `const uint8_t* data` and `uint32_t size` (default
+# assets/assets.h and EmbeddedAsset, the game's); NAMESPACE, when given, holds
+# the records. Sets <name>_SOURCE to the generated source's path: add it to a
+# target's sources. The installed engine's CMake package provides this
+# function (find_package(handheld) includes it).
 function(embed_files name)
-  cmake_parse_arguments(EMBED "" "DIR;HEADER;RECORD;COMMENT" "TABLE" ${ARGN})
+  cmake_parse_arguments(EMBED "" "DIR;HEADER;RECORD;NAMESPACE;COMMENT" "TABLE" ${ARGN})
+  set(scripts "${CMAKE_CURRENT_FUNCTION_LIST_DIR}")  # embed_files.cmake lies beside this file
+  if(NOT GENERATED_DIR)
+    set(GENERATED_DIR "${CMAKE_CURRENT_BINARY_DIR}/generated")
+  endif()
+  if(NOT EMBED_COMMENT)
+    set(EMBED_COMMENT "Embedding ${name}")
+  endif()
   set(files "")
   foreach(entry ${EMBED_TABLE})
     string(REGEX REPLACE "^[^:]*:" "" listed "${entry}")
@@ -26,14 +40,17 @@ function(embed_files name)
   if(EMBED_RECORD)
     list(APPEND naming -DRECORD=${EMBED_RECORD})
   endif()
+  if(EMBED_NAMESPACE)
+    list(APPEND naming -DNAMESPACE=${EMBED_NAMESPACE})
+  endif()
   set(source "${GENERATED_DIR}/${name}.cpp")
   add_custom_command(
     OUTPUT "${source}"
     COMMAND ${CMAKE_COMMAND} -DASSET_DIR=${EMBED_DIR} -DTABLE=${table} -DOUTPUT=${source} ${naming}
-            -P ${CMAKE_SOURCE_DIR}/cmake/assets/embed_files.cmake
+            -P ${scripts}/embed_files.cmake
     DEPENDS ${files} "${table}"
-            "${CMAKE_SOURCE_DIR}/cmake/assets/embed_files.cmake"
-            "${CMAKE_SOURCE_DIR}/cmake/assets/write_if_changed.cmake"
+            "${scripts}/embed_files.cmake"
+            "${scripts}/write_if_changed.cmake"
     COMMENT "${EMBED_COMMENT}"
     VERBATIM)
   set(${name}_SOURCE "${source}" PARENT_SCOPE)

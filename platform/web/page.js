@@ -34,7 +34,9 @@ window.page = (() => {
     // Beside: a column of text in the room left of the centred canvas.
     const side = (width - cssW) / 2 - 2 * GAP;
     let layout = 'hidden', top = Math.floor((devHeight - h) / 2);
-    if (side >= SIDE_TEXT) {
+    if (document.fullscreenElement) {
+      // Only the screen, on black.
+    } else if (side >= SIDE_TEXT) {
       layout = 'beside';
     } else {
       info.style.width = `${Math.min(width - 2 * GAP, 460)}px`;
@@ -85,6 +87,25 @@ window.page = (() => {
   // The cursor keys must not scroll the page while the program has them.
   window.addEventListener('keydown', (e) => {
     if (e.key.startsWith('Arrow') || e.key === ' ') e.preventDefault();
+  });
+
+  // Fullscreen, asked by the program (Alt+Enter): the whole page, so fit()
+  // keeps the canvas at a whole scale, centred on black. A browser grants it
+  // only inside the handler of a key or a tap, so the request waits for the next.
+  let fullscreenWanted = null;
+  function fullscreen(on) { fullscreenWanted = !!on; }
+  for (const type of ['keyup', 'mouseup', 'touchend']) {
+    window.addEventListener(type, () => {
+      if (fullscreenWanted === null) return;
+      const on = fullscreenWanted;
+      fullscreenWanted = null;
+      if (on && !document.fullscreenElement && root.requestFullscreen) root.requestFullscreen().catch(() => {});
+      if (!on && document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    }, true);
+  }
+  document.addEventListener('fullscreenchange', () => {
+    root.classList.toggle('fullscreen', !!document.fullscreenElement);
+    fit();
   });
 
   // The program writes the whole canvas every frame and reads it back when it locks the screen.
@@ -152,5 +173,5 @@ window.page = (() => {
     return Module;
   }
 
-  return { fit, start };
+  return { fit, start, fullscreen };
 })();

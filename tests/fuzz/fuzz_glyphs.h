@@ -5,9 +5,11 @@
 
 #include <cstdint>
 
-#include "render/blit.h"
-#include "render/layer.h"
-#include "text/text.h"
+#include <handheld/render/blit.h>
+#include <handheld/render/layer.h>
+#include <handheld/text/text.h>
+
+using namespace handheld;
 
 inline void fuzz_draw_every_glyph(uint8_t slot) {
     constexpr uint8_t LAYER = 1;

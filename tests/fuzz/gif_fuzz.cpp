@@ -8,13 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "image/gif.h"
-#include "image/image.h"
-#include "render/layer.h"
-#include "render/layer_load.h"
-#include "text/font.h"
-#include "text/font_load.h"
+#include <handheld/image/gif.h>
+#include <handheld/image/image.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/layer_load.h>
+#include <handheld/text/font.h>
+#include <handheld/text/font_load.h>
 #include "fuzz_glyphs.h"
+
+using namespace handheld;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "image/jpeg_impl.h"
-#include "render/layer.h"
-#include "render/layer_load.h"
+#include <handheld/render/layer.h>
+#include <handheld/render/layer_load.h>
+
+using namespace handheld;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > UINT32_MAX) return 0;

@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "image/image.h"
-#include "image/png.h"
-#include "text/font.h"
-#include "text/font_load.h"
+#include <handheld/image/image.h>
+#include <handheld/image/png.h>
+#include <handheld/text/font.h>
+#include <handheld/text/font_load.h>
 #include "fuzz_glyphs.h"
+
+using namespace handheld;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > (1u << 20)) return 0;

@@ -14,9 +14,11 @@
 #include <cstring>
 #include <vector>
 
-#include "render/layer.h"
-#include "text/console.h"
+#include <handheld/render/layer.h>
+#include <handheld/text/console.h>
 #include "text/print_impl.h"
+
+using namespace handheld;
 
 namespace {
 

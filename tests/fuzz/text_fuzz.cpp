@@ -12,10 +12,12 @@
 #include <cstring>
 #include <vector>
 
-#include "render/blit.h"
-#include "render/layer.h"
-#include "text/font.h"
-#include "text/text.h"
+#include <handheld/render/blit.h>
+#include <handheld/render/layer.h>
+#include <handheld/text/font.h>
+#include <handheld/text/text.h>
+
+using namespace handheld;
 
 namespace {
 

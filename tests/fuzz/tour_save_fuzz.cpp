@@ -14,9 +14,12 @@
 #include <filesystem>
 #include <string>
 
-#include "stroke/stroke.h"
+#include <handheld/stroke/stroke.h>
 #include "tour/saved.h"
 #include "tour/tour.h"
+
+using namespace handheld;
+using namespace tour;
 
 namespace {
 

@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "image/image.h"
-#include "platform/frame.h"
-#include "render/sprite.h"
+#include <handheld/image/image.h>
+#include <handheld/platform/frame.h>
+#include <handheld/render/sprite.h>
+
+using namespace handheld;
 
 namespace {
 

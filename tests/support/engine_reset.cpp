@@ -3,15 +3,17 @@
 
 #include <cstdlib>
 
-#include "image/image.h"
-#include "platform/frame.h"
-#include "render/blit.h"
-#include "render/layer.h"
-#include "render/sprite.h"
-#include "render/vector.h"
-#include "stroke/stroke.h"
-#include "text/console.h"
-#include "text/font.h"
+#include <handheld/image/image.h>
+#include <handheld/platform/frame.h>
+#include <handheld/render/blit.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/sprite.h>
+#include <handheld/render/vector.h>
+#include <handheld/stroke/stroke.h>
+#include <handheld/text/console.h>
+#include <handheld/text/font.h>
+
+using namespace handheld;
 
 namespace test_support {
 

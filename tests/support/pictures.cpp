@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+using namespace handheld;
+
 namespace test_support {
 
 // The held strip: frame k's pixels are k + 1.

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "image/image.h"
+#include <handheld/image/image.h>
+
+using namespace handheld;
 
 namespace test_support {
 

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/frame.h"
+#include <handheld/platform/frame.h>
 #include "support/engine_reset.h"
 #include "virtual_clock.h"
+
+using namespace handheld;
 
 namespace test_support {
 

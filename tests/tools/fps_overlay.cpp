@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame.h"
-#include "text/console.h"
+#include <handheld/platform/frame.h>
+#include <handheld/text/console.h>
+
+using namespace handheld;
 
 namespace {
 

@@ -5,8 +5,10 @@
 
 #include <string>
 
-#include "image/file.h"
+#include <handheld/image/file.h>
 #include "temp_folder.h"
+
+using namespace handheld;
 
 namespace {
 

@@ -12,6 +12,8 @@
 #include "image/dir_search_impl.h"
 #include "platform/window_impl.h"
 
+using namespace handheld;
+
 namespace {
 
 struct CaptionCase {

@@ -10,9 +10,12 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include "tools/common/png_write.h"
+#include "image/png_write.h"
 
 namespace art {
+
+using handheld::png_encode;
+using handheld::PngPicture;
 
 namespace {
 

@@ -1,12 +1,14 @@
 // png_out.h: RGB565 pictures into PNG files, for the tools that render
 // headless (screenshots, proof sheets, the console sheet), through the
-// project's one PNG writer (png_write.h). Header-only; link PNG::PNG.
+// project's one PNG writer (image/png_write.h). Header-only; link PNG::PNG.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-#include "tools/common/png_write.h"
+#include <handheld/image/png_write.h>
+
+using namespace handheld;
 
 // An 8-bit RGB picture: width x height pixels of 3 bytes, row by row.
 struct RgbPicture {

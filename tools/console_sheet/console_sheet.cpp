@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/frame.h"
-#include "render/layer.h"
-#include "text/console.h"
+#include <handheld/platform/frame.h>
+#include <handheld/render/layer.h>
+#include <handheld/text/console.h>
 #include "tools/common/png_out.h"
+
+using namespace handheld;
 
 namespace {
 

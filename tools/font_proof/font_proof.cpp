@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "text/font.h"
-#include "text/text.h"
+#include <handheld/text/font.h>
+#include <handheld/text/text.h>
 #include "tools/common/png_out.h"
+
+using namespace handheld;
 
 namespace {
 

@@ -11,6 +11,10 @@
 //   game_frames grab <window> <file>   save the window as a binary PPM (a PNG when the name ends in .png)
 //   game_frames differ <a> <b> x0 y0 x1 y1
 //                                      0 when the two PPM grabs differ inside the rectangle
+//   game_frames scaled <window> <full> x0 y0 x1 y1
+//                                      0 when the PPM grab <full> shows the screen at the
+//                                      largest whole scale that fits, centred, black around
+//                                      it, and equal to the grab <window> inside the rectangle
 //
 // The series is played by the scripted player of the tests, so the frames
 // are exactly the ones the program composes; the virtual clock makes a whole
@@ -28,6 +32,8 @@
 #include "game_player.h"
 #include "tools/common/png_out.h"
 #include "tour_shots.h"
+
+using namespace handheld;
 
 namespace {
 
@@ -195,11 +201,38 @@ int rules_check(const Rgb& grab) {
     return differing == 0 ? 0 : 1;
 }
 
+// A fullscreen grab against a window's grab: the picture at the largest whole
+// scale that fits, centred, black outside it, the rectangle's pixels (screen
+// positions, inclusive) each shown as a scale x scale block of the window's.
+int scaled_check(const Rgb& window, const Rgb& full, int x0, int y0, int x1, int y1) {
+    const int s = std::min(full.width / W, full.height / H);
+    if (s < 1) return std::printf("a %dx%d grab holds no whole scale\n", full.width, full.height), 1;
+    const int left = (full.width - W * s) / 2, top = (full.height - H * s) / 2;
+    for (int y = 0; y < full.height; ++y)
+        for (int x = 0; x < full.width; ++x) {
+            const bool inside = x >= left && x < left + W * s && y >= top && y < top + H * s;
+            const uint8_t* p = &full.rgb[(static_cast<size_t>(y) * full.width + x) * 3];
+            if (!inside && (p[0] | p[1] | p[2]) != 0)
+                return std::printf("not black at (%d, %d), outside the picture at scale %d\n", x, y, s), 1;
+        }
+    for (int y = y0; y <= y1 && y < H; ++y)
+        for (int x = x0; x <= x1 && x < W; ++x)
+            for (int k = 0; k < s * s; ++k) {
+                const int fx = left + x * s + k % s, fy = top + y * s + k / s;
+                if (std::memcmp(&full.rgb[(static_cast<size_t>(fy) * full.width + fx) * 3], at(window, x, y), 3) != 0)
+                    return std::printf("screen pixel (%d, %d) is not shown at scale %d from (%d, %d)\n", x, y, s, left,
+                                       top),
+                           1;
+            }
+    std::printf("scale %d at (%d, %d)\n", s, left, top);
+    return 0;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: game_frames shots <dir> | tour-shots <dir> | check-rules <window> | check-rules-file <ppm> | "
                  "grab <window> <file> | "
-                 "differ <a> <b> x0 y0 x1 y1\n");
+                 "differ <a> <b> x0 y0 x1 y1 | scaled <window> <full> x0 y0 x1 y1\n");
     return 2;
 }
 
@@ -261,6 +294,12 @@ int main(int argc, char** argv) {
             for (int x = x0; x <= x1 && x < W; ++x)
                 if (std::memcmp(at(a, x, y), at(b, x, y), 3) != 0) return 0;
         return 1;
+    }
+    if (cmd == "scaled" && argc == 8) {
+        Rgb window, full;
+        if (!read_ppm(argv[2], window) || !read_ppm(argv[3], full)) return 2;
+        return scaled_check(window, full, std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
+                            std::atoi(argv[7]));
     }
     return usage();
 }

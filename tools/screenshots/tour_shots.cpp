@@ -10,6 +10,8 @@
 #include "temp_folder.h"
 #include "tour_player.h"
 
+using namespace handheld;
+
 namespace {
 
 // The tour's own pictures (one under a long name), a soft-alpha sheet too

@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <vector>
 
-#include "image/image.h"
-#include "platform/frame.h"
-#include "render/layer.h"
-#include "render/vector.h"
+#include <handheld/image/image.h>
+#include <handheld/platform/frame.h>
+#include <handheld/render/layer.h>
+#include <handheld/render/vector.h>
 #include "tools/common/png_out.h"
+
+using namespace handheld;
 
 namespace {
 

@@ -1,7 +1,13 @@
-// png_write.h: the project's one PNG writer, over the PNG library's encoder.
+// png_write.h: the engine's PNG writer, over the PNG library's encoder, and
+// the screen saved as a PNG file.
+//
+// screen_save_png writes what the ScreenBuffer holds (SCREEN_WIDTH x
+// screen_height) as an 8-bit RGB PNG file, each RGB565 channel widened by
+// repeating its top bits, so loading the file again (image_load,
+// image/picture_file.h) gives back exactly the screen's pixels.
 //
 // The picture generator, the screenshot and proof-sheet tools, the tests'
-// fixtures and the benchmarks all write their PNG files here, so one set of
+// fixtures and the benchmarks all write their PNG files here too, so one set of
 // choices (default compression and filters, no chunks beyond those asked
 // for) gives the same bytes everywhere, which the determinism checks rely on.
 //
@@ -13,10 +19,12 @@
 // Failures: png_encode returns false, with out emptied, when the library
 // refuses the picture (a width or height of 0, a bit depth the colour type
 // does not allow, a missing palette) or cannot get memory; it prints nothing.
-// png_write_file returns false when the file cannot be written whole.
+// png_write_file and screen_save_png return false when the file cannot be
+// written whole.
 //
-// Ownership: nothing is kept; the picture's blocks stay the caller's. Header
-// only: link the PNG library (PNG::PNG).
+// Ownership: nothing is kept; the picture's blocks stay the caller's. The
+// encoder is header only (a tool links just the PNG library, PNG::PNG);
+// screen_save_png is in the engine's library.
 #pragma once
 
 #include <png.h>
@@ -26,6 +34,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+
+namespace handheld {
 
 // ---------------------------------------------------------------------------
 // Records
@@ -105,3 +115,9 @@ inline bool png_write_file(const char* path, const std::vector<uint8_t>& bytes) 
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;
 }
+
+// Save the ScreenBuffer's screen_height rows as an 8-bit RGB PNG file at path (created or replaced);
+// false when the picture cannot be encoded or the file written whole.
+bool screen_save_png(const char* path);
+
+}  // namespace handheld

@@ -1,0 +1,167 @@
+// frame_switches_test.cpp: the switches and calls a game sets around the
+// frame loop: quit requests it reads itself, the caption, the doubled start,
+// the last frame's duration, fullscreen keys and the fullscreen view and the
+// transition's check.
+#include <gtest/gtest.h>
+
+#include <SDL/SDL.h>
+
+#include <vector>
+
+#include <handheld/platform/frame.h>
+#include <handheld/platform/input.h>
+#include "platform/video_impl.h"
+#include "support/engine_reset.h"
+#include "virtual_clock.h"
+
+using namespace handheld;
+
+namespace {
+
+class FrameSwitchesTest : public test_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        virtual_clock::start_engine();
+    }
+};
+
+TEST_F(FrameSwitchesTest, CaughtQuitRequestsAreLeftToTheGame) {
+    frame_sync();
+    catch_quit = 1;
+    const std::vector<void (*)()> requests = {[] { virtual_clock::key_down(SDLK_ESCAPE); },
+                                              [] { virtual_clock::quit(); }};
+    for (auto request : requests) {
+        request();
+        EXPECT_EQ(exit_status_of([] { frame_sync(); }), -1) << "the program ended";
+        EXPECT_EQ(quit_pending, 1);
+        quit_pending = 0;
+        frame_sync();
+        EXPECT_EQ(quit_pending, 0) << "one request is read once";
+    }
+    // Escape fills no button slot.
+    virtual_clock::key_down(SDLK_ESCAPE);
+    frame_sync();
+    EXPECT_EQ(input.key_pressed[BUTTON_ANY], 0);
+    catch_quit = 0;
+    virtual_clock::key_down(SDLK_ESCAPE);
+    EXPECT_EQ(exit_status_of([] { frame_sync(); }), 0);
+}
+
+TEST_F(FrameSwitchesTest, TheWindowStaysDoubledWhenTheGameAsks) {
+    window_start_doubled = 1;
+    frame_sync();
+    EXPECT_EQ(window_doubled, 1);
+    EXPECT_EQ(video_surface->w, 480);
+    EXPECT_EQ(video_surface->h, 640);
+}
+
+TEST_F(FrameSwitchesTest, TheGameSetsTheCaption) {
+    window_set_caption("breakout");
+    char* caption = nullptr;
+    char* icon = nullptr;
+    SDL_WM_GetCaption(&caption, &icon);
+    ASSERT_NE(caption, nullptr);
+    EXPECT_STREQ(caption, "breakout");
+    window_set_caption(nullptr);  // does nothing
+    SDL_WM_GetCaption(&caption, &icon);
+    EXPECT_STREQ(caption, "breakout");
+}
+
+TEST_F(FrameSwitchesTest, TheLastFrameDurationIsTheTimeBetweenTwoFrames) {
+    EXPECT_EQ(frame_last_duration(), 0u);
+    frame_sync();
+    frame_sync();
+    EXPECT_EQ(frame_last_duration(), 25u);
+    frame_set_rate(20);
+    frame_sync();
+    frame_sync();
+    EXPECT_EQ(frame_last_duration(), 50u);
+}
+
+TEST_F(FrameSwitchesTest, FullscreenKeysAreNoButtonAndNeedAWindowSystem) {
+    frame_sync();
+    for (auto keys : std::vector<std::pair<SDLKey, SDLMod>>{{SDLK_RETURN, KMOD_LALT}, {SDLK_F11, KMOD_NONE}}) {
+        SDL_Event event = virtual_clock::blank_event(SDL_KEYDOWN);
+        event.key.keysym.sym = keys.first;
+        event.key.keysym.mod = keys.second;
+        virtual_clock::push(event);
+        frame_sync();
+        EXPECT_EQ(input.key_pressed[BUTTON_RETURN], 0);
+        EXPECT_EQ(window_fullscreen, 0) << "the dummy driver has no window manager to ask";
+    }
+    virtual_clock::key_down(SDLK_RETURN);  // Return alone stays a button
+    frame_sync();
+    EXPECT_EQ(input.key_pressed[BUTTON_RETURN], 1);
+}
+
+TEST_F(FrameSwitchesTest, TheFullscreenViewIsTheLargestWholeScaleCentred) {
+    struct Case {
+        int32_t w, h;
+        ScreenView view;
+    };
+    const Case cases[] = {
+        {1024, 768, {272, 64, 2}}, {1920, 1080, {600, 60, 3}}, {240, 320, {0, 0, 1}},
+        {3840, 2160, {1200, 120, 6}}, {200, 100, {0, 0, 1}},  // too small for any scale: 1, cut
+    };
+    for (const Case& c : cases) {
+        const ScreenView v = video_view_of(c.w, c.h);
+        EXPECT_EQ(v.x, c.view.x) << c.w << "x" << c.h;
+        EXPECT_EQ(v.y, c.view.y) << c.w << "x" << c.h;
+        EXPECT_EQ(v.scale, c.view.scale) << c.w << "x" << c.h;
+    }
+}
+
+// What the window manager does on the desktop, played on the dummy driver:
+// the window takes the screen (a resize), the picture lands centred at a
+// whole scale on black, and the stylus follows it.
+TEST_F(FrameSwitchesTest, AFullscreenSurfaceShowsTheScreenCentredAndTheStylusFollows) {
+    frame_sync();
+    window_fullscreen = 1;
+    virtual_clock::resize(1024, 768);
+    auto_compose = 0;  // the frame shows the buffer as filled here
+    for (uint16_t& p : ScreenBuffer) p = 0xFFFF;
+    frame_sync();
+    ASSERT_EQ(video_surface->w, 1024);
+    ASSERT_EQ(video_surface->h, 768);
+    auto pixel = [](int x, int y) {
+        const auto* row = static_cast<const uint8_t*>(video_surface->pixels) + y * video_surface->pitch;
+        return reinterpret_cast<const uint16_t*>(row)[x];
+    };
+    EXPECT_EQ(pixel(271, 64), 0);       // left of the picture
+    EXPECT_EQ(pixel(272, 63), 0);       // above it
+    EXPECT_EQ(pixel(272, 64), 0xFFFF);  // its first pixel
+    EXPECT_EQ(pixel(272 + 479, 64 + 639), 0xFFFF);
+    EXPECT_EQ(pixel(272 + 480, 64 + 639), 0);
+    virtual_clock::touch_down(272 + 2 * 100 + 1, 64 + 2 * 50);
+    frame_sync();
+    EXPECT_EQ(input.stylus_x, 100);
+    EXPECT_EQ(input.stylus_y, 50);
+    virtual_clock::mouse_motion(270, 10);  // left of and above the picture
+    frame_sync();
+    EXPECT_EQ(input.stylus_x, -1);
+    EXPECT_EQ(input.stylus_y, -27);
+    // Back in the window: the surface snaps as before.
+    window_fullscreen = 0;
+    virtual_clock::resize(480, 640);
+    frame_sync();
+    EXPECT_EQ(video_surface->w, 480);
+    EXPECT_EQ(window_doubled, 1);
+}
+
+#if GTEST_HAS_DEATH_TEST && !defined(_WIN32)
+TEST_F(FrameSwitchesTest, ATransitionStepWithoutAFrameStopsWithAMessage) {
+    debug_checks = 1;
+    EXPECT_DEATH(timed_transition(100, [](uint8_t) {}), "without calling frame_sync");
+    debug_checks = 0;
+    int steps = 0;
+    static int* counter = &steps;
+    timed_transition(100, [](uint8_t) {
+        ++*counter;
+        frame_sync();
+    });
+    EXPECT_EQ(steps, 5);  // progress 0, 8, 16, 24 and the closing 32
+}
+#endif
+
+}  // namespace
