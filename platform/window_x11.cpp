@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #if defined(SDL_VIDEO_DRIVER_X11)
@@ -103,6 +104,24 @@ unsigned long icon_pixel(const Image& image, uint32_t i) {
     const uint32_t r = (c >> 11) & 0x1F, g = (c >> 5) & 0x3F, b = c & 0x1F;
     const uint32_t r8 = (r << 3) | (r >> 2), g8 = (g << 2) | (g >> 4), b8 = (b << 3) | (b >> 2);
     return static_cast<unsigned long>(alpha << 24 | r8 << 16 | g8 << 8 | b8);
+}
+#endif
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// A client message about the game's window, of the named type with up to five
+// 32-bit fields, sent to `to` (the window itself, or the root for the window
+// manager) and flushed. The caller holds the display lock.
+void client_message_send(Window to, long mask, const char* type, std::initializer_list<long> fields) {
+    XEvent event;
+    std::memset(&event, 0, sizeof event);
+    event.xclient.type = ClientMessage;
+    event.xclient.window = native.window;
+    event.xclient.message_type = XInternAtom(native.display, type, False);
+    event.xclient.format = 32;
+    int i = 0;
+    for (long field : fields) event.xclient.data.l[i++] = field;
+    XSendEvent(native.display, to, False, mask, &event);
+    XFlush(native.display);
 }
 #endif
 
@@ -271,16 +290,8 @@ void window_post_close() {
         // The same request the close box sends: WM_DELETE_WINDOW, which SDL
         // turns into SDL_QUIT when it reads it.
         DisplayLock lock;
-        XEvent event;
-        std::memset(&event, 0, sizeof event);
-        event.xclient.type = ClientMessage;
-        event.xclient.window = native.window;
-        event.xclient.message_type = XInternAtom(native.display, "WM_PROTOCOLS", False);
-        event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(native.display, "WM_DELETE_WINDOW", False));
-        event.xclient.data.l[1] = CurrentTime;
-        XSendEvent(native.display, native.window, False, NoEventMask, &event);
-        XFlush(native.display);
+        client_message_send(native.window, NoEventMask, "WM_PROTOCOLS",
+                            {static_cast<long>(XInternAtom(native.display, "WM_DELETE_WINDOW", False)), CurrentTime});
         return;
     }
 #endif
@@ -293,18 +304,11 @@ bool window_set_fullscreen(bool on) {
     // The window manager's fullscreen state (_NET_WM_STATE_FULLSCREEN): it
     // gives the window the screen and, when the state is removed, its old place.
     DisplayLock lock;
-    XEvent event;
-    std::memset(&event, 0, sizeof event);
-    event.xclient.type = ClientMessage;
-    event.xclient.window = native.window;
-    event.xclient.message_type = XInternAtom(native.display, "_NET_WM_STATE", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = on ? 1 : 0;  // _NET_WM_STATE_ADD or _NET_WM_STATE_REMOVE
-    event.xclient.data.l[1] = static_cast<long>(XInternAtom(native.display, "_NET_WM_STATE_FULLSCREEN", False));
-    event.xclient.data.l[3] = 1;  // asked by an ordinary program
-    XSendEvent(native.display, DefaultRootWindow(native.display), False,
-               SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(native.display);
+    // _NET_WM_STATE_ADD (1) or _REMOVE (0); the last field says an ordinary program asks.
+    client_message_send(DefaultRootWindow(native.display), SubstructureRedirectMask | SubstructureNotifyMask,
+                        "_NET_WM_STATE",
+                        {on ? 1L : 0L, static_cast<long>(XInternAtom(native.display, "_NET_WM_STATE_FULLSCREEN", False)),
+                         0L, 1L});
     return true;
 #else
     (void)on;

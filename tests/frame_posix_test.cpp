@@ -25,8 +25,8 @@ TEST(FramePosix, AStuckProgramEndsOnSigterm) {
         alarm(10);
         const char byte = 1;
         if (write(ready[1], &byte, 1) != 1) _exit(3);
-        for (volatile int spin = 0;; spin = spin + 1) {
-        }  // stuck: no frame_sync will ever read a quit event
+        volatile int spin = 0;
+        for (;;) spin = spin + 1;  // stuck: no frame_sync will ever read a quit event
     }
     close(ready[1]);
     char byte = 0;
