@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <handheld/platform/frame.h>
 
 using namespace handheld;
@@ -19,6 +21,7 @@ TEST(FramePosix, AStuckProgramEndsOnSigterm) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);  // headless, whoever starts the tests
         engine_start();
         // A child the signal does not end is ended by the alarm, and the test fails.
         signal(SIGALRM, SIG_DFL);
