@@ -44,3 +44,4 @@
 #include <handheld/platform/tracked.h>
 #include <handheld/stroke/stroke.h>
 #include <handheld/save/save.h>
+#include <handheld/audio/audio.h>

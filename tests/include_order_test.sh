@@ -10,8 +10,8 @@
 # Usage: tests/include_order_test.sh [build dir]   (run from the repository root)
 
 # Folder and level, bottom first; folders of one level do not include each other.
-ORDER="base:0 image:1 render:2 text:3 platform:4 stroke:5 save:5 assets:5 game:6 tour:6"
-ENGINE_FOLDERS="base image render text platform stroke save"
+ORDER="base:0 image:1 render:2 text:3 platform:4 stroke:5 save:5 audio:5 assets:5 game:6 tour:6"
+ENGINE_FOLDERS="base image render text platform stroke save audio"
 
 level() {
   for entry in $ORDER; do

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include <handheld/audio/audio.h>
 #include <handheld/image/image.h>
 #include <handheld/platform/frame.h>
 #include <handheld/render/blit.h>
@@ -38,6 +39,8 @@ void engine_reset() {
     current_sprite = -1;
     blit_alpha_plane = nullptr;
     stroke_clear();
+    audio_close();  // a test that opened the device leaves it closed
+    audio_close_all();
     // The C library's random numbers as a fresh process starts them: the game's engine_start
     // seeds them from the time, and a deal draws from them.
     std::srand(1);

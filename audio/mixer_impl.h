@@ -1,0 +1,45 @@
+// mixer_impl.h: the mixer's tables, shared by the sources of audio/ and the tests.
+//
+// The device's thread reads voices[] and master_gain() while it mixes; the game
+// thread changes them only between audio_lock() and audio_unlock(). The sound
+// table is the game thread's alone: a voice holds its own copy of the samples'
+// address and length, so the mixer never looks at the table.
+#pragma once
+
+#include <cstdint>
+
+namespace handheld {
+
+// A sound the engine holds: its samples (frames * channels, interleaved) in a heap block of its own.
+struct Sound {
+    int16_t* samples;  // null when the slot is free
+    int32_t frames;
+    uint8_t channels;  // 1 or 2
+};
+
+// One voice: the sound it plays (copied in at sound_play), where it is and how it sounds.
+struct Voice {
+    const int16_t* samples;  // null when the voice is free
+    int32_t frames;
+    int32_t position;  // the next frame to mix
+    int32_t handle;    // what sound_play returned for this playing
+    uint32_t started;  // the play counter when it started, for stealing
+    int16_t sound;     // the sound's number, so sound_free can find its voices
+    uint8_t channels;
+    uint8_t volume;    // 0..32
+    int8_t pan;        // -32..32
+    bool loop;
+};
+
+extern Sound sounds[];  // AUDIO_SOUND_COUNT
+extern Voice voices[];  // AUDIO_VOICES
+
+// SDL's audio lock around the game thread's changes to the tables.
+void audio_lock();
+void audio_unlock();
+// Publish a new sound in a free slot; its number, or -1 when the table is full (the caller frees).
+int sound_slot_take(int16_t* samples, int32_t frames, int channels);
+// The device callback: len bytes of 16-bit stereo into stream.
+void audio_callback(void* userdata, uint8_t* stream, int len);
+
+}  // namespace handheld
