@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include "audio/mixer_impl.h"
+#include "audio/quiet_impl.h"
 
 namespace handheld {
 
@@ -21,10 +22,8 @@ constexpr uint16_t AUDIO_BUFFER_FRAMES = 512;
 bool device_open = false;
 bool subsystem_started = false;
 
-}  // namespace
-
-bool audio_open() {
-    if (device_open) return true;
+// Start SDL's audio and open the device at the mixer's format; false when either fails.
+bool device_start() {
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) return false;
         subsystem_started = true;
@@ -41,9 +40,18 @@ bool audio_open() {
         subsystem_started = false;
         return false;
     }
-    device_open = true;
-    SDL_PauseAudio(0);
     return true;
+}
+
+}  // namespace
+
+bool audio_open() {
+    if (device_open) return true;
+    const int saved = stderr_mute();
+    device_open = device_start();
+    stderr_restore(saved);
+    if (device_open) SDL_PauseAudio(0);
+    return device_open;
 }
 
 void audio_close() {
