@@ -23,7 +23,7 @@ namespace sound {
 namespace {
 
 // Note frequencies (equal temperament, A4 = 440 Hz).
-constexpr double A3 = 220.00, B3 = 246.94;
+constexpr double A3 = 220.00;
 constexpr double C4 = 261.63, D4 = 293.66, E4 = 329.63, G4 = 392.00, A4 = 440.00;
 constexpr double C5 = 523.25, D5 = 587.33, E5 = 659.26, G5 = 783.99, A5 = 880.00;
 constexpr double C6 = 1046.50, D6 = 1174.66, E6 = 1318.51, G6 = 1567.98, A6 = 1760.00;
