@@ -56,6 +56,8 @@ const Voice* looping_voice() {
     return nullptr;
 }
 
+class TourSoundTest : public TourTest {};
+
 // A script that turns to the Sound page (left of the first page, unless a run before it
 // left the tour there) with the device closed.
 TourScript on_sound_page() {
@@ -70,7 +72,7 @@ TourScript on_sound_page() {
 
 // A tap on each effect's button starts one voice with that effect's sound, at the sliders'
 // volume and the centre, once; it frees itself when its sound has played.
-TEST_F(TourTest, SoundEffectButtonStartsItsSoundOnce) {
+TEST_F(TourSoundTest, EffectButtonStartsItsSoundOnce) {
     struct Case {
         const char* name;
         Button button;
@@ -101,7 +103,7 @@ TEST_F(TourTest, SoundEffectButtonStartsItsSoundOnce) {
 }
 
 // The scale button plays the sixteen wave notes one after another, each a sound of its own.
-TEST_F(TourTest, SoundScaleButtonRunsUpTheNotes) {
+TEST_F(TourSoundTest, ScaleButtonRunsUpTheNotes) {
     TourScript s = on_sound_page();
     std::vector<int> notes;  // the sound of every voice as it starts, in order
     std::set<int32_t> seen;
@@ -121,7 +123,7 @@ TEST_F(TourTest, SoundScaleButtonRunsUpTheNotes) {
 
 // Dragging the sliders changes the looping drone as it plays, and the next sound starts at
 // the values shown; the keys step the volume too.
-TEST_F(TourTest, SoundSlidersSetTheLoopLiveAndTheNextVoice) {
+TEST_F(TourSoundTest, SlidersSetTheLoopLiveAndTheNextVoice) {
     TourScript s = on_sound_page();
     int drone_volume = -1, drone_pan = 99;
     Voice next{};
@@ -162,7 +164,7 @@ TEST_F(TourTest, SoundSlidersSetTheLoopLiveAndTheNextVoice) {
 
 // Nine taps of a long effect with the drone looping: the eighth and ninth take the two
 // oldest one-shot voices, the drone keeps its voice, and the page names the voice taken.
-TEST_F(TourTest, SoundMoreThanEightVoicesStealTheOldestOneShot) {
+TEST_F(TourSoundTest, MoreThanEightVoicesStealTheOldestOneShot) {
     TourScript s = on_sound_page();
     std::vector<int32_t> handles;  // of every won as it starts
     int32_t drone = -1;
@@ -200,7 +202,7 @@ TEST_F(TourTest, SoundMoreThanEightVoicesStealTheOldestOneShot) {
 
 // The mute button (and Return) mutes everything: the drone goes on playing but the mix is
 // silent; a second press brings it back.
-TEST_F(TourTest, SoundMuteSilencesTheMixUntilPressedAgain) {
+TEST_F(TourSoundTest, MuteSilencesTheMixUntilPressedAgain) {
     const auto loudest = [] {
         int16_t mix[2 * 256];
         audio_mix(mix, 256);
@@ -240,7 +242,7 @@ TEST_F(TourTest, SoundMuteSilencesTheMixUntilPressedAgain) {
 
 // The device line says whether a device is open, and the page draws and plays without one:
 // a voice's box fills with its effect's colour.
-TEST_F(TourTest, SoundPageSaysWhetherADeviceIsOpenAndDrawsWithoutOne) {
+TEST_F(TourSoundTest, PageSaysWhetherADeviceIsOpenAndDrawsWithoutOne) {
     TourScript s;
     std::string with_device_line, without_line;
     bool had_device = false;
@@ -273,7 +275,7 @@ TEST_F(TourTest, SoundPageSaysWhetherADeviceIsOpenAndDrawsWithoutOne) {
 }
 
 // Leaving the page stops its voices and releases its sounds.
-TEST_F(TourTest, SoundLeavingThePageStopsItsVoicesAndFreesItsSounds) {
+TEST_F(TourSoundTest, LeavingThePageStopsItsVoicesAndFreesItsSounds) {
     const auto held = [] {
         int n = 0;
         for (int i = 0; i < AUDIO_SOUND_COUNT; ++i) n += sounds[i].samples != nullptr;

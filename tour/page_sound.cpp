@@ -66,10 +66,9 @@ constexpr int16_t TRACK_X0 = 76, TRACK_X1 = 228, KNOB_RADIUS = 6, SLIDER_REACH =
 struct Slider {
     int16_t y;  // the track's middle row
     int lowest, highest;
-    const char* name;
 };
-constexpr Slider VOLUME_SLIDER = {206, 0, AUDIO_VOLUME_MAX, "volume"};
-constexpr Slider PAN_SLIDER = {236, AUDIO_PAN_LEFT, AUDIO_PAN_RIGHT, "pan"};
+constexpr Slider VOLUME_SLIDER = {206, 0, AUDIO_VOLUME_MAX};
+constexpr Slider PAN_SLIDER = {236, AUDIO_PAN_LEFT, AUDIO_PAN_RIGHT};
 
 // Text items of LAYER_WRITING.
 constexpr uint8_t ITEM_DEVICE = 0, ITEM_BUTTON_FIRST = 1, ITEM_IN_USE = 10, ITEM_VOICE_FIRST = 11, ITEM_STEAL = 20,
@@ -84,18 +83,19 @@ struct Played {
     bool loop;
 };
 
-int effect_sounds[BUTTON_TOTAL];  // the sound of each effect button, or -1
-int wave_sounds[WAVE_NOTES];
-Played played[AUDIO_VOICES];
-int32_t drone_voice = -1;
 constexpr int START_VOLUME = 24;
+
+int effect_sounds[BUTTON_TOTAL];  // the sound of each effect button, or -1
+int wave_sounds[WAVE_NOTES];      // the scale's notes, lowest first
+Played played[AUDIO_VOICES];      // the row of voices as the page shows it
+int32_t drone_voice = -1;
 int volume = START_VOLUME, pan = AUDIO_PAN_CENTRE;  // for the next sounds and the drone
-const Slider* dragged = nullptr;           // the slider the stylus holds
-int scale_next = WAVE_NOTES;               // the next note of the run up the scale
+const Slider* dragged = nullptr;  // the slider the stylus holds
+int scale_next = WAVE_NOTES;      // the next note of the run up the scale, and its frame
 uint32_t scale_at = 0;
-int stolen = -1;                           // the box of the voice stolen last, and when
+int stolen = -1;                  // the box of the voice stolen last, and its frame
 uint32_t stolen_at = 0;
-int64_t mixed_frames = 0;                  // frames mixed by the page while there is no device
+int64_t mixed_frames = 0;         // frames the page has mixed itself while there is no device
 VectorNode* button_faces[BUTTON_TOTAL] = {};
 VectorNode* voice_boxes[AUDIO_VOICES] = {};
 VectorNode* voice_fills[AUDIO_VOICES] = {};
