@@ -1,6 +1,7 @@
-// sounds.h: the tour's sounds, the game's effects (assets/sounds/, drawn by
-// the sound generator) stored in the program by the build and read as WAV
-// files from memory.
+// sounds.h: the sounds the tour plays, the game's own (assets/sounds/,
+// synthesised by the sound generator), stored in the program by the build.
+// Each is a WAV file: PCM, 16-bit signed little-endian, mono, 22,050 Hz, the
+// canonical 44-byte header, peaking at or below -3 dBFS.
 #pragma once
 
 #include <cstdint>
@@ -12,11 +13,11 @@ struct TourSound {
     uint32_t size;
 };
 
-extern const TourSound TOUR_SOUND_TAP;        // tap.wav: a tap on a colour button
-extern const TourSound TOUR_SOUND_FLIGHT;     // flight.wav: the creature's flight
-extern const TourSound TOUR_SOUND_WAVE[16];   // wave_00.wav .. wave_15.wav: a ring's note, rising
-extern const TourSound TOUR_SOUND_WON;        // won.wav: the won jingle
-extern const TourSound TOUR_SOUND_GAME_OVER;  // game_over.wav: the game-over fall
-extern const TourSound TOUR_SOUND_TICK;       // tick.wav: a letter of the rules typing out
+extern const TourSound TOUR_SOUND_TAP;        // tap.wav: a tap on a colour button, 58 ms
+extern const TourSound TOUR_SOUND_FLIGHT;     // flight.wav: the creature's flight, 330 ms
+extern const TourSound TOUR_SOUND_WAVE[16];   // wave_00.wav .. wave_15.wav: 150 ms notes rising up a scale
+extern const TourSound TOUR_SOUND_WON;        // won.wav: the won jingle, 1.59 s
+extern const TourSound TOUR_SOUND_GAME_OVER;  // game_over.wav: the game-over fall, 1.3 s
+extern const TourSound TOUR_SOUND_TICK;       // tick.wav: a letter of the rules typing out, 22 ms
 
 }  // namespace tour

@@ -41,6 +41,7 @@ constexpr Layer TAP[] = {
 };
 
 // The creature's flight: a rising breath of noise and a soft rising tone.
+// (For NOISE, "from" and "to" slide the cut-off of its own low-pass.)
 constexpr Layer FLIGHT[] = {
 //   wave      start  length  from Hz  to Hz    attack decay sustain release   level  low-pass
     {NOISE,    0.0,   330.0,  300.0,   2600.0, {120.0, 60.0, 0.75,   140.0},  0.60,   2200.0},
@@ -75,9 +76,9 @@ constexpr Layer WON[] = {
     {BELL,  300.0,  220.0,  G5,   G5,   {4.0,  60.0,  0.50,   120.0},  0.288,  6000.0},
     {BELL,  420.0,  220.0,  E5,   E5,   {4.0,  60.0,  0.50,   120.0},  0.288,  6000.0},
     {BELL,  520.0,  220.0,  G5,   G5,   {4.0,  60.0,  0.50,   120.0},  0.288,  6000.0},
-    {BELL,  640.0,  950.0,  C5,   C5,   {6.0,  200.0, 0.45,   600.0},  0.24,  6000.0},
+    {BELL,  640.0,  950.0,  C5,   C5,   {6.0,  200.0, 0.45,   600.0},  0.24,   6000.0},
     {BELL,  640.0,  950.0,  E5,   E5,   {6.0,  200.0, 0.45,   600.0},  0.204,  6000.0},
-    {BELL,  640.0,  950.0,  G5,   G5,   {6.0,  200.0, 0.45,   600.0},  0.18,  6000.0},
+    {BELL,  640.0,  950.0,  G5,   G5,   {6.0,  200.0, 0.45,   600.0},  0.18,   6000.0},
     {BELL,  640.0,  950.0,  C6,   C6,   {6.0,  200.0, 0.45,   600.0},  0.144,  6000.0},
     {SINE,  640.0,  950.0,  C4,   C4,   {10.0, 250.0, 0.50,   600.0},  0.168,  0.0},
 };
@@ -85,8 +86,8 @@ constexpr Layer WON[] = {
 // Game over: three soft notes stepping down, the last one sinking.
 constexpr Layer GAME_OVER[] = {
 //   wave      start   length  from  to    attack decay  sustain release  level  low-pass
-    {TRIANGLE, 0.0,    300.0,  E4,   E4,   {12.0,  120.0, 0.60,  120.0},  0.24,  1600.0},
-    {TRIANGLE, 290.0,  300.0,  DS4,  DS4,  {12.0,  120.0, 0.60,  120.0},  0.24,  1600.0},
+    {TRIANGLE, 0.0,    300.0,  E4,   E4,   {12.0,  120.0, 0.60,  120.0},  0.24,   1600.0},
+    {TRIANGLE, 290.0,  300.0,  DS4,  DS4,  {12.0,  120.0, 0.60,  120.0},  0.24,   1600.0},
     {TRIANGLE, 580.0,  720.0,  D4,   A3,   {12.0,  160.0, 0.65,  380.0},  0.252,  1400.0},
     {SINE,     0.0,    300.0,  E4/2, E4/2, {15.0,  120.0, 0.60,  120.0},  0.072,  0.0},
     {SINE,     290.0,  300.0,  DS4/2,DS4/2,{15.0,  120.0, 0.60,  120.0},  0.072,  0.0},
@@ -97,7 +98,7 @@ constexpr Layer GAME_OVER[] = {
 constexpr Layer TICK[] = {
 //   wave   start  length  from     to       attack decay sustain release  level  low-pass
     {SINE,  0.0,   22.0,   2400.0,  2000.0,  {0.8,  8.0,  0.20,   10.0},   0.048,  0.0},
-    {NOISE, 0.0,   6.0,    4000.0,  2000.0,  {0.3,  2.5,  0.0,    2.5},    0.04,  0.0},
+    {NOISE, 0.0,   6.0,    4000.0,  2000.0,  {0.3,  2.5,  0.0,    2.5},    0.04,   0.0},
 };
 // clang-format on
 

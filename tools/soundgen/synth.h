@@ -25,7 +25,8 @@ enum Wave : uint8_t {
     SQUARE,    // toy-like; duty sets the high part's share of a period
     PLUCK,     // harmonic partials whose upper ones fade faster: a soft pluck
     BELL,      // a pluck with a slightly stretched upper partial: a small bell
-    NOISE,     // the deterministic noise generator (pitch is ignored)
+    NOISE,     // the deterministic noise generator through a low-pass whose cut-off
+               // slides like a pitch, from from_hz to to_hz: a breath, a whoosh, a click
 };
 
 // Attack rises linearly from 0 to 1, decay falls to sustain, sustain holds
