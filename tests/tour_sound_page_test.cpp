@@ -1,7 +1,8 @@
 // Engine tour tests: the Sound page driven by the stylus and the keys on the
-// virtual clock. Nothing is heard: each run closes the sound device on its
-// first frame, so the page mixes each frame's samples itself, unheard, and
-// the voices keep the virtual clock's time; the tests read the mixer's voices.
+// virtual clock. Nothing is heard: each run closes the sound device (the
+// tests' dummy driver, or none) in its first frames, before any voice plays,
+// so the page mixes each frame's samples itself, unheard, and the voices keep
+// the virtual clock's time; the tests read the mixer's voices.
 #include <gtest/gtest.h>
 
 #include <SDL/SDL.h>
