@@ -25,41 +25,43 @@ namespace {
 
 // A cue as constant data: its embedded WAV and its volume (0..32). The
 // loudest peaks of the files are about 0.3 of full scale (the tap, the
-// flight), 0.6 (the won jingle) and 0.1 (a wave note); a wave's notes come
-// 25 ms apart and ring for 150 ms, so up to six sound together.
+// flight, the game-over fall), 0.6 (the won jingle) and 0.1 (a wave note);
+// a wave's notes come 25 ms apart and ring for 150 ms, so up to six sound
+// together. Mixed at these volumes, a move started over a wave's last notes
+// peaks near 0.3 of full scale and the won jingle over them near 0.5.
 struct CueDesc {
     const EmbeddedAsset* asset;
     uint8_t volume;
 };
 
-constexpr uint8_t WAVE_VOLUME = 18;  // under the tap: the notes are the background of a move
+constexpr uint8_t WAVE_VOLUME = 20;  // under the tap: the notes are the background of a move
 
 constexpr CueDesc CUES[CUE_WAVE_FIRST] = {
-    {&ASSET_SOUND_TAP, 26},
-    {&ASSET_SOUND_FLIGHT, 20},
+    {&ASSET_SOUND_TAP, 30},
+    {&ASSET_SOUND_FLIGHT, 26},
     {&ASSET_SOUND_WON, 28},
-    {&ASSET_SOUND_GAME_OVER, 30},
-    {&ASSET_SOUND_TICK, 22},
+    {&ASSET_SOUND_GAME_OVER, 32},
+    {&ASSET_SOUND_TICK, 20},
 };
 
 constexpr int PAN_SPREAD = 16;       // the pan at a screen edge: sounds lean, never leave one ear
 constexpr int WAVE_PAN_SPREAD = 10;  // the notes lean less: the wave spreads over the whole board
 
-const EmbeddedAsset& cue_asset(int cue) {
-    return cue < CUE_WAVE_FIRST ? *CUES[cue].asset : ASSET_SOUND_WAVE[cue - CUE_WAVE_FIRST];
-}
-
-int cue_volume(int cue) { return cue < CUE_WAVE_FIRST ? CUES[cue].volume : WAVE_VOLUME; }
-
 void speaker_show() { game_sprite(SPR_SPEAKER).frame = audio_muted() ? 1 : 0; }
 
 }  // namespace
+
+const EmbeddedAsset& cue_asset(Cue cue) {
+    return cue < CUE_WAVE_FIRST ? *CUES[cue].asset : ASSET_SOUND_WAVE[cue - CUE_WAVE_FIRST];
+}
+
+int cue_volume(Cue cue) { return cue < CUE_WAVE_FIRST ? CUES[cue].volume : WAVE_VOLUME; }
 
 void sound_start() {
     audio_open();
     for (int cue = 0; cue < CUE_COUNT; ++cue) {
         sound_free(cue_sounds[cue]);
-        const EmbeddedAsset& asset = cue_asset(cue);
+        const EmbeddedAsset& asset = cue_asset(static_cast<Cue>(cue));
         cue_sounds[cue] = sound_from_wav(asset.data, asset.size);
     }
     sprite_create(SPR_SPEAKER, pictures.speaker, SPEAKER_SIZE, SPEAKER_SIZE, SPEAKER_X, SPEAKER_Y);

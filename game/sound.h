@@ -27,6 +27,8 @@
 
 namespace virusflood {
 
+struct EmbeddedAsset;
+
 // ---------------------------------------------------------------------------
 // Constants
 // ---------------------------------------------------------------------------
@@ -65,6 +67,9 @@ extern int cue_sounds[CUE_COUNT];
 // Open the device, make the cues' sounds (releasing the ones an earlier start in this process made)
 // and create the speaker sprite, showing the current mute state.
 void sound_start();
+// The WAV file a cue's sound is made from, and the volume (0..32) it plays at.
+const EmbeddedAsset& cue_asset(Cue cue);
+int cue_volume(Cue cue);
 // Play a cue at its own volume with the pan -32..32; the voice's handle, or -1.
 int32_t cue_play(Cue cue, int pan);
 // The pan of a screen column: -16 at the left edge, 16 at the right.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -13,6 +14,8 @@
 
 #include "game/sound.h"
 #include "game_player.h"
+#include "support/engine_reset.h"
+#include "assets/assets.h"
 #include <handheld/audio/audio.h>
 
 using namespace handheld;
@@ -282,6 +285,53 @@ TEST_F(GameSoundTest, MAndTheSpeakerToggleMuteOnEveryScreen) {
     EXPECT_EQ(step, std::size(steps));
     EXPECT_FALSE(audio_muted()) << "six flips end where they started";
     EXPECT_TRUE(faults.empty()) << faults.front();
+}
+
+// The most the game starts at once, mixed through the engine at the game's
+// volumes and leaning pans: the last six notes of a long wave (ring cadence
+// 25 ms), then a tap and the flight (a move made at once), or the won
+// jingle, or the game-over fall. The mix never reaches the clamp.
+class GameMixTest : public test_support::EngineTest {};
+
+TEST_F(GameMixTest, TheLoudestOverlapsStayUnclipped) {
+    struct Case {
+        const char* name;
+        std::vector<Cue> after_notes;
+        int pan;
+    };
+    const Case cases[] = {{"a move", {CUE_TAP, CUE_FLIGHT}, -16},
+                          {"a move on the right", {CUE_TAP, CUE_FLIGHT}, 16},
+                          {"the win", {CUE_WON}, 0},
+                          {"the loss", {CUE_GAME_OVER}, 0}};
+    int sounds[CUE_COUNT];
+    for (int c = 0; c < CUE_COUNT; ++c) {
+        sounds[c] = sound_from_wav(cue_asset(static_cast<Cue>(c)).data, cue_asset(static_cast<Cue>(c)).size);
+        ASSERT_GE(sounds[c], 0) << c;
+    }
+    constexpr int32_t RING_FRAMES = AUDIO_RATE / 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        voice_stop_all();
+        std::vector<int16_t> out(2 * RING_FRAMES);
+        int peak = 0;
+        auto mix = [&](int chunks) {
+            for (int k = 0; k < chunks; ++k) {
+                audio_mix(out.data(), RING_FRAMES);
+                for (int16_t v : out) peak = std::max(peak, std::abs(int{v}));
+            }
+        };
+        for (int note = WAVE_NOTES - 6; note < WAVE_NOTES; ++note) {
+            const Cue cue = static_cast<Cue>(CUE_WAVE_FIRST + note);
+            sound_play(sounds[cue], cue_volume(cue), c.pan * 10 / 16, false);
+            if (note < WAVE_NOTES - 1) mix(1);
+        }
+        for (Cue cue : c.after_notes) sound_play(sounds[cue], cue_volume(cue), c.pan, false);
+        mix(3 * 40);  // three seconds: every sound to its end
+        EXPECT_EQ(audio_voices_in_use(), 0);
+        EXPECT_GT(peak, 1000) << "heard at all";
+        EXPECT_LT(peak, 32767) << "the clamp is reached";
+        std::printf("%s: peak %d of 32767\n", c.name, peak);
+    }
 }
 
 }  // namespace
