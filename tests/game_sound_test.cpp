@@ -17,6 +17,7 @@
 #include "support/engine_reset.h"
 #include "assets/assets.h"
 #include <handheld/audio/audio.h>
+#include "audio/mixer_impl.h"
 
 using namespace handheld;
 
@@ -215,6 +216,52 @@ TEST_F(GameSoundTest, AScriptedSeriesStartsEachCueWhereItsEventIs) {
     }
     EXPECT_EQ(runs, 5);
     EXPECT_GT(longest, WAVE_NOTES) << "the winning flood runs up the whole scale and stays on its top note";
+}
+
+// The flight's voice leans with the creature, frame by frame, from the
+// button's side of the screen to the start cell's at the left. The test's
+// seam plays it looping, so the device's own clock cannot end it first.
+int32_t flight_voice = -1;
+int32_t play_flight_looping(int sound, int volume, int pan, bool) {
+    const bool flight = sound == cue_sounds[CUE_FLIGHT];
+    const int32_t voice = sound_play(sound, volume, pan, flight);
+    if (flight) flight_voice = voice;
+    return voice;
+}
+
+int voice_pan(int32_t handle) {
+    for (int v = 0; v < AUDIO_VOICES; ++v)
+        if (voices[v].samples && voices[v].handle == handle) return voices[v].pan;
+    return 99;
+}
+
+TEST_F(GameSoundTest, TheFlightLeansWithTheCreature) {
+    sound_seams.play = play_flight_looping;
+    flight_voice = -1;
+    int rules_taps = 0;
+    bool moved = false;
+    std::vector<int> pans, expected;
+    player.on_frame = [&](GamePlayer& p) {
+        const Phase now = game_phase();
+        if (now == Phase::Rules && p.frame % 5 == 0 && rules_taps++ < 2) p.tap(120, 200);
+        if (now == Phase::Play && moved) p.press_key(SDLK_RSHIFT);
+        if (now == Phase::Play && !moved) {
+            moved = true;
+            p.tap_button(board.current_colour == 6 ? 5 : 6);
+        }
+        if (now == Phase::Flight) {
+            audio_lock();
+            pans.push_back(voice_pan(flight_voice));
+            audio_unlock();
+            expected.push_back(pan_of_x(sprites[SPR_DROP]->x));
+        }
+    };
+    ASSERT_EQ(player.run(game_main), 0);
+    voice_stop(flight_voice);
+    ASSERT_EQ(pans.size(), static_cast<size_t>(MOVE_FLIGHT_FRAMES));
+    EXPECT_EQ(pans, expected);
+    EXPECT_GE(pans.front(), 8);  // button 5 or 6, on the right
+    EXPECT_LT(pans.back(), -8);
 }
 
 // M and a tap on the speaker flip the mute on the rules screen, in play and
