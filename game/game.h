@@ -1,7 +1,8 @@
 // game.h: the flood game: its entry, state, screens and layout.
 //
 // game_main runs the whole program: it starts the engine, decodes the
-// pictures, lays out sprites and layers, then loops over series of games.
+// pictures, makes the sounds (game/sound.h), lays out sprites and layers,
+// then loops over series of games.
 // A series starts on the rules screen with 30 moves; every won game starts
 // the next board at once with one move fewer, a lost game returns to the
 // rules screen. A close request (the close button touched, or right Shift)
