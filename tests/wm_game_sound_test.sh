@@ -7,8 +7,8 @@
 #  - Three moves by clicking colour buttons: after each click the file's
 #    newest part holds the tap, the flight and the wave's first note.
 #  - M mutes (the speaker at the bottom right shows it): a move made then
-#    leaves the newest part all zero. A click on the speaker unmutes: the
-#    next move is heard again.
+#    leaves the newest part all zero; M again, and the next move is heard
+#    again. A click on the speaker mutes too.
 #  - No channel of the whole file stays at full scale (nothing clipped).
 # Usage: tests/wm_game_sound_test.sh <build dir>
 build=${1:-build}
@@ -59,6 +59,30 @@ move() {
   fail "$what: no colour button made a move"
 }
 
+# Flip the sound switch by $1 ("key" for M, "click" for the speaker); the
+# speaker's picture must change, to the crossed one for $2 = muted, back to
+# the first one for $2 = on.
+toggle() {
+  settle
+  "$frames" grab "$wid" "$work/speaker_before.ppm" || fail "no grab"
+  [ -e "$work/speaker_on.ppm" ] || cp "$work/speaker_before.ppm" "$work/speaker_on.ppm"
+  if [ "$1" = key ]; then xdotool key --delay 0 m; else click 230 310; fi
+  sleep 0.5
+  "$frames" grab "$wid" "$work/speaker_after.ppm" || fail "no grab"
+  "$frames" differ "$work/speaker_before.ppm" "$work/speaker_after.ppm" 221 301 239 319 ||
+    fail "$what: the speaker's picture did not change"
+  if [ "$2" = on ] && "$frames" differ "$work/speaker_on.ppm" "$work/speaker_after.ppm" 221 301 239 319; then
+    fail "$what: the speaker does not show the sound on again"
+  fi
+}
+
+# A move whose part of the mix is all zero.
+silent_move() {
+  move
+  "$check" silent "$mix" "$start" "$(mix_size)" >"$work/silent.txt" || fail "$what is heard: $(cat "$work/silent.txt")"
+  echo "$what: silent"
+}
+
 rules_shown
 what="the rules typing out"
 heard 0 "$sounds/tick.wav"
@@ -76,28 +100,20 @@ for n in 1 2 3; do
 done
 
 what="M"
-settle
-"$frames" grab "$wid" "$work/speaker_on.ppm" || fail "no grab"
-xdotool key --delay 0 m
-sleep 0.5
-"$frames" grab "$wid" "$work/speaker_off.ppm" || fail "no grab"
-"$frames" differ "$work/speaker_on.ppm" "$work/speaker_off.ppm" 221 301 239 319 ||
-  fail "M did not change the speaker's picture"
+toggle key muted
 what="a move after M"
-move
-"$check" silent "$mix" "$start" "$(mix_size)" >"$work/silent.txt" ||
-  fail "$what is heard: $(cat "$work/silent.txt")"
-echo "$what: silent"
+silent_move
 
-what="a click on the speaker"
-click 230 310
-sleep 0.5
-"$frames" grab "$wid" "$work/speaker_back.ppm" || fail "no grab"
-"$frames" differ "$work/speaker_on.ppm" "$work/speaker_back.ppm" 221 301 239 319 &&
-  fail "the speaker's picture did not come back"
-what="a move after the speaker's click"
+what="M again"
+toggle key on
+what="a move after M again"
 move
 heard "$start" "$sounds/tap.wav" "$sounds/flight.wav" "$sounds/wave_00.wav"
+
+what="a click on the speaker"
+toggle click muted
+what="a move after the speaker's click"
+silent_move
 
 xdotool key --delay 0 Shift_R
 program_ends 50 "right Shift did not end the game"
