@@ -41,6 +41,7 @@ extern const EmbeddedAsset ASSET_DIGITS;            // digits.gif: 10 x 160, ten
 extern const EmbeddedAsset ASSET_MOVES_LEFT;        // moves_left.gif: 118 x 32
 extern const EmbeddedAsset ASSET_PLAY_AGAIN;        // play_again.gif: 116 x 27
 extern const EmbeddedAsset ASSET_CONTINUE;          // continue.gif: 112 x 27
+extern const EmbeddedAsset ASSET_SPEAKER;           // speaker.gif: 18 x 36, sound on and muted
 extern const EmbeddedAsset ASSET_WON;               // won.gif: 240 x 160
 extern const EmbeddedAsset ASSET_GAME_OVER;         // game_over.gif: 240 x 160
 extern const EmbeddedAsset ASSET_TOP_BACKGROUND;    // top_background.jpg: 240 x 160

@@ -18,6 +18,7 @@ set(ENGINE_ASSET_TABLE
   "ASSET_MOVES_LEFT:moves_left.gif"
   "ASSET_PLAY_AGAIN:play_again.gif"
   "ASSET_CONTINUE:continue.gif"
+  "ASSET_SPEAKER:speaker.gif"
   "ASSET_WON:won.gif"
   "ASSET_GAME_OVER:game_over.gif"
   "ASSET_TOP_BACKGROUND:top_background.jpg"

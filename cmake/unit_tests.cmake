@@ -18,7 +18,7 @@ if(ENGINE_PLATFORM STREQUAL "web")
     # need a video surface or the frame loop's SDL input (the browser test
     # covers them in a real page)
     frame_test.cpp frame_switches_test.cpp input_test.cpp game_test.cpp tour_test.cpp tour_posix_test.cpp
-    tour_sound_page_test.cpp
+    tour_sound_page_test.cpp game_sound_test.cpp
     # starts the engine in a forked child: the runtime has no processes
     frame_posix_test.cpp
     # reads the C library's heap statistics (mallinfo2, which the runtime lacks)

@@ -6,6 +6,7 @@
 
 #include "game/game.h"
 #include "game/pictures.h"
+#include "game/sound.h"
 #include <handheld/platform/frame.h>
 #include <handheld/render/sprite.h>
 
@@ -82,7 +83,7 @@ void board_recolour(uint8_t colour) {
     for (int k = 0; k < board.activated_count; ++k) board_absorb(board.activated_list[k]);
 }
 
-void board_apply_colour(uint8_t colour) {
+void board_apply_colour(uint8_t colour, bool heard) {
     board_recolour(colour);
 
     for (uint8_t& v : board.wave_visited) v = 0;
@@ -92,10 +93,12 @@ void board_apply_colour(uint8_t colour) {
     board.wave_length = 1;
 
     int16_t level_start = 0;
-    for (;;) {
+    for (int ring = 0;; ++ring) {
         const int16_t level_end = board.wave_length;
+        int32_t x_sum = 0;
         for (int16_t k = level_start; k < level_end; ++k) {
             const int16_t cell = board.wave_queue[k];
+            x_sum += cell_centre_x(cell / BOARD_ROWS);
             cell_show(cell, board.cell_colour[cell]);
             const CellNeighbours& n = NEIGHBOUR_TABLE[cell];
             for (int j = 0; j < n.count; ++j) {
@@ -106,12 +109,13 @@ void board_apply_colour(uint8_t colour) {
                 }
             }
         }
+        if (heard) wave_note_play(ring, x_sum / (level_end - level_start));
         button_highlight(static_cast<int8_t>(board.current_colour & COLOUR_MASK));
         if (close_requested()) {
             quit_requested = 1;
             return;  // current_colour keeps bit 7: the program ends
         }
-        frame_sync();
+        game_frame();
         if (board.wave_length == level_end) {
             board.current_colour &= COLOUR_MASK;
             return;
@@ -198,7 +202,7 @@ void board_deal() {
         Sprite& cont = game_sprite(SPR_CONTINUE);
         if (cont.alpha > 0) cont.alpha = static_cast<int16_t>(cont.alpha > 2 ? cont.alpha - 2 : 0);
         moves_panel_alpha(a);
-        frame_sync();
+        game_frame();
     }
 }
 

@@ -69,8 +69,9 @@ constexpr int16_t cell_centre_y(int column, int row) {
 
 // Deal a new random board, absorb from the start cell and fade it in over 17 frames.
 void board_deal();
-// One move: recolour the region, absorb, and show the recolour wave ring by ring.
-void board_apply_colour(uint8_t colour);
+// One move: recolour the region, absorb, and show the recolour wave ring by
+// ring; heard: each ring plays its note as it lands (game/sound.h).
+void board_apply_colour(uint8_t colour, bool heard = false);
 // Recolour the region and absorb through it, without touching any sprite.
 void board_recolour(uint8_t colour);
 // Activate the unactivated neighbours of `cell` whose colour is current_colour.

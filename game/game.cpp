@@ -4,6 +4,7 @@
 #include "assets/assets.h"
 #include "game/board.h"
 #include "game/pictures.h"
+#include "game/sound.h"
 #include <handheld/image/image.h>
 #include <handheld/image/jpeg.h>
 #include <handheld/image/png.h>
@@ -49,7 +50,7 @@ bool play_loop() {
             if (out_of_moves || board_full() || quit_requested) break;
         }
         if (close_requested()) quit_requested = 1;
-        frame_sync();
+        game_frame();
         if (out_of_moves) return true;
     }
 }
@@ -63,6 +64,7 @@ int game_main() {
     image_free(icon);
     show_fps = 0;
     images_load();
+    sound_start();
     sprite_create(SPR_CLOSE, &CloseButtonImage, 16, 16, 232, 8);
     text_layer_create(LAYER_RULES);
     text_style.align = ALIGN_CENTRE;

@@ -1,7 +1,8 @@
 // game.h: the flood game: its entry, state, screens and layout.
 //
 // game_main runs the whole program: it starts the engine, decodes the
-// pictures, lays out sprites and layers, then loops over series of games.
+// pictures, makes the sounds (game/sound.h), lays out sprites and layers,
+// then loops over series of games.
 // A series starts on the rules screen with 30 moves; every won game starts
 // the next board at once with one move fewer, a lost game returns to the
 // rules screen. A close request (the close button touched, or right Shift)
@@ -91,6 +92,10 @@ void moves_panel_alpha(int16_t a);
 
 // True when the stylus position lies on the close button or right Shift was pressed.
 bool close_requested();
+// True when the stylus went down in this frame anywhere but on the speaker (game/sound.h).
+bool stylus_tapped();
+// End the frame (frame_sync), then take the sound switch from its input: every frame of the game.
+void game_frame();
 // The record in a sprite slot; a scratch record when the slot is empty, so
 // game code can set fields without testing for a failed allocation.
 Sprite& game_sprite(int index);

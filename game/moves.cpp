@@ -1,6 +1,8 @@
 // moves.cpp: the move for a colour button and the moves counter.
 #include "game/board.h"
 #include "game/game.h"
+#include "game/sound.h"
+#include <handheld/audio/audio.h>
 #include <handheld/platform/frame.h>
 #include <handheld/render/sprite.h>
 
@@ -13,6 +15,8 @@ void move_play(int b) {
     sprite_set_animation(SPR_BUTTON_BASE + b, 0, 2, 15, 1, 2);
     Sprite& button = game_sprite(SPR_BUTTON_BASE + b);
     const int ex = button.x, ey = button.y;
+    cue_play(CUE_TAP, pan_of_x(ex));
+    const int32_t flight = cue_play(CUE_FLIGHT, pan_of_x(ex));
     button.depth = 1;
     Sprite& drop = game_sprite(SPR_DROP);
     drop.depth = 1;
@@ -21,12 +25,13 @@ void move_play(int b) {
     for (int j = 0; j < MOVE_FLIGHT_FRAMES; ++j) {
         drop.x = static_cast<int16_t>(ex + (DROP_TARGET_X - ex) * j / MOVE_FLIGHT_FRAMES);
         drop.y = static_cast<int16_t>(ey + (DROP_TARGET_Y - ey) * j / MOVE_FLIGHT_FRAMES);
+        voice_set_pan(flight, pan_of_x(drop.x));  // the sound goes along with the creature
         button_highlight(static_cast<int8_t>(b));
-        frame_sync();
+        game_frame();
     }
     drop.x = DROP_IDLE_X;
     button.depth = 2;
-    board_apply_colour(static_cast<uint8_t>(b));
+    board_apply_colour(static_cast<uint8_t>(b), true);
     if (moves_left > 0) --moves_left;
     moves_show(moves_left);
 }

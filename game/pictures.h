@@ -19,6 +19,7 @@ struct GamePictures {
     Image* moves_left;   // 118 x 32
     Image* digits;       // 10 x 160: ten 10 x 16 digits
     Image* continue_;    // 112 x 27
+    Image* speaker;      // 18 x 36: sound on, muted
     Image* creatures;    // 24 x 168: seven 24 x 24 creatures
     Image* cells;        // 16 x 165: fifteen 16 x 11 cells
     Image* pupils;       // 9 x 36: nine 9 x 4 pupil pairs

@@ -4,6 +4,8 @@
 #include "assets/assets.h"
 #include "game/board.h"
 #include "game/game.h"
+#include "game/sound.h"
+#include <handheld/audio/audio.h>
 #include <handheld/image/gif.h>
 #include <handheld/platform/frame.h>
 #include <handheld/platform/input.h>
@@ -25,7 +27,7 @@ const char RULES_TEXT[] =
 
 namespace {
 
-bool tap_or_key() { return input.stylus_pressed || input.key_pressed[BUTTON_ANY]; }
+bool tap_or_key() { return stylus_tapped() || input.key_pressed[BUTTON_ANY]; }
 
 // Re-issue the rules item from its own stored settings, showing up to max_glyphs.
 int16_t rules_put(int32_t max_glyphs) {
@@ -40,9 +42,10 @@ int16_t fade_down(int16_t alpha, int16_t step) {
     return static_cast<int16_t>(alpha > step ? alpha - step : 0);
 }
 
-// The fade into a result picture, then the circling buttons.
-int end_screen(const EmbeddedAsset& picture, int result_button) {
+// The fade into a result picture, with its jingle, then the circling buttons.
+int end_screen(const EmbeddedAsset& picture, int result_button, Cue jingle) {
     layer_load_gif_indexed(LAYER_RESULT, picture.data, picture.size);
+    cue_play(jingle, AUDIO_PAN_CENTRE);
     for (int16_t a = 32; a >= 0; a -= 2) {
         layers[LAYER_RESULT].alpha = static_cast<int16_t>(32 - a);
         moves_panel_alpha(a);
@@ -50,7 +53,7 @@ int end_screen(const EmbeddedAsset& picture, int result_button) {
         board_set_alpha(a);
         button_highlight(-1);
         if (close_requested()) return 1;
-        frame_sync();
+        game_frame();
     }
     layers[LAYER_TOP_BACKGROUND].alpha = 0;
     end_screen_wait();
@@ -62,13 +65,15 @@ int end_screen(const EmbeddedAsset& picture, int result_button) {
 void rules_screen() {
     text_put(text_style.layer, 0, 24, 10, 216, 160, RULES_TEXT, RULES_COLOUR, RULES_FONT, text_style.alpha,
              text_style.letter_spacing, text_style.line_spacing, text_style.align, text_style.clip, 0);
-    // Two glyphs a frame until the whole text is out or the player is impatient.
+    // Two glyphs a frame until the whole text is out or the player is impatient;
+    // a tick whenever a third letter has come out (at most one a frame).
     for (int32_t v = 0;; v += 2) {
         if (rules_put(v) != v || tap_or_key()) break;
-        frame_sync();
+        if (v / 3 != (v - 2) / 3) cue_play(CUE_TICK, AUDIO_PAN_CENTRE);
+        game_frame();
     }
     rules_put(10000);
-    frame_sync();
+    game_frame();
     if (!tap_or_key()) {
         // CONTINUE breathes between 7 and 32 until a tap or key.
         Sprite& cont = game_sprite(SPR_CONTINUE);
@@ -78,15 +83,16 @@ void rules_screen() {
             if (a > 31) d = -1;
             else if (a <= 7) d = 1;
             cont.alpha = static_cast<int16_t>(a);
-            frame_sync();
+            game_frame();
         } while (!tap_or_key());
     }
+    cue_play(CUE_TAP, pan_of_x(game_sprite(SPR_CONTINUE).x));
     text_item_remove(0);
 }
 
-int win_screen() { return end_screen(ASSET_WON, SPR_CONTINUE); }
+int win_screen() { return end_screen(ASSET_WON, SPR_CONTINUE, CUE_WON); }
 
-int lose_screen() { return end_screen(ASSET_GAME_OVER, SPR_PLAY_AGAIN); }
+int lose_screen() { return end_screen(ASSET_GAME_OVER, SPR_PLAY_AGAIN, CUE_GAME_OVER); }
 
 namespace {
 
@@ -101,7 +107,7 @@ int result_sprite() { return game_sprite(SPR_PLAY_AGAIN).alpha != 0 ? SPR_PLAY_A
 // Start the buttons blinking and take their positions after one frame.
 void buttons_start_blinking(ButtonTrack& track) {
     for (int b = 0; b < COLOUR_COUNT; ++b) sprite_set_animation(SPR_BUTTON_BASE + b, 0, 2, 5, 1, -1);
-    frame_sync();
+    game_frame();
     for (int b = 0; b < COLOUR_COUNT; ++b) {
         track.x[b] = game_sprite(SPR_BUTTON_BASE + b).x;
         track.y[b] = game_sprite(SPR_BUTTON_BASE + b).y;
@@ -132,7 +138,7 @@ void button_circle_step(ButtonTrack& track, int b, int phase, int ease) {
 // turn around it, evenly spaced, while the result button pulses; until a
 // tap or key.
 void buttons_circle(ButtonTrack& track) {
-    if (input.stylus_pressed) return;
+    if (stylus_tapped()) return;
     int ease = 48, phase = 0, pulse = 32, step = -1;
     for (;;) {
         if (input.key_pressed[BUTTON_ANY]) break;
@@ -142,8 +148,8 @@ void buttons_circle(ButtonTrack& track) {
         pulse += step;
         if (pulse >= 32 || pulse <= 7) step = -step;
         game_sprite(result_sprite()).alpha = static_cast<int16_t>(pulse);
-        frame_sync();
-        if (input.stylus_pressed) break;
+        game_frame();
+        if (stylus_tapped()) break;
     }
 }
 
@@ -165,7 +171,7 @@ bool buttons_glide_home(ButtonTrack& track) {
         game_sprite(SPR_CONTINUE).alpha = fade_down(game_sprite(SPR_CONTINUE).alpha, 8);
         layers[LAYER_RESULT].alpha = fade_down(layers[LAYER_RESULT].alpha, 8);
         if (close_requested()) return false;
-        frame_sync();
+        game_frame();
     }
     return true;
 }
@@ -191,7 +197,8 @@ void end_screen_wait() {
         quit_requested = 1;
         return;
     }
-    frame_sync();
+    cue_play(CUE_TAP, pan_of_x(game_sprite(result_sprite()).x));
+    game_frame();
     if (!buttons_glide_home(track)) {
         quit_requested = 1;
         return;

@@ -1,6 +1,8 @@
 // state.cpp: the game's state and its small shared helpers.
 #include "game/game.h"
 #include "game/pictures.h"
+#include "game/sound.h"
+#include <handheld/platform/frame.h>
 #include <handheld/platform/hit.h>
 #include <handheld/platform/input.h>
 #include <handheld/render/sprite.h>
@@ -27,6 +29,13 @@ Sprite& game_sprite(int index) {
 
 bool close_requested() {
     return sprite_hit_box(SPR_CLOSE) != 0 || input.key_pressed[BUTTON_RSHIFT] != 0;
+}
+
+bool stylus_tapped() { return input.stylus_pressed && !speaker_tapped(); }
+
+void game_frame() {
+    frame_sync();
+    sound_controls();
 }
 
 }  // namespace virusflood

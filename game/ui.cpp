@@ -54,7 +54,7 @@ void images_load() {
     Image** all[] = {&pictures.buttons[0], &pictures.buttons[1], &pictures.buttons[2], &pictures.buttons[3],
                      &pictures.buttons[4], &pictures.buttons[5], &pictures.buttons[6], &pictures.play_again,
                      &pictures.moves_left, &pictures.digits,     &pictures.continue_,  &pictures.creatures,
-                     &pictures.cells,      &pictures.pupils};
+                     &pictures.cells,      &pictures.pupils,     &pictures.speaker};
     for (Image** image : all) {
         image_free(*image);
         *image = nullptr;
@@ -67,6 +67,7 @@ void images_load() {
     pictures.creatures = load(ASSET_CREATURES);
     pictures.cells = load(ASSET_CELLS);
     pictures.pupils = load(ASSET_PUPILS);
+    pictures.speaker = load(ASSET_SPEAKER);
 }
 
 void drop_create() { sprite_from_desc(DROP_SPRITE); }

@@ -17,6 +17,7 @@ int events_key_slot(int sym) {
         case SDLK_LEFT: return BUTTON_LEFT;
         case SDLK_RETURN: return BUTTON_RETURN;
         case SDLK_RSHIFT: return BUTTON_RSHIFT;
+        case SDLK_m: return BUTTON_MUTE;
         default: return -1;
     }
 }

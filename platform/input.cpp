@@ -22,7 +22,9 @@ namespace {
 
 constexpr int HELD_SLOTS[] = {BUTTON_UP, BUTTON_DOWN, BUTTON_RIGHT, BUTTON_LEFT};
 // Pulse slots that carry a plain flag; BUTTON_CODE is a pulse slot too but holds a code.
-constexpr int PULSE_SLOTS[] = {BUTTON_RETURN, BUTTON_RSHIFT, 6, 7, 8, 10, 11};
+constexpr int PULSE_SLOTS[] = {BUTTON_RETURN, BUTTON_RSHIFT, 7, 8, 10, 11};
+// Pulse slots left out of BUTTON_ANY.
+constexpr int SWITCH_SLOTS[] = {BUTTON_MUTE};
 constexpr int STILL_RADIUS_SQUARED = 9;
 
 // A code byte is present when its sign bit is clear (0..127).
@@ -79,6 +81,14 @@ void update_drag_hold() {
     }
 }
 
+// One pulse slot: down and pressed in the frame of the press only, released in the next.
+void update_pulse(int slot) {
+    input.key_released[slot] = input.key_down[slot];
+    input.key_down[slot] = raw_input.raw_key[slot];
+    input.key_pressed[slot] = raw_input.raw_key[slot];
+    raw_input.raw_key[slot] = 0;
+}
+
 void update_buttons() {
     uint8_t any_pressed = 0, any_down = 0, any_released = 0;
 
@@ -98,11 +108,9 @@ void update_buttons() {
         any_released |= input.key_down[slot] != 0;
         any_pressed |= r != 0;
         any_down |= r != 0;
-        input.key_released[slot] = input.key_down[slot];
-        input.key_down[slot] = r;
-        input.key_pressed[slot] = r;
-        raw_input.raw_key[slot] = 0;
+        update_pulse(slot);
     }
+    for (int slot : SWITCH_SLOTS) update_pulse(slot);
 
     const uint8_t code = raw_input.raw_key[BUTTON_CODE];
     any_released |= code_present(input.key_down[BUTTON_CODE]);

@@ -113,6 +113,7 @@ const GifCase GIF_CASES[] = {
     {"digits", &ASSET_DIGITS, 10, 16, 10, true},      {"moves_left", &ASSET_MOVES_LEFT, 118, 32, 1, true},
     {"play_again", &ASSET_PLAY_AGAIN, 116, 27, 1, true}, {"continue", &ASSET_CONTINUE, 112, 27, 1, true},
     {"won", &ASSET_WON, 240, 160, 1, false},          {"game_over", &ASSET_GAME_OVER, 240, 160, 1, false},
+    {"speaker", &ASSET_SPEAKER, 18, 18, 2, true},
 };
 
 class EmbeddedGif : public ::testing::TestWithParam<GifCase> {};

@@ -298,7 +298,8 @@ TEST_F(FrameTest, EventIntakeFillsRawInput) {
     };
     const Case keys[] = {{SDLK_UP, BUTTON_UP},         {SDLK_DOWN, BUTTON_DOWN},     {SDLK_RIGHT, BUTTON_RIGHT},
                          {SDLK_LEFT, BUTTON_LEFT},     {SDLK_RETURN, BUTTON_RETURN}, {SDLK_RSHIFT, BUTTON_RSHIFT},
-                         {SDLK_LSHIFT, -1},            {SDLK_a, -1},                 {SDLK_SPACE, -1}};
+                         {SDLK_m, BUTTON_MUTE},        {SDLK_LSHIFT, -1},            {SDLK_a, -1},
+                         {SDLK_SPACE, -1}};
     for (const Case& k : keys) {
         EXPECT_EQ(events_key_slot(k.sym), k.slot) << k.sym;
         input_clear();

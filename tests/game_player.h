@@ -56,6 +56,8 @@ public:
     int run(int (*entry)()) {
         // Headless, as virtual_clock::start_engine is, whoever runs the tests.
         setenv("SDL_VIDEODRIVER", "dummy", 0);
+        // The game opens the sound device: a test is never heard, whatever the caller's environment.
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
         current() = this;
         frame = 0;
         pumping = false;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "game/sound.h"
 #include "game_player.h"
 #include <handheld/render/sine.h>
 
@@ -87,7 +88,8 @@ TEST_F(GameTest, TheScreenIsLaidOutAsDesigned) {
         {SPR_CLOSE, 232, 8, 16, 16, 0, 32},         {SPR_TENS, 210, 241, 10, 16, 0, 0},
         {SPR_UNITS, 221, 241, 10, 16, 0, 0},        {SPR_DROP, 256, 0, 24, 24, 0, 32},
         {SPR_CONTINUE, 123, 299, 112, 27, 2, 1},    {SPR_MOVES_PANEL, 173, 240, 118, 32, 10, 0},
-        {SPR_PLAY_AGAIN, 122, 247, 116, 27, 2, 0},  {0, 21, 246, 50, 50, 1, 32},
+        {SPR_PLAY_AGAIN, 122, 247, 116, 27, 2, 0},  {SPR_SPEAKER, 230, 310, 18, 18, 0, 32},
+        {0, 21, 246, 50, 50, 1, 32},
         {1, 54, 266, 50, 50, 1, 32},                {2, 87, 246, 50, 50, 1, 32},
         {3, 120, 266, 50, 50, 1, 32},               {4, 153, 246, 50, 50, 1, 32},
         {5, 186, 266, 50, 50, 1, 32},               {6, 219, 246, 50, 50, 1, 32},

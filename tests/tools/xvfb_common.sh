@@ -35,7 +35,9 @@ xvfb_stop() {
 #   window_program_start <program> <window name>
 #                                   start the program on the server (X
 #                                   library leaks suppressed in sanitizer
-#                                   builds, output in $work/out.txt); sets $pid
+#                                   builds, SDL's dummy sound driver unless
+#                                   SDL_AUDIODRIVER names one, output in
+#                                   $work/out.txt); sets $pid
 #                                   and $wid, or fails after 20 s without a window,
 #                                   saying whether the program still runs and
 #                                   what it printed
@@ -110,6 +112,9 @@ window_program_start() {
   # In a sanitizer build, leaks inside the X library itself (its own strdup'ed
   # strings kept until exit) are not the program's.
   printf 'leak:libX11.so\n' >"$work/lsan.supp"
+  # A program under test is never heard unless the test chose a sound driver itself.
+  SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+  export SDL_AUDIODRIVER
   LSAN_OPTIONS="suppressions=$work/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" SDL_VIDEODRIVER=x11 "$1" >"$work/out.txt" 2>&1 &
   pid=$!
   window_find "$2" 200

@@ -169,6 +169,7 @@ int main(int argc, char** argv) {
     gif("moves_left.gif", draw_moves_left(), true);
     gif("play_again.gif", draw_play_again(), true);
     gif("continue.gif", draw_continue(), true);
+    gif("speaker.gif", draw_speaker(), true);
     gif("won.gif", draw_won(), false, true);
     gif("game_over.gif", draw_game_over(), false, true);
     jpeg("top_background.jpg", draw_top_background());
@@ -223,6 +224,7 @@ int main(int argc, char** argv) {
         sprite_on(screen, "digits.gif", 210, 241, 10, 16, 2);
         sprite_on(screen, "digits.gif", 221, 241, 10, 16, 7);
         sprite_on(screen, "close", 232, 8, 16, 16, 0);
+        sprite_on(screen, "speaker.gif", 230, 310, 18, 18, 0);
         sheet.put(screen.pic, GAP, GAP, K);
     }
     {
@@ -258,7 +260,7 @@ int main(int argc, char** argv) {
     int x = GAP, y = 2 * GAP + 320 * K;
     for (int b = 0; b < COLOURS; b++, x += 50 * K + 8) sheet.put(shown[button(b)], x, y, K);
     x += 8;
-    for (const char* name : {"creatures.gif", "cells.gif", "pupils.gif", "digits.gif", "close"}) {
+    for (const char* name : {"creatures.gif", "cells.gif", "pupils.gif", "digits.gif", "close", "speaker.gif"}) {
         sheet.put(shown[name], x, y, K);
         x += shown[name].width * K + GAP;
     }

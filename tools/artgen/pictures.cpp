@@ -411,6 +411,32 @@ Canvas draw_continue() {
     return c;
 }
 
+Canvas draw_speaker() {
+    // Two 18 x 18 frames: a dark speaker on the gold disc of the round
+    // buttons, with two green sound waves (sound on), or crossed out in red
+    // (muted).
+    Canvas c(18, 36);
+    const Colour wave = BUTTON_GREEN_DARK, cross = rgb(214, 36, 44);
+    for (int f = 0; f < 2; f++) {
+        const float cx = 9, cy = 9 + 18.0f * f;
+        fill(c, circle(cx, cy, 8.6f), OUTLINE);
+        fill(c, circle(cx, cy, 7.5f), shade(GOLD_HUE, cy - 7.5f, cy + 7.5f, 0.5f));
+        fill(c, ellipse(cx - 2.6f, cy - 3.9f, 3.0f, 1.5f), WHITE, 0.55f, 1.2f);
+        // The box and the cone, a little left of the centre.
+        fill(c, polygon({{cx - 5.6f, cy - 1.9f}, {cx - 3.4f, cy - 1.9f}, {cx - 0.4f, cy - 4.8f}, {cx - 0.4f, cy + 4.8f},
+                         {cx - 3.4f, cy + 1.9f}, {cx - 5.6f, cy + 1.9f}}),
+             OUTLINE);
+        if (f == 0) {
+            fill(c, stroke(arc(cx - 0.4f, cy, 2.6f, 2.6f, -55, 55, 8), 0.6f), wave);
+            fill(c, stroke(arc(cx - 0.4f, cy, 5.0f, 5.0f, -50, 50, 10), 0.6f), wave);
+        } else {
+            fill(c, stroke({{cx + 1.4f, cy - 2.8f}, {cx + 6.0f, cy + 2.8f}}, 0.85f), cross);
+            fill(c, stroke({{cx + 1.4f, cy + 2.8f}, {cx + 6.0f, cy - 2.8f}}, 0.85f), cross);
+        }
+    }
+    return c;
+}
+
 namespace {
 LetterStyle title_style(float unit, float weight) {
     LetterStyle s;

@@ -22,6 +22,7 @@ Canvas draw_digits();                  // 10 x 160: 0..9, dark, edges blended to
 Canvas draw_moves_left();              // 118 x 32
 Canvas draw_play_again();              // 116 x 27
 Canvas draw_continue();                // 112 x 27
+Canvas draw_speaker();                 // 18 x 36: sound on, muted
 Canvas draw_won();                     // 240 x 160, opaque
 Canvas draw_game_over();               // 240 x 160, opaque
 Canvas draw_top_background();          // 240 x 160, opaque

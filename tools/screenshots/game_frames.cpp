@@ -241,7 +241,10 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 3) return usage();
     const std::string cmd = argv[1];
-    if (cmd == "shots" || cmd == "tour-shots" || cmd == "check-rules" || cmd == "check-rules-file") setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (cmd == "shots" || cmd == "tour-shots" || cmd == "check-rules" || cmd == "check-rules-file") {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);  // the headless game is never heard
+    }
 
     if (cmd == "shots") {
         const Shots s = play_series(false);
