@@ -143,6 +143,11 @@ int sound_from_wav(const uint8_t* data, uint32_t size) {
 }
 
 int sound_load_wav(const char* path) {
+    if (!path) {
+        load_failure_clear();
+        load_failure_set(LOAD_UNREADABLE);
+        return -1;
+    }
     FileBuffer buffer{};
     int sound = -1;
     if (file_read_all(&buffer, path)) sound = sound_from_wav(buffer.data, static_cast<uint32_t>(buffer.size));
