@@ -23,7 +23,9 @@ if(ENGINE_PLATFORM STREQUAL "web")
     # reads the C library's heap statistics (mallinfo2, which the runtime lacks)
     compose_test.cpp
     # its heap counter needs the native linker's wrapping of the C allocator
-    decoder_bounds_posix_test.cpp)
+    decoder_bounds_posix_test.cpp
+    # runs the mixer on a thread of its own: the runtime is built without threads
+    audio_threads_test.cpp)
   list(APPEND _tests_left_out
     # capture through the frame loop, which starts the video
     "*StrokeCapture*" "*StrokeBox*"
