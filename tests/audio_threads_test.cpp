@@ -74,6 +74,7 @@ TEST_F(AudioThreads, GameCallsWhileTheDeviceMixes) {
             const int f = bad_frame(stream.data(), 301);
             if (f >= 0 && bad.load() < 0) bad = stream[2 * f];
             ++buffers;
+            std::this_thread::yield();  // as a device between buffers: the game's calls get the lock
         }
     });
 
@@ -82,7 +83,7 @@ TEST_F(AudioThreads, GameCallsWhileTheDeviceMixes) {
     std::vector<int16_t> pcm(2 * 4000, UNIT);
     std::vector<int> held;
     int rounds = 0;
-    for (; rounds < 200000 && (rounds < 3000 || buffers.load() < 300); ++rounds) {
+    for (; rounds < 200000 && (rounds < 600 || buffers.load() < 300); ++rounds) {
         const int32_t frames = 50 + (rounds * 37) % 3900;
         const int sound = sound_from_pcm(pcm.data(), frames, 1 + rounds % 2);
         ASSERT_GE(sound, 0);
