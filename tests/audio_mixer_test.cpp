@@ -407,6 +407,27 @@ TEST_F(AudioMixer, RandomScriptsMatchTheModel) {
     }
 }
 
+// audio_close_all ends every playing: a handle from before it never names a voice played after.
+TEST_F(AudioMixer, HandlesStayStaleAfterCloseAll) {
+    const std::vector<int16_t> samples(500, 1000);
+    std::vector<int32_t> before;
+    int sound = sound_from_pcm(samples.data(), 500, 1);
+    for (int i = 0; i < AUDIO_VOICES; ++i) before.push_back(sound_play(sound, 32, 0, true));
+    audio_close_all();
+    sound = sound_from_pcm(samples.data(), 500, 1);
+    std::vector<int32_t> after;
+    for (int i = 0; i < AUDIO_VOICES; ++i) after.push_back(sound_play(sound, 32, 0, true));
+    for (const int32_t old : before) {
+        EXPECT_FALSE(voice_playing(old)) << old;
+        voice_stop(old);
+        voice_set_volume(old, 0);
+    }
+    for (const int32_t now : after) EXPECT_TRUE(voice_playing(now)) << now;
+    int16_t out[2 * 4];
+    audio_mix(out, 4);
+    EXPECT_EQ(out[0], 8 * 1000) << "an old handle changed a new voice";
+}
+
 // sound_from_pcm refuses what it cannot hold, with its reason; a full table says so.
 TEST_F(AudioMixer, SoundFromPcmRefusals) {
     const std::vector<int16_t> samples(2 * 64, 1000);
