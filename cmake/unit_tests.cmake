@@ -35,7 +35,7 @@ if(ENGINE_PLATFORM STREQUAL "web")
     FileRead.NoSizeFails
     # named pipes: a page has no pipes, and Node's file calls under the runtime
     # open a pipe blocking whatever the flags say
-    FileRead.NotARegularFileFails FileRead.NamedPipeNeverBlocks
+    FileRead.NotARegularFileFails FileRead.NamedPipeNeverBlocks AudioWavFile.NamedPipeIsRefusedAtOnce
     # a 3 GB sparse file: the runtime's file offsets stop at 2 GB
     FileRead.HugeSparseFileIsSizedNotRead)
 elseif(ENGINE_PLATFORM STREQUAL "win32")

@@ -25,6 +25,7 @@ namespace {
 
 class AudioWavFile : public test_support::EngineTest {};
 
+// A file it holds is loaded; missing paths, folders and files that claim more than they hold are not.
 TEST_F(AudioWavFile, PathsThatHoldNoSoundAreRefused) {
     TempFolder folder;
     const std::vector<uint8_t> good = wav_fixtures::encode(wav_fixtures::pcm16(wav_fixtures::ramp(50)));
@@ -36,7 +37,6 @@ TEST_F(AudioWavFile, PathsThatHoldNoSoundAreRefused) {
     cut.resize(good.size() - 7);
     folder.write("cut.wav", cut);
     ASSERT_EQ(mkdir(folder.at("folder.wav").c_str(), 0755), 0);
-    ASSERT_EQ(mkfifo(folder.at("pipe.wav").c_str(), 0644), 0);
 
     const int sound = sound_load_wav(folder.at("good.wav").c_str());
     ASSERT_GE(sound, 0) << load_failure_reason();
@@ -46,29 +46,37 @@ TEST_F(AudioWavFile, PathsThatHoldNoSoundAreRefused) {
         const char* reason;
     };
     const Case cases[] = {
-        {"missing.wav", LOAD_UNREADABLE},        {"folder.wav", LOAD_UNREADABLE},
-        {"pipe.wav", LOAD_UNREADABLE},           {"claims_more.wav", LOAD_TRUNCATED},
+        {"missing.wav", LOAD_UNREADABLE},
+        {"folder.wav", LOAD_UNREADABLE},
+        {"claims_more.wav", LOAD_TRUNCATED},
         {"cut.wav", LOAD_TRUNCATED},
     };
     for (const Case& c : cases) {
-        const std::string path = folder.at(c.name);
-        // A named pipe with no writer would hold an open that waits: the load must return at once.
-        auto result = std::async(std::launch::async, [&] {
-            const int loaded = sound_load_wav(path.c_str());
-            return std::make_pair(loaded, std::string(load_failure_reason()));
-        });
-        if (result.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
-            ADD_FAILURE() << c.name << " blocked";
-            const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
-            if (writer >= 0) close(writer);
-        }
-        const auto [loaded, reason] = result.get();
-        EXPECT_EQ(loaded, -1) << c.name;
-        EXPECT_EQ(reason, c.reason) << c.name;
+        EXPECT_EQ(sound_load_wav(folder.at(c.name).c_str()), -1) << c.name;
+        EXPECT_STREQ(load_failure_reason(), c.reason) << c.name;
     }
     EXPECT_EQ(sound_load_wav(nullptr), -1);
     EXPECT_STREQ(load_failure_reason(), LOAD_UNREADABLE);
     EXPECT_EQ(sound_frames(sound), 50) << "refusals leave the loaded sound alone";
+}
+
+// A named pipe with no writer would hold an open that waits: the load is refused at once.
+TEST_F(AudioWavFile, NamedPipeIsRefusedAtOnce) {
+    TempFolder folder;
+    const std::string path = folder.at("pipe.wav");
+    ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+    auto result = std::async(std::launch::async, [&] {
+        const int loaded = sound_load_wav(path.c_str());
+        return std::make_pair(loaded, std::string(load_failure_reason()));
+    });
+    if (result.wait_for(std::chrono::seconds(20)) == std::future_status::timeout) {
+        ADD_FAILURE() << "blocked on the pipe";
+        const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) close(writer);
+    }
+    const auto [loaded, reason] = result.get();
+    EXPECT_EQ(loaded, -1);
+    EXPECT_EQ(reason, LOAD_UNREADABLE);
 }
 
 }  // namespace
