@@ -13,7 +13,8 @@
 // a buffer directly, after clearing it as SDL does before each callback.
 //
 // BM_AudioMixVersusSdlMixer interleaves the two in every iteration so both see
-// the same machine, and prints each one's time a frame and ours / SDL_mixer.
+// the same machine, and prints each one's time a frame, ours / SDL_mixer, and the largest
+// difference between the two mixes of the last frame.
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <benchmark/benchmark.h>
@@ -23,6 +24,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -47,14 +49,15 @@ struct Captured {
 };
 Captured captured;
 
-// Sound v: a tone of its own pitch with a little noise, near full scale.
+// Sound v: a tone of its own pitch with a little noise, at a level where the 8 together at their
+// volumes stay within 16 bits (as a game's sounds are mixed), so neither mixer clips.
 std::vector<int16_t> sound_samples(int v) {
     std::vector<int16_t> out(SOUND_FRAMES);
     uint32_t seed = 99u + static_cast<uint32_t>(v);
     for (int i = 0; i < SOUND_FRAMES; ++i) {
         seed = seed * 1664525u + 1013904223u;
         const double tone = std::sin(2 * M_PI * (220.0 + 110.0 * v) * i / AUDIO_RATE);
-        out[static_cast<size_t>(i)] = static_cast<int16_t>(26000 * tone + static_cast<int>(seed >> 20) - 2048);
+        out[static_cast<size_t>(i)] = static_cast<int16_t>(4000 * tone + static_cast<int>(seed >> 22) - 512);
     }
     return out;
 }
@@ -71,33 +74,48 @@ bool ours_start() {
     return true;
 }
 
-// SDL_mixer opened through the stand-in SDL_OpenAudio, with its 8 channels playing the same
-// sounds (made stereo, the format its chunks are mixed in, as its WAV loader would) at the same
-// volumes (0..128) and pans (0..255 a side); false when it did not open or its callback
-// mixes nothing.
-bool sdl_mixer_ready() {
-    static const bool ready = [] {
+// SDL_mixer opened once through the stand-in SDL_OpenAudio, with the same sounds as chunks (made
+// stereo, the format its chunks are mixed in, as its WAV loader would); false when it did not open.
+std::array<Mix_Chunk*, VOICES> chunks{};
+bool sdl_mixer_open() {
+    static const bool opened = [] {
         captured.capturing = true;
-        const int opened = Mix_OpenAudio(AUDIO_RATE, AUDIO_S16SYS, 2, 512);
+        const int status = Mix_OpenAudio(AUDIO_RATE, AUDIO_S16SYS, 2, 512);
         captured.capturing = false;
-        if (opened != 0 || captured.callback == nullptr) return false;
+        if (status != 0 || captured.callback == nullptr) return false;
         Mix_AllocateChannels(VOICES);
         for (int v = 0; v < VOICES; ++v) {
             const std::vector<int16_t> mono = sound_samples(v);
             auto* stereo = new int16_t[2 * SOUND_FRAMES];  // kept for the whole run, as the chunk refers to it
             for (int i = 0; i < SOUND_FRAMES; ++i) stereo[2 * i] = stereo[2 * i + 1] = mono[static_cast<size_t>(i)];
-            Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(stereo), 4 * SOUND_FRAMES);
-            if (chunk == nullptr || Mix_PlayChannel(v, chunk, -1) != v) return false;
-            Mix_Volume(v, VOLUMES[v] * MIX_MAX_VOLUME / AUDIO_VOLUME_MAX);
-            const int left = 255 * std::min(32, 32 - PANS[v]) / 32, right = 255 * std::min(32, 32 + PANS[v]) / 32;
-            if (Mix_SetPanning(v, static_cast<Uint8>(left), static_cast<Uint8>(right)) == 0) return false;
+            chunks[static_cast<size_t>(v)] = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(stereo), 4 * SOUND_FRAMES);
+            if (chunks[static_cast<size_t>(v)] == nullptr) return false;
         }
-        // The stand-in really took SDL_mixer's call: its callback mixes sound.
-        std::vector<int16_t> probe(2 * FRAMES, 0);
-        captured.callback(captured.userdata, reinterpret_cast<Uint8*>(probe.data()), 4 * FRAMES);
-        return std::any_of(probe.begin(), probe.end(), [](int16_t s) { return s != 0; });
+        return true;
     }();
-    return ready;
+    return opened;
+}
+
+// SDL_mixer's 8 channels playing from the start at the same volumes (0..128) and pans (0..255 a
+// side) as the engine's voices. Playing a channel again drops its effects, the panning among
+// them, so the pans are set after every start.
+bool sdl_mixer_play() {
+    for (int v = 0; v < VOICES; ++v) {
+        if (Mix_PlayChannel(v, chunks[static_cast<size_t>(v)], -1) != v) return false;
+        Mix_Volume(v, VOLUMES[v] * MIX_MAX_VOLUME / AUDIO_VOLUME_MAX);
+        const int left = 255 * std::min(32, 32 - PANS[v]) / 32, right = 255 * std::min(32, 32 + PANS[v]) / 32;
+        if (Mix_SetPanning(v, static_cast<Uint8>(left), static_cast<Uint8>(right)) == 0) return false;
+    }
+    return true;
+}
+
+// SDL_mixer open and playing from the start; false when it is not open or its callback mixes
+// nothing (the stand-in did not take SDL_mixer's call).
+bool sdl_mixer_start() {
+    if (!sdl_mixer_open() || !sdl_mixer_play()) return false;
+    std::vector<int16_t> probe(2 * FRAMES, 0);
+    captured.callback(captured.userdata, reinterpret_cast<Uint8*>(probe.data()), 4 * FRAMES);
+    return std::any_of(probe.begin(), probe.end(), [](int16_t s) { return s != 0; }) && sdl_mixer_play();
 }
 
 void sdl_mixer_mix(int16_t* out) {
@@ -118,7 +136,7 @@ void BM_AudioMix(benchmark::State& state) {
 BENCHMARK(BM_AudioMix);
 
 void BM_AudioMixSdlMixer(benchmark::State& state) {
-    if (!sdl_mixer_ready()) return state.SkipWithError("SDL_mixer did not open through the stand-in");
+    if (!sdl_mixer_start()) return state.SkipWithError("SDL_mixer did not open through the stand-in");
     std::vector<int16_t> out(2 * FRAMES);
     for (auto _ : state) {
         sdl_mixer_mix(out.data());
@@ -130,7 +148,7 @@ BENCHMARK(BM_AudioMixSdlMixer);
 
 void BM_AudioMixVersusSdlMixer(benchmark::State& state) {
     if (!ours_start()) return state.SkipWithError("the engine's sounds could not be made");
-    if (!sdl_mixer_ready()) return state.SkipWithError("SDL_mixer did not open through the stand-in");
+    if (!sdl_mixer_start()) return state.SkipWithError("SDL_mixer did not open through the stand-in");
     using clock = std::chrono::steady_clock;
     std::vector<int16_t> a(2 * FRAMES), b(2 * FRAMES);
     clock::duration ours{}, theirs{};
@@ -148,6 +166,11 @@ void BM_AudioMixVersusSdlMixer(benchmark::State& state) {
     state.counters["ours_us"] = std::chrono::duration<double, std::micro>(ours).count() / n;
     state.counters["sdl_mixer_us"] = std::chrono::duration<double, std::micro>(theirs).count() / n;
     state.counters["ours_per_sdl_mixer"] = static_cast<double>(ours.count()) / static_cast<double>(theirs.count());
+    // Both started together and advanced alike, so the last buffers hold the same stretch of the
+    // sounds: how far apart the two mixes are (their volume and pan steps differ a little).
+    int largest = 0;
+    for (size_t i = 0; i < a.size(); ++i) largest = std::max(largest, std::abs(a[i] - b[i]));
+    state.counters["largest_difference"] = largest;
     audio_close_all();
 }
 BENCHMARK(BM_AudioMixVersusSdlMixer);
