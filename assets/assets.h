@@ -1,8 +1,15 @@
-// assets.h: the pictures stored in the program.
+// assets.h: the pictures and sounds stored in the program.
 //
-// Every file under assets/ that the game shows is turned into a constant byte
-// array by the build; this header names them. The program reads no file at
-// run time: loaders take these bytes and their sizes.
+// Every file under assets/ that the game shows, and every sound under
+// assets/sounds/ that it plays, is turned into a constant byte array by the
+// build; this header names them. The program reads no file at run time:
+// loaders take these bytes and their sizes.
+//
+// The sounds are WAV files (RIFF/WAVE, PCM, 16-bit signed little-endian,
+// mono, 22,050 Hz, the canonical 44-byte header) synthesised by
+// tools/soundgen; each peaks at or below -3 dBFS (|sample| <= 23,197), and
+// the tap, the flight and three wave notes summed at full volume stay below
+// full scale.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +46,14 @@ extern const EmbeddedAsset ASSET_GAME_OVER;         // game_over.gif: 240 x 160
 extern const EmbeddedAsset ASSET_TOP_BACKGROUND;    // top_background.jpg: 240 x 160
 extern const EmbeddedAsset ASSET_BOTTOM_BACKGROUND; // bottom_background.jpg: 240 x 160
 extern const EmbeddedAsset ASSET_ICON;              // icon_64.png: 64 x 64, the window's icon
+
+extern const EmbeddedAsset ASSET_SOUND_TAP;         // sounds/tap.wav: a tap on a colour button, 58 ms
+extern const EmbeddedAsset ASSET_SOUND_FLIGHT;      // sounds/flight.wav: the creature's flight, 330 ms
+extern const EmbeddedAsset ASSET_SOUND_WAVE[16];    // sounds/wave_00.wav .. wave_15.wav: 150 ms notes rising up a
+                                                    // scale; ring r of the flood plays note min(r, 15)
+extern const EmbeddedAsset ASSET_SOUND_WON;         // sounds/won.wav: the won jingle, 1.59 s
+extern const EmbeddedAsset ASSET_SOUND_GAME_OVER;   // sounds/game_over.wav: the game-over fall, 1.3 s
+extern const EmbeddedAsset ASSET_SOUND_TICK;        // sounds/tick.wav: a letter of the rules typing out, 22 ms
 
 // The close button strip: IMAGE_RGB565, not opaque, 16 x 64, four 16 x 16 frames.
 extern const Image CloseButtonImage;

@@ -1,6 +1,7 @@
-# The game's embedded pictures: every picture the game shows becomes constant
-# data in the game's own library (game_assets), so the program reads no file
-# at run time and the engine carries none of them.
+# The game's embedded pictures and sounds: every picture the game shows and
+# every sound it plays (assets/sounds/, synthesised by tools/soundgen) becomes
+# constant data in the game's own library (game_assets), so the program reads
+# no file at run time and the engine carries none of them.
 #  - each file below is turned into a byte array with its size (named in
 #    assets/assets.h) by embed_files (cmake/assets/embed.cmake);
 #  - assets/close_button.txt, text art of the close button, is turned into the
@@ -21,10 +22,16 @@ set(ENGINE_ASSET_TABLE
   "ASSET_GAME_OVER:game_over.gif"
   "ASSET_TOP_BACKGROUND:top_background.jpg"
   "ASSET_BOTTOM_BACKGROUND:bottom_background.jpg"
-  "ASSET_ICON:icon_64.png")
+  "ASSET_ICON:icon_64.png"
+  "ASSET_SOUND_TAP:sounds/tap.wav"
+  "ASSET_SOUND_FLIGHT:sounds/flight.wav"
+  "ASSET_SOUND_WAVE:sounds/wave_00.wav,sounds/wave_01.wav,sounds/wave_02.wav,sounds/wave_03.wav,sounds/wave_04.wav,sounds/wave_05.wav,sounds/wave_06.wav,sounds/wave_07.wav,sounds/wave_08.wav,sounds/wave_09.wav,sounds/wave_10.wav,sounds/wave_11.wav,sounds/wave_12.wav,sounds/wave_13.wav,sounds/wave_14.wav,sounds/wave_15.wav"
+  "ASSET_SOUND_WON:sounds/won.wav"
+  "ASSET_SOUND_GAME_OVER:sounds/game_over.wav"
+  "ASSET_SOUND_TICK:sounds/tick.wav")
 
 embed_files(embedded_assets DIR ${CMAKE_SOURCE_DIR}/assets TABLE ${ENGINE_ASSET_TABLE} NAMESPACE virusflood
-  COMMENT "Embedding the game's pictures")
+  COMMENT "Embedding the game's pictures and sounds")
 
 add_custom_command(
   OUTPUT "${CMAKE_BINARY_DIR}/generated/close_button_image.cpp"

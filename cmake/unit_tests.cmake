@@ -18,12 +18,16 @@ if(ENGINE_PLATFORM STREQUAL "web")
     # need a video surface or the frame loop's SDL input (the browser test
     # covers them in a real page)
     frame_test.cpp frame_switches_test.cpp input_test.cpp game_test.cpp tour_test.cpp tour_posix_test.cpp
+    tour_sound_page_test.cpp
     # starts the engine in a forked child: the runtime has no processes
     frame_posix_test.cpp
     # reads the C library's heap statistics (mallinfo2, which the runtime lacks)
     compose_test.cpp
     # its heap counter needs the native linker's wrapping of the C allocator
     decoder_bounds_posix_test.cpp
+    # compares the tour's embedded sounds with the game's: the browser's unit
+    # tests link the game's library only, not the tour's
+    tour_sounds_test.cpp
     # runs the mixer on a thread of its own: the runtime is built without threads
     audio_threads_test.cpp)
   list(APPEND _tests_left_out

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <handheld/audio/audio.h>
 #include <handheld/image/image.h>
 #include <handheld/render/layer.h>
 #include <handheld/render/sprite.h>
@@ -94,15 +95,30 @@ TEST_F(TourTest, ScriptedRunThroughEveryPage) {
         recognised[2] = stroke_result.best_letter;
         p.press_key(SDLK_RIGHT);
     });
-    // Pictures: the JPEG layer is up, the GIF strip turns; the left arrow goes back.
+    // Pictures: the JPEG layer is up, the GIF strip turns.
     s.at(after_again + 20, [](GamePlayer& p) {
         ASSERT_EQ(tour_page, PAGE_PICTURES);
         EXPECT_TRUE(layers[3].active);
         EXPECT_EQ(layers[3].width, 240);
         EXPECT_NE(sprites[SPINNER]->frame, 0);
+        p.tap(RIGHT_ARROW_X, ARROW_Y);
+    });
+    // Sound: a tap on "won" plays it (1.6 s: still playing a frame later); the left arrow goes back twice.
+    s.at(after_again + 22, [](GamePlayer& p) {
+        ASSERT_EQ(tour_page, PAGE_SOUND);
+        EXPECT_EQ(audio_voices_in_use(), 0);
+        p.tap(207, 52);
+    });
+    s.at(after_again + 24, [](GamePlayer& p) {
+        EXPECT_EQ(audio_voices_in_use(), 1);
         p.tap(LEFT_ARROW_X, ARROW_Y);
     });
-    s.at(after_again + 22, [](GamePlayer&) { EXPECT_EQ(tour_page, PAGE_LETTERS); });
+    s.at(after_again + 26, [](GamePlayer& p) {
+        EXPECT_EQ(tour_page, PAGE_PICTURES);
+        EXPECT_EQ(audio_voices_in_use(), 0) << "the Sound page's voices stop when it is left";
+        p.tap(LEFT_ARROW_X, ARROW_Y);
+    });
+    s.at(after_again + 28, [](GamePlayer&) { EXPECT_EQ(tour_page, PAGE_LETTERS); });
     EXPECT_EQ(s.run(), 1000) << "the tour ends with status 0";
 
     EXPECT_EQ(recognised[0], 'i');
@@ -121,9 +137,10 @@ TEST_F(TourTest, ScriptedRunThroughEveryPage) {
 
 TEST_F(TourTest, SecondRunOpensOnTheSavedPageWithTheTaughtLetters) {
     TourScript teach;
-    teach.at(3, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // wraps round to Pictures
-    teach.at(5, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
-    const int after = teach.stroke(8, RISING_STROKE);
+    teach.at(3, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // wraps round to Sound
+    teach.at(5, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
+    teach.at(7, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
+    const int after = teach.stroke(10, RISING_STROKE);
     teach.at(after + 1, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });  // teach it as A
     EXPECT_EQ(teach.run(), 1000);
     EXPECT_EQ(user_template_count, 0) << "the shutdown forgets the taught rows";
@@ -144,7 +161,8 @@ TEST_F(TourTest, SecondRunOpensOnTheSavedPageWithTheTaughtLetters) {
 }
 
 // Keys tapped as fast as a script can (down and up in one frame's pump) turn
-// one page each: five right taps from the first page, then one left tap.
+// one page each: six right taps from the first page to the last, then one
+// left tap.
 TEST_F(TourTest, QuickTapsTurnOnePageEach) {
     TourScript s;
     std::vector<int> pages;
@@ -158,12 +176,12 @@ TEST_F(TourTest, QuickTapsTurnOnePageEach) {
             p.queue(e);
         };
     };
-    for (int i = 0; i < 6; ++i) {
-        s.at(3 + 4 * i, tap(i < 5 ? SDLK_RIGHT : SDLK_LEFT));
+    for (int i = 0; i < 7; ++i) {
+        s.at(3 + 4 * i, tap(i < 6 ? SDLK_RIGHT : SDLK_LEFT));
         s.at(5 + 4 * i, [&](GamePlayer&) { pages.push_back(tour_page); });
     }
     EXPECT_EQ(s.run(), 1000);
-    const std::vector<int> expected = {1, 2, 3, 4, 5, 4};
+    const std::vector<int> expected = {1, 2, 3, 4, 5, 6, 5};
     EXPECT_EQ(pages, expected);
 }
 
@@ -340,9 +358,10 @@ INSTANTIATE_TEST_SUITE_P(Unwritable, TourFailedSaveTest, ::testing::ValuesIn(FAI
 // than before leaves nothing of the longer text.
 TEST_F(TourTest, LettersPageStartsCleanAndLeavesNoStaleText) {
     TourScript s;
-    s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
-    s.at(4, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
-    const int after = s.stroke(6, RISING_STROKE);
+    s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Sound
+    s.at(4, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
+    s.at(6, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
+    const int after = s.stroke(8, RISING_STROKE);
     s.at(after + 1, [](GamePlayer&) {
         EXPECT_GT(stroke_result.point_count, 0);
         EXPECT_EQ(nodes_of(LETTERS_INK), RISING_STROKE.size() - 1 + 1) << "the ink and its box";
@@ -381,10 +400,11 @@ TEST_F(TourTest, LettersInkAndBoxStayOnThePad) {
     };
     TourScript s;
     std::vector<uint16_t> before, after;
-    s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
-    s.at(4, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
-    s.at(7, [&](GamePlayer&) { before = gap(); });
-    const int after_stroke = s.stroke(8, {{60, 60}, {100, 80}, {140, 100}, {180, 120}, {210, 140}});
+    s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Sound
+    s.at(4, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
+    s.at(6, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
+    s.at(9, [&](GamePlayer&) { before = gap(); });
+    const int after_stroke = s.stroke(10, {{60, 60}, {100, 80}, {140, 100}, {180, 120}, {210, 140}});
     s.at(after_stroke + 2, [&](GamePlayer&) {
         EXPECT_GT(stroke_result.max_x, GAP_X1) << "the stroke's box reaches past the pad";
         after = gap();
@@ -498,10 +518,11 @@ TEST_F(TourTest, BrowserSaysWhyThereIsNothingToList) {
         TourScript s;
         s.folder = c.folder;
         if (!c.folder) {
-            s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Tiles wraps round to Pictures
+            s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Tiles wraps round to Sound
+            s.at(4, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
         }
         std::string note, refusal;
-        s.at(5, [&](GamePlayer&) {
+        s.at(7, [&](GamePlayer&) {
             ASSERT_EQ(tour_page, PAGE_PICTURES);
             note = item_text(PICTURES_WRITING, PICTURES_FOLDER_NOTE);
             refusal = item_text(PICTURES_WRITING, PICTURES_REFUSAL);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include <handheld/audio/audio.h>
 #include <handheld/image/gif.h>
 #include <handheld/image/image.h>
 #include <handheld/image/png.h>
@@ -24,7 +25,8 @@ namespace tour {
 
 using namespace handheld;
 
-const Page* const PAGES[PAGE_COUNT] = {&TILES_PAGE, &SPRITES_PAGE, &VECTOR_PAGE, &TEXT_PAGE, &LETTERS_PAGE, &PICTURES_PAGE};
+const Page* const PAGES[PAGE_COUNT] = {&TILES_PAGE, &SPRITES_PAGE, &VECTOR_PAGE, &TEXT_PAGE, &LETTERS_PAGE, &PICTURES_PAGE,
+                                       &SOUND_PAGE};
 uint8_t tour_page = PAGE_TILES;
 const char* tour_browse_folder = nullptr;
 
@@ -55,7 +57,7 @@ void chrome_create() {
     vector_add_gradient(LAYER_CHROME_BARS, 0, PAGE_BOTTOM + 2, SCREEN_WIDTH - 1, 319, BAR_TOP, BAR_BOTTOM, 32);
     vector_add_line(LAYER_CHROME_BARS, 0, PAGE_BOTTOM + 1, SCREEN_WIDTH - 1, PAGE_BOTTOM + 1, DOT_ON, 32);
     for (int p = 0; p < PAGE_COUNT; ++p)
-        dots[p] = vector_add_circle(LAYER_CHROME_BARS, 120 + (2 * p - 5) * 7, ARROW_Y, 3, rgb565(24, 16, 30), DOT_OFF, 32);
+        dots[p] = vector_add_circle(LAYER_CHROME_BARS, 120 + (2 * p - (PAGE_COUNT - 1)) * 7, ARROW_Y, 3, rgb565(24, 16, 30), DOT_OFF, 32);
 
     arrows = image_from_gif(TOUR_ARROWS.data, TOUR_ARROWS.size);
     for (int side = 0; side < 2; ++side) {
@@ -136,10 +138,13 @@ void tour_shutdown() {
     font_free_all();
     mem_free_all_tracked();
     stroke_reset_templates();
+    audio_close_all();  // every voice and sound gone, the master loud again
+    audio_close();
 }
 
 int tour_main(int argc, char** argv) {
     engine_start();
+    audio_open();  // false without a sound device: the tour runs silent
     Image* icon = image_from_png(TOUR_ICON.data, static_cast<int32_t>(TOUR_ICON.size));
     window_set_icon(icon);  // the window keeps its own copy
     image_free(icon);

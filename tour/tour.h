@@ -1,11 +1,11 @@
-// tour.h: the engine tour, a program of six pages, each showing engine
+// tour.h: the engine tour, a program of seven pages, each showing engine
 // features the game does not use, written as an outside game would write
 // them: only the engine's public headers, one page per file.
 //
-// tour_main runs the whole program: it starts the engine, puts the console
-// and its frame-rate overlay in front of everything, draws the bars and the
-// page arrows, opens the page the last run was on, and then calls the page's
-// frame function once per frame. The left and right arrows (tapped, or the
+// tour_main runs the whole program: it starts the engine and the sound
+// device (silent without one), puts the console and its frame-rate overlay in
+// front of everything, draws the bars and the page arrows, opens the page the
+// last run was on, and then calls the page's frame function once per frame. The left and right arrows (tapped, or the
 // cursor keys) change the page; Escape or the window's close box quit. With
 // a folder on the command line (`enginetour DIR`) it opens on the Pictures
 // page, whose browser lists that folder; the browser's page has no command
@@ -39,7 +39,7 @@ constexpr uint16_t rgb565(int r, int g, int b) {
 // ---------------------------------------------------------------------------
 // Pages
 // ---------------------------------------------------------------------------
-enum PageId : uint8_t { PAGE_TILES, PAGE_SPRITES, PAGE_VECTOR, PAGE_TEXT, PAGE_LETTERS, PAGE_PICTURES, PAGE_COUNT };
+enum PageId : uint8_t { PAGE_TILES, PAGE_SPRITES, PAGE_VECTOR, PAGE_TEXT, PAGE_LETTERS, PAGE_PICTURES, PAGE_SOUND, PAGE_COUNT };
 
 // One page: enter sets up its layers and sprites, frame runs once per frame
 // (after frame_sync, with that frame's input; t counts frames since enter),
@@ -52,7 +52,7 @@ struct Page {
     void (*leave)();
 };
 
-extern const Page TILES_PAGE, SPRITES_PAGE, VECTOR_PAGE, TEXT_PAGE, LETTERS_PAGE, PICTURES_PAGE;
+extern const Page TILES_PAGE, SPRITES_PAGE, VECTOR_PAGE, TEXT_PAGE, LETTERS_PAGE, PICTURES_PAGE, SOUND_PAGE;
 extern const Page* const PAGES[PAGE_COUNT];
 
 // ---------------------------------------------------------------------------
@@ -74,8 +74,9 @@ extern const char* tour_browse_folder;
 void tour_print_field(uint16_t x, uint16_t y, uint8_t colour, int width, const char* text);
 // Show page `page`, leaving the one shown; the choice is saved.
 void tour_show_page(uint8_t page);
-// Leave the page shown and free every layer, sprite and font the tour made,
-// back to the state before tour_main (for tests and tools that run it again).
+// Leave the page shown, free every layer, sprite and font the tour made and
+// close the sound device, back to the state before tour_main (for tests and
+// tools that run it again).
 void tour_shutdown();
 
 }  // namespace tour

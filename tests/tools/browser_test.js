@@ -404,14 +404,16 @@ async function tourByMouse(page) {
 }
 
 // The tour upright on the phone, by touch: to the Letters page by the left
-// arrow, a rising stroke taught as Z, and after a reload the same stroke read
-// as the taught Z on the Letters page the tour reopened on.
+// arrow (past the Sound and Pictures pages), a rising stroke taught as Z, and
+// after a reload the same stroke read as the taught Z on the Letters page the
+// tour reopened on.
 async function tourByTouch(page) {
   const label = 'tour at 390 x 844';
   await page.setViewport(UPRIGHT);
   await page.goto(`${url}enginetour.html`);
   await tourStarted(page, label);
   const pen = stylus(page, true);
+  await turnPage(page, pen, 16, label);  // Sound
   await turnPage(page, pen, 16, label);  // Pictures
   // The browser lists the sample folder shipped with the page: a tap on its second row shows another picture.
   const listed = await canvasShot(page);

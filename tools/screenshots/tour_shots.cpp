@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <utility>
 
+#include <handheld/audio/audio.h>
+
 #include "temp_folder.h"
 #include "tour_player.h"
 
@@ -48,6 +50,7 @@ TourShot shot(const char* name, int page, int settle, const std::function<void(T
 }  // namespace
 
 std::vector<TourShot> tour_shots() {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);  // a device that is never heard, whatever the machine has
     std::vector<TourShot> shots;
     auto none = [](TourScript&, int) {};
     shots.push_back(shot("tour_tiles.png", PAGE_TILES, 90, none));
@@ -74,5 +77,16 @@ std::vector<TourShot> tour_shots() {
     shots.push_back(shot("tour_pictures.png", PAGE_PICTURES, 40, [](TourScript& s, int at) {
         s.at(at + 6, [](GamePlayer& p) { p.press_key(SDLK_DOWN); });
     }, pictures.path().c_str()));
+    shots.push_back(shot("tour_sound.png", PAGE_SOUND, 30, [](TourScript& s, int at) {
+        // With no device, so the voices end by the script's clock: the drone, four won jingles,
+        // the game-over fall and the run up the scale, which takes the oldest voices; the pan
+        // dragged to the right on the way.
+        s.at(at, [](GamePlayer&) { audio_close(); });
+        s.at(at + 2, [](GamePlayer& p) { p.tap(149, 80); });
+        for (int i = 0; i < 4; ++i) s.at(at + 4 + 2 * i, [](GamePlayer& p) { p.tap(207, 52); });
+        s.at(at + 12, [](GamePlayer& p) { p.tap(33, 80); });
+        s.at(at + 14, [](GamePlayer& p) { p.tap(149, 52); });
+        s.stroke(at + 16, {{152, 236}, {165, 236}, {178, 237}, {186, 236}});
+    }));
     return shots;
 }
