@@ -128,7 +128,8 @@ int audio_volume();
 // Mute or unmute everything; the voices go on playing unheard.
 void audio_set_muted(bool muted);
 bool audio_muted();
-// Stop every voice and release every sound; master volume 32, not muted. The device stays as it is.
+// Stop every voice and release every sound; master volume 32, not muted. The device stays as it is, and
+// every handle returned before stays stale.
 void audio_close_all();
 
 // Mix frames stereo frames into out (2 * frames samples) and advance every voice: what the device's

@@ -213,7 +213,7 @@ void audio_close_all() {
     audio_lock();
     master_volume = AUDIO_VOLUME_MAX;
     master_muted = false;
-    plays = 0;
+    // The play counter runs on, so a handle from before names no voice of a later playing.
     audio_unlock();
 }
 

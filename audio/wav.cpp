@@ -121,7 +121,8 @@ int sound_from_wav(const uint8_t* data, uint32_t size) {
         load_failure_set(LOAD_NO_SAMPLES);
         return -1;
     }
-    // Frames at the mixer's rate, so that the last one is the file's last; checked before allocating.
+    // Frames at the mixer's rate that fall within the file (the last at or just before the file's last
+    // frame); checked before allocating.
     const int64_t out_frames = (in_frames - 1) * AUDIO_RATE / layout.rate + 1;
     if (out_frames > AUDIO_SOUND_MAX_FRAMES) {
         load_failure_set(LOAD_TOO_LARGE);
@@ -143,6 +144,11 @@ int sound_from_wav(const uint8_t* data, uint32_t size) {
 }
 
 int sound_load_wav(const char* path) {
+    if (!path) {
+        load_failure_clear();
+        load_failure_set(LOAD_UNREADABLE);
+        return -1;
+    }
     FileBuffer buffer{};
     int sound = -1;
     if (file_read_all(&buffer, path)) sound = sound_from_wav(buffer.data, static_cast<uint32_t>(buffer.size));

@@ -27,7 +27,9 @@ if(ENGINE_PLATFORM STREQUAL "web")
     decoder_bounds_posix_test.cpp
     # compares the tour's embedded sounds with the game's: the browser's unit
     # tests link the game's library only, not the tour's
-    tour_sounds_test.cpp)
+    tour_sounds_test.cpp
+    # runs the mixer on a thread of its own: the runtime is built without threads
+    audio_threads_test.cpp)
   list(APPEND _tests_left_out
     # capture through the frame loop, which starts the video
     "*StrokeCapture*" "*StrokeBox*"
@@ -37,7 +39,7 @@ if(ENGINE_PLATFORM STREQUAL "web")
     FileRead.NoSizeFails
     # named pipes: a page has no pipes, and Node's file calls under the runtime
     # open a pipe blocking whatever the flags say
-    FileRead.NotARegularFileFails FileRead.NamedPipeNeverBlocks
+    FileRead.NotARegularFileFails FileRead.NamedPipeNeverBlocks AudioWavFile.NamedPipeIsRefusedAtOnce
     # a 3 GB sparse file: the runtime's file offsets stop at 2 GB
     FileRead.HugeSparseFileIsSizedNotRead)
 elseif(ENGINE_PLATFORM STREQUAL "win32")

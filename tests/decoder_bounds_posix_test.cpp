@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <handheld/audio/audio.h>
+#include <handheld/base/load_failure.h>
 #include "gif_fixtures.h"
 #include <handheld/image/gif.h>
 #include <handheld/image/image.h>
@@ -27,6 +29,7 @@
 #include <handheld/render/layer_load.h>
 #include <handheld/text/font.h>
 #include <handheld/text/font_load.h>
+#include "wav_fixtures.h"
 
 using namespace handheld;
 
@@ -154,6 +157,25 @@ TEST_F(DecoderBoundsTest, PngHeaderLargerThanItsDataIsNotAllocated) {
     EXPECT_EQ(image_from_png(png.data(), n), nullptr);
     EXPECT_EQ(font_load_png(9, png.data(), n), nullptr);
     EXPECT_LE(heap_count.largest, SMALL_FILE_LARGEST_BLOCK);
+}
+
+// WAV: 60,001 frames at 1,000 a second (a 60 KB file) would be longer than a sound may be once
+// converted to the mixer's rate; a 4 GiB data chunk in a few bytes. Both are refused before
+// the converted samples are allocated.
+TEST_F(DecoderBoundsTest, WavLongerThanASoundIsNotAllocated) {
+    wav_fixtures::Wav slow;
+    slow.bits = 8;
+    slow.rate = 1000;
+    slow.data.assign(60001, 128);
+    wav_fixtures::Wav stated = wav_fixtures::pcm16(wav_fixtures::ramp(4));
+    stated.data_size = 0xFFFFFFFF;
+    for (const auto& wav : {slow, stated}) {
+        const std::vector<uint8_t> bytes = wav_fixtures::encode(wav);
+        CountedHeap counted;
+        EXPECT_EQ(sound_from_wav(bytes.data(), static_cast<uint32_t>(bytes.size())), -1);
+        EXPECT_STREQ(load_failure_reason(), wav.data_size < 0 ? LOAD_TOO_LARGE : LOAD_TRUNCATED);
+        EXPECT_LE(heap_count.largest, SMALL_FILE_LARGEST_BLOCK);
+    }
 }
 
 }  // namespace

@@ -34,8 +34,9 @@ WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xdotool x11-utils clang libclang-rt-14-dev openbox"
 # The package test judges the Debian package with Debian's own tools.
 TEST_PACKAGES="$TEST_PACKAGES lintian appstream desktop-file-utils"
-# Peers of the benchmarks (and reference decoders of the tests) only.
-PEER_PACKAGES="libsdl-gfx1.2-dev libsdl-image1.2-dev libstb-dev"
+# Peers of the benchmarks (and reference decoders of the tests) only: SDL_mixer
+# is the sound mixing benchmark's peer.
+PEER_PACKAGES="libsdl-gfx1.2-dev libsdl-image1.2-dev libstb-dev libsdl-mixer1.2-dev"
 # The browser test: Debian's Chromium driven through puppeteer-core from npm
 # (tests/web_browser_test.sh); an npm that came with another Node.js counts.
 WEB_TEST_PACKAGES="chromium npm"
