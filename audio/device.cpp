@@ -1,7 +1,7 @@
 // device.cpp: the sound device, opened through SDL at the mixer's one format.
 #include <handheld/audio/audio.h>
 
-#include <SDL.h>
+#include <SDL/SDL.h>
 
 #include "audio/mixer_impl.h"
 #include "audio/quiet_impl.h"

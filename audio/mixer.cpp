@@ -1,7 +1,7 @@
 // mixer.cpp: the voice and sound tables and the mix itself.
 #include <handheld/audio/audio.h>
 
-#include <SDL.h>
+#include <SDL/SDL.h>
 
 #include <algorithm>
 #include <cstdlib>
