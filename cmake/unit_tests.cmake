@@ -23,7 +23,10 @@ if(ENGINE_PLATFORM STREQUAL "web")
     # reads the C library's heap statistics (mallinfo2, which the runtime lacks)
     compose_test.cpp
     # its heap counter needs the native linker's wrapping of the C allocator
-    decoder_bounds_posix_test.cpp)
+    decoder_bounds_posix_test.cpp
+    # open the sound device: the runtime under Node has none (the browser test
+    # hears the page's)
+    audio_device_test.cpp audio_device_posix_test.cpp)
   list(APPEND _tests_left_out
     # capture through the frame loop, which starts the video
     "*StrokeCapture*" "*StrokeBox*"
