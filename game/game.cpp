@@ -4,6 +4,7 @@
 #include "assets/assets.h"
 #include "game/board.h"
 #include "game/pictures.h"
+#include <handheld/audio/audio.h>
 #include <handheld/image/image.h>
 #include <handheld/image/jpeg.h>
 #include <handheld/image/png.h>
@@ -58,6 +59,7 @@ bool play_loop() {
 
 int game_main() {
     engine_start();
+    audio_open();
     Image* icon = image_from_png(ASSET_ICON.data, static_cast<int32_t>(ASSET_ICON.size));
     window_set_icon(icon);  // the window keeps its own copy
     image_free(icon);
