@@ -4,7 +4,8 @@
 // shared), and any console error or warning on a page a failure. The game's
 // sound: no sound output before the page's first gesture (read without
 // puppeteer's evaluate, which counts as one), and after the first key, click
-// or tap an output that runs, fed by the mixer, never starved.
+// or tap an output that runs, fed by the mixer, never starved; so on the
+// tour's page when the tour asks for sound.
 //  - desktop (800 x 900, mouse): the page's files come gzip-compressed, the
 //    rules screen matches the headless reference frame, a click leaves the rules, a colour button makes a move,
 //    frames are paced (counted by the page over 5 seconds), the close button
@@ -277,15 +278,21 @@ async function quietEval(page, expression) {
 
 // Before the first tap or key: the program runs, the page has had no gesture,
 // and no sound output has been made yet (a browser keeps one made before a
-// gesture suspended, and warns when the page tries to resume it).
-async function soundWaits(page, label) {
+// gesture suspended, and warns when the page tries to resume it). Whether the
+// program has asked for sound (its device waits for the gesture), which the
+// game must.
+async function soundWaits(page, label, mustAsk = true) {
   for (let i = 0; i < 150 && !(await quietEval(page, 'window.framesShown > 5')); ++i) await sleep(100);
   const s = await quietEval(page, `({ active: navigator.userActivation.hasBeenActive, sdl: typeof SDL == 'object',
-    output: typeof SDL == 'object' && SDL.audioContext ? SDL.audioContext.state : 'none' })`);
+    output: typeof SDL == 'object' && SDL.audioContext ? SDL.audioContext.state : 'none',
+    asked: Module.soundWaits === true })`);
   if (s.active) fail(`${label}: the page counts a gesture before the test made one`);
   if (!s.sdl) fail(`${label}: no SDL runtime on the page`);
   if (s.output !== 'none') fail(`${label}: a sound output (${s.output}) was made before any tap or key`);
-  console.log(`${label}: no sound output before the first tap or key`);
+  if (mustAsk && !s.asked) fail(`${label}: the program's sound device does not wait for the first tap or key`);
+  console.log(`${label}: no sound output before the first tap or key` +
+              (s.asked ? '; the sound device waits for it' : '; the program asked for no sound'));
+  return s.asked;
 }
 
 // After the first tap or key: for two seconds the page's sound output runs,
@@ -455,9 +462,11 @@ async function tourByMouse(page) {
   const label = 'tour at 1366 x 657';
   await page.setViewport(LAPTOP);
   await page.goto(`${url}enginetour.html`);
+  const asked = await soundWaits(page, label, false);
   const first = await tourStarted(page, label);
   const pen = stylus(page, false);
   await turnPage(page, pen, 224, label);
+  if (asked) await soundRuns(page, `${label}, after a click`);
   await turnPage(page, pen, 16, label);
   if (differIn(first, await canvasShot(page), TOUR_DOTS)) fail(`${label}: right then left did not come back to the first page`);
   console.log(`${label}: started with the frame rate shown; the arrows turned the page by mouse`);
@@ -470,9 +479,11 @@ async function tourByTouch(page) {
   const label = 'tour at 390 x 844';
   await page.setViewport(UPRIGHT);
   await page.goto(`${url}enginetour.html`);
+  const asked = await soundWaits(page, label, false);
   await tourStarted(page, label);
   const pen = stylus(page, true);
   await turnPage(page, pen, 16, label);  // Pictures
+  if (asked) await soundRuns(page, `${label}, after a tap`);
   // The browser lists the sample folder shipped with the page: a tap on its second row shows another picture.
   const listed = await canvasShot(page);
   await pen.tap(40, 177);
