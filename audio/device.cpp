@@ -72,6 +72,7 @@ void device_gesture_arrived() {
 bool audio_open() {
     if (device_open) return true;
 #ifdef __EMSCRIPTEN__
+    if (!page_sound_possible()) return false;
     if (!page_gesture_wait()) {
         device_open = device_waiting = true;
         return true;

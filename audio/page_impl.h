@@ -17,6 +17,9 @@
 namespace handheld {
 
 #ifdef __EMSCRIPTEN__
+// Whether the page can play sound at all: false in a runtime with no page
+// (Node) and in a browser without Web Audio, where audio_open says false.
+bool page_sound_possible();
 // True when the page has had a tap or a key and the device may open now.
 // Otherwise false, and device_gesture_arrived is called once, from the
 // handler of the page's next tap, click or key. Either way the page's later

@@ -4,12 +4,17 @@
 
 #include <emscripten.h>
 
+// A page whose browser has Web Audio, which SDL plays through; not a runtime
+// with no page (Node), where SDL would print its failure.
+EM_JS(int, page_sound_there, (), {
+    return typeof window != 'undefined' &&
+           (typeof AudioContext != 'undefined' || typeof webkitAudioContext != 'undefined') ? 1 : 0;
+});
+
 // The page's own record of a gesture (navigator.userActivation) where the
 // browser has one. Without it nothing tells whether a gesture was already
-// made: the sound then waits for the next one. A runtime with no page (Node)
-// has nothing to wait for.
+// made: the sound then waits for the next one.
 EM_JS(int, page_gesture_made, (), {
-    if (typeof window == 'undefined') return 1;
     return navigator.userActivation && navigator.userActivation.hasBeenActive ? 1 : 0;
 });
 
@@ -62,6 +67,8 @@ EM_JS(void, page_sound_feed_start, (), {
 extern "C" EMSCRIPTEN_KEEPALIVE void handheld_audio_gesture() { handheld::device_gesture_arrived(); }
 
 namespace handheld {
+
+bool page_sound_possible() { return page_sound_there() != 0; }
 
 bool page_gesture_wait() {
     const bool made = page_gesture_made() != 0;
