@@ -77,10 +77,12 @@ inline constexpr char LOAD_NO_SAMPLES[] = "no samples given";
 
 // Open the sound device and start mixing into it; true when it plays. Without a device (or when it
 // cannot be opened) false, nothing printed, and the game runs silent. Opening twice keeps the first.
+// In the browser, where a page's sound may start only from a person's tap or key, true also while
+// the device waits for the page's first one: it opens inside that gesture's handler.
 bool audio_open();
 // Stop mixing and close the device; sounds and voices stay as they are (a later audio_open resumes).
 void audio_close();
-// True while the device is open and being fed.
+// True while the device is open and being fed (in the browser, or waits for the first gesture).
 bool audio_device_open();
 
 // ---------------------------------------------------------------------------

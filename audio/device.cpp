@@ -3,7 +3,10 @@
 
 #include <SDL/SDL.h>
 
+#include <cstdlib>
+
 #include "audio/mixer_impl.h"
+#include "audio/page_impl.h"
 #include "audio/quiet_impl.h"
 
 namespace handheld {
@@ -11,15 +14,13 @@ namespace handheld {
 namespace {
 
 // Frames per device buffer: about 23 ms at AUDIO_RATE, under one frame of the game's 25 ms, so a
-// sound starts within a frame or two of its call. The browser's audio runs on the page's thread
-// between frames and wants a longer buffer to stay unbroken.
-#ifdef __EMSCRIPTEN__
-constexpr uint16_t AUDIO_BUFFER_FRAMES = 2048;
-#else
+// sound starts within a frame or two of its call. The browser's SDL keeps five buffers queued ahead
+// of what plays, so a longer one there would only delay every sound further (five of 2,048 frames
+// are half a second).
 constexpr uint16_t AUDIO_BUFFER_FRAMES = 512;
-#endif
 
-bool device_open = false;
+bool device_open = false;     // open, or waiting for the page's first gesture
+bool device_waiting = false;  // audio_open waits for the page's first tap or key
 bool subsystem_started = false;
 
 // Start SDL's audio and open the device at the mixer's format; false when either fails.
@@ -43,19 +44,50 @@ bool device_start() {
     return true;
 }
 
+// Open the device and start feeding it, with the sound libraries' complaints kept off the terminal.
+bool device_open_now() {
+    const int saved = stderr_mute();
+    const bool opened = device_start();
+    stderr_restore(saved);
+    if (!opened) return false;
+#ifdef __EMSCRIPTEN__
+    // The page feeds it until it is closed, at the latest when the program ends.
+    static const bool closed_at_exit = std::atexit(audio_close) == 0;
+    (void)closed_at_exit;
+    page_sound_feed();
+#else
+    SDL_PauseAudio(0);
+#endif
+    return true;
+}
+
 }  // namespace
+
+void device_gesture_arrived() {
+    if (!device_waiting) return;
+    device_waiting = false;
+    device_open = device_open_now();
+}
 
 bool audio_open() {
     if (device_open) return true;
-    const int saved = stderr_mute();
-    device_open = device_start();
-    stderr_restore(saved);
-    if (device_open) SDL_PauseAudio(0);
+#ifdef __EMSCRIPTEN__
+    if (!page_sound_possible()) return false;
+    if (!page_gesture_wait()) {
+        device_open = device_waiting = true;
+        return true;
+    }
+#endif
+    device_open = device_open_now();
     return device_open;
 }
 
 void audio_close() {
     if (!device_open) return;
+    if (device_waiting) {
+        device_open = device_waiting = false;
+        return;
+    }
     SDL_CloseAudio();
     device_open = false;
     if (subsystem_started) SDL_QuitSubSystem(SDL_INIT_AUDIO);

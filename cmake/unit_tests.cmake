@@ -29,7 +29,10 @@ if(ENGINE_PLATFORM STREQUAL "web")
     # tests link the game's library only, not the tour's
     tour_sounds_test.cpp
     # runs the mixer on a thread of its own: the runtime is built without threads
-    audio_threads_test.cpp)
+    audio_threads_test.cpp
+    # open the sound device: the runtime under Node has none (the browser test
+    # hears the page's)
+    audio_device_test.cpp audio_device_posix_test.cpp)
   list(APPEND _tests_left_out
     # capture through the frame loop, which starts the video
     "*StrokeCapture*" "*StrokeBox*"

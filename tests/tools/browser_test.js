@@ -1,7 +1,11 @@
 // browser_test.js: the browser build in headless Chromium, driven through
 // puppeteer-core with real pointer and touch input on the pages served on
 // 127.0.0.1, each scenario in a browser context of its own (no storage
-// shared), and any console error or warning on a page a failure.
+// shared), and any console error or warning on a page a failure. The game's
+// sound: no sound output before the page's first gesture (read without
+// puppeteer's evaluate, which counts as one), and after the first key, click
+// or tap an output that runs, fed by the mixer, never starved; so on the
+// tour's page when the tour asks for sound.
 //  - desktop (800 x 900, mouse): the page's files come gzip-compressed, the
 //    rules screen matches the headless reference frame, a click leaves the rules, a colour button makes a move,
 //    frames are paced (counted by the page over 5 seconds), the close button
@@ -260,6 +264,60 @@ async function layoutCheck(page, label, minFill = 0.75) {
   return Math.round(scale);
 }
 
+// An expression's value read the way a page's own script would, not counting
+// as a person's gesture (puppeteer's evaluate counts every call as one, which
+// would let the page's sound start untouched).
+async function quietEval(page, expression) {
+  const cdp = await page.createCDPSession();
+  try {
+    return (await cdp.send('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+  } finally {
+    await cdp.detach();
+  }
+}
+
+// Before the first tap or key: the program runs, the page has had no gesture,
+// and no sound output has been made yet (a browser keeps one made before a
+// gesture suspended, and warns when the page tries to resume it). Whether the
+// program has asked for sound (its device waits for the gesture), which the
+// game must.
+async function soundWaits(page, label, mustAsk = true) {
+  for (let i = 0; i < 150 && !(await quietEval(page, 'window.framesShown > 5')); ++i) await sleep(100);
+  const s = await quietEval(page, `({ active: navigator.userActivation.hasBeenActive, sdl: typeof SDL == 'object',
+    output: typeof SDL == 'object' && SDL.audioContext ? SDL.audioContext.state : 'none',
+    asked: Module.soundWaits === true })`);
+  if (s.active) fail(`${label}: the page counts a gesture before the test made one`);
+  if (!s.sdl) fail(`${label}: no SDL runtime on the page`);
+  if (s.output !== 'none') fail(`${label}: a sound output (${s.output}) was made before any tap or key`);
+  if (mustAsk && !s.asked) fail(`${label}: the program's sound device does not wait for the first tap or key`);
+  console.log(`${label}: no sound output before the first tap or key` +
+              (s.asked ? '; the sound device waits for it' : '; the program asked for no sound'));
+  return s.asked;
+}
+
+// After the first tap or key: for two seconds the page's sound output runs,
+// its clock advances, and the mixer's callback keeps the mix queued ahead of
+// what plays (never starved, never more than a quarter second ahead).
+async function soundRuns(page, label) {
+  const samples = [];
+  for (let i = 0; i < 20; ++i) {
+    samples.push(await quietEval(page, `typeof SDL == 'object' && SDL.audioContext && SDL.audio ?
+      { state: SDL.audioContext.state, now: SDL.audioContext.currentTime, queued: SDL.audio.nextPlayTime } : null`));
+    await sleep(100);
+  }
+  if (samples.some((s) => !s)) fail(`${label}: the sound device was not opened by the first tap or key`);
+  const states = [...new Set(samples.map((s) => s.state))];
+  if (states.length !== 1 || states[0] !== 'running') fail(`${label}: the sound output is ${states.join(', ')}`);
+  const ahead = samples.map((s) => s.queued - s.now);
+  const played = samples[samples.length - 1].now - samples[0].now;
+  if (played < 1.5) fail(`${label}: the sound output's clock advanced ${played.toFixed(2)} s in 1.9 s`);
+  const least = Math.min(...ahead), most = Math.max(...ahead);
+  if (least <= 0) fail(`${label}: the mix ran out (${(1000 * least).toFixed(0)} ms ahead)`);
+  if (most > 0.25) fail(`${label}: the mix is queued ${(1000 * most).toFixed(0)} ms ahead of what plays`);
+  console.log(`${label}: the sound output runs; the mix is queued ${(1000 * least).toFixed(0)} to ` +
+              `${(1000 * most).toFixed(0)} ms ahead of what plays`);
+}
+
 async function save(page, name) {
   if (!screenshot) return;
   await page.screenshot({ path: name ? screenshot.replace(/\.png$/, '') + `-${name}.png` : screenshot });
@@ -273,12 +331,16 @@ async function desktopGame(page) {
     encodings[new URL(r.url()).pathname.replace(/.*\//, '') || 'index.html'] = r.headers()['content-encoding'] || 'none';
   });
   await page.goto(url);
+  await soundWaits(page, 'desktop');
   const scale = await layoutCheck(page, 'desktop 800 x 900', 0);
   if (scale !== 2) fail(`an 800 x 900 window shows the canvas at ${scale}x, not 2x`);
   for (const file of ['index.html', 'page.js', 'virusflood.js', 'virusflood.wasm'])
     if (encodings[file] !== 'gzip') fail(`${file} was sent with encoding ${encodings[file]}, not gzip`);
   const pen = stylus(page, false);
   console.log(`rules screen matches the headless frame: ${await rulesShown(page)}`);
+  // A key the game does not use is the page's first gesture: the sound starts on it.
+  await tap(page, 'KeyA');
+  await soundRuns(page, 'desktop, after a key');
   await playMove(page, pen);
   console.log('a click left the rules and a colour button made a move');
   await settle(page);
@@ -295,9 +357,12 @@ async function desktopGame(page) {
   await closeToThanks(page, pen);
   console.log('the close button reached the thanks-for-playing state');
   await page.click('#again');
-  await page.waitForFunction(() => !window.gameEnded && window.framesShown > 10, { timeout: 10000 })
-    .catch(() => fail('"Play again" did not start a new game'));
+  for (let i = 0; i < 100 && !(await quietEval(page, '!window.gameEnded && window.framesShown > 10')); ++i)
+    await sleep(100);
+  if (!(await quietEval(page, '!window.gameEnded && window.framesShown > 10'))) fail('"Play again" did not start a new game');
   console.log('"Play again" started a new game');
+  // The reloaded page keeps the gesture made on the last one: its sound starts at once.
+  await soundRuns(page, 'desktop, played again');
 
   // Quick taps of Return pass the rules (shown whole, then left), the number
   // keys of the main row and the keypad make moves, and right Shift ends the
@@ -336,11 +401,13 @@ function sizedGame(label, viewport, touch, turned) {
   return async (page) => {
     await page.setViewport(viewport);
     await page.goto(url);
+    await soundWaits(page, label);
     await layoutCheck(page, label);
     const pen = stylus(page, touch);
     await rulesShown(page);
     await playMove(page, pen);
     console.log(`${label}: ${touch ? 'taps' : 'clicks'} passed the rules and made a move`);
+    await soundRuns(page, `${label}, after a ${touch ? 'tap' : 'click'}`);
     await save(page, label.replace(/[^a-z0-9]+/g, '-'));
     if (turned) {
       await page.setViewport(turned);
@@ -395,9 +462,11 @@ async function tourByMouse(page) {
   const label = 'tour at 1366 x 657';
   await page.setViewport(LAPTOP);
   await page.goto(`${url}enginetour.html`);
+  const asked = await soundWaits(page, label, false);
   const first = await tourStarted(page, label);
   const pen = stylus(page, false);
   await turnPage(page, pen, 224, label);
+  if (asked) await soundRuns(page, `${label}, after a click`);
   await turnPage(page, pen, 16, label);
   if (differIn(first, await canvasShot(page), TOUR_DOTS)) fail(`${label}: right then left did not come back to the first page`);
   console.log(`${label}: started with the frame rate shown; the arrows turned the page by mouse`);
@@ -411,10 +480,12 @@ async function tourByTouch(page) {
   const label = 'tour at 390 x 844';
   await page.setViewport(UPRIGHT);
   await page.goto(`${url}enginetour.html`);
+  const asked = await soundWaits(page, label, false);
   await tourStarted(page, label);
   const pen = stylus(page, true);
   await turnPage(page, pen, 16, label);  // Sound
   await turnPage(page, pen, 16, label);  // Pictures
+  if (asked) await soundRuns(page, `${label}, after a tap`);
   // The browser lists the sample folder shipped with the page: a tap on its second row shows another picture.
   const listed = await canvasShot(page);
   await pen.tap(40, 177);
@@ -459,7 +530,10 @@ const SCENARIOS = [
 
 (async () => {
   const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--no-first-run', `--user-data-dir=${work}/profile`, '--window-size=1400,1000'];
+                '--no-first-run', `--user-data-dir=${work}/profile`, '--window-size=1400,1000',
+                // A desktop browser's own rule for sound, whatever the headless default: a page's sound
+                // starts only after a gesture on it (puppeteer's headless Chromium is muted besides).
+                '--autoplay-policy=document-user-activation-required'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
                                            headless: true, args });
