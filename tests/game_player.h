@@ -259,6 +259,20 @@ inline int solver_choice() {
     return best;
 }
 
+// A colour other than the current one (and than avoid) whose move does not fill the board.
+inline int colour_not_filling(int avoid = -1) {
+    const Board start = board;
+    for (int c = COLOUR_COUNT - 1; c >= 0; --c) {
+        if (c == start.current_colour || c == avoid) continue;
+        board = start;
+        board_recolour(static_cast<uint8_t>(c));
+        const bool fills = board_full();
+        board = start;
+        if (!fills) return c;
+    }
+    return -1;
+}
+
 // The colour that joins the fewest cells (for losing on purpose).
 inline int worst_choice() {
     const Board start = board;

@@ -64,20 +64,6 @@ std::vector<std::string> summary(const std::vector<Played>& played) {
     return out;
 }
 
-// A colour other than the current one whose move does not fill the board.
-int colour_not_filling() {
-    const Board start = board;
-    for (int c = COLOUR_COUNT - 1; c >= 0; --c) {
-        if (c == start.current_colour) continue;
-        board = start;
-        board_recolour(static_cast<uint8_t>(c));
-        const bool fills = board_full();
-        board = start;
-        if (!fills) return c;
-    }
-    return -1;
-}
-
 class GameSoundTest : public ::testing::Test {
 protected:
     GamePlayer player;

@@ -25,20 +25,6 @@ Phase phase() { return game_phase(); }
 
 int digits_shown() { return sprites[SPR_TENS]->frame * 10 + sprites[SPR_UNITS]->frame; }
 
-// A colour other than the current one whose move does not fill the board.
-int colour_not_filling(int avoid = -1) {
-    const Board start = board;
-    for (int c = COLOUR_COUNT - 1; c >= 0; --c) {
-        if (c == start.current_colour || c == avoid) continue;
-        board = start;
-        board_recolour(static_cast<uint8_t>(c));
-        const bool fills = board_full();
-        board = start;
-        if (!fills) return c;
-    }
-    return -1;
-}
-
 // Make every unactivated cell colour c, so that the next move on c fills the board.
 void paint_rest(int c) {
     for (uint8_t& v : board.cell_colour)
