@@ -11,6 +11,16 @@
 // looping. A game that never calls audio_open is silent; every other call
 // still works on the engine's tables, it is just not heard.
 //
+// Time without a device: once audio_open has been called, whenever no device
+// feeds the mix (none was found, audio_close closed it, or the browser's page
+// still waits for its first tap) the voices keep their time by the frame
+// loop's clock (frame_seams.get_ticks): each voice call first mixes, unheard,
+// the frames due since the last one. A sound then ends when it would have
+// been heard ending, voice_playing and audio_voices_in_use say what a player
+// would hear, and a page's sounds started before its first tap do not all
+// start at once on it. Before any audio_open nothing but audio_mix moves the
+// voices on.
+//
 // The mix (audio_mix, the body of the device's callback, run on the device's
 // own thread): for every output frame, each playing voice adds its sample
 // times volume * pan gain * master volume, shifted down by 15 bits (so volume
@@ -80,7 +90,8 @@ inline constexpr char LOAD_NO_SAMPLES[] = "no samples given";
 // In the browser, where a page's sound may start only from a person's tap or key, true also while
 // the device waits for the page's first one: it opens inside that gesture's handler.
 bool audio_open();
-// Stop mixing and close the device; sounds and voices stay as they are (a later audio_open resumes).
+// Stop mixing and close the device; sounds and voices stay, keeping their time unheard (a later
+// audio_open goes on with them).
 void audio_close();
 // True while the device is open and being fed (in the browser, or waits for the first gesture).
 bool audio_device_open();

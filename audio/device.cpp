@@ -49,7 +49,11 @@ bool device_open_now() {
     const int saved = stderr_mute();
     const bool opened = device_start();
     stderr_restore(saved);
-    if (!opened) return false;
+    if (!opened) {
+        unheard_clock_start();
+        return false;
+    }
+    unheard_clock_stop();  // the device's callback keeps the voices' time from here
 #ifdef __EMSCRIPTEN__
     // The page feeds it until it is closed, at the latest when the program ends.
     static const bool closed_at_exit = std::atexit(audio_close) == 0;
@@ -72,9 +76,13 @@ void device_gesture_arrived() {
 bool audio_open() {
     if (device_open) return true;
 #ifdef __EMSCRIPTEN__
-    if (!page_sound_possible()) return false;
+    if (!page_sound_possible()) {
+        unheard_clock_start();
+        return false;
+    }
     if (!page_gesture_wait()) {
         device_open = device_waiting = true;
+        unheard_clock_start();  // sounds started before the first tap end unheard, not all at once on it
         return true;
     }
 #endif
@@ -90,6 +98,7 @@ void audio_close() {
     }
     SDL_CloseAudio();
     device_open = false;
+    unheard_clock_start();
     if (subsystem_started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystem_started = false;
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include <handheld/base/load_failure.h>
+#include <handheld/platform/frame.h>
 
 #include "audio/mixer_impl.h"
 
@@ -21,6 +22,12 @@ namespace {
 int master_volume = AUDIO_VOLUME_MAX;
 bool master_muted = false;
 uint32_t plays = 0;  // counts sound_play calls: the order voices started in
+
+bool unheard = false;       // the unheard clock runs
+uint32_t unheard_ms = 0;    // its reading at the last catch-up
+uint32_t unheard_rest = 0;  // thousandths of a frame carried to the next catch-up
+
+uint32_t clock_now() { return frame_seams.get_ticks ? frame_seams.get_ticks() : SDL_GetTicks(); }
 
 int clamp_volume(int volume) { return std::clamp(volume, 0, AUDIO_VOLUME_MAX); }
 int clamp_pan(int pan) { return std::clamp(pan, AUDIO_PAN_LEFT, AUDIO_PAN_RIGHT); }
@@ -89,6 +96,29 @@ void audio_callback(void*, uint8_t* stream, int len) {
     audio_mix(reinterpret_cast<int16_t*>(stream), len / static_cast<int>(AUDIO_CHANNELS * sizeof(int16_t)));
 }
 
+void unheard_clock_start() {
+    if (unheard) return;
+    unheard = true;
+    unheard_ms = clock_now();
+    unheard_rest = 0;
+}
+
+void unheard_clock_stop() { unheard = false; }
+
+void unheard_catch_up() {
+    if (!unheard) return;
+    const uint32_t now = clock_now();
+    uint64_t due = static_cast<uint64_t>(now - unheard_ms) * AUDIO_RATE + unheard_rest;
+    unheard_ms = now;
+    unheard_rest = static_cast<uint32_t>(due % 1000);
+    due /= 1000;
+    // A gap longer than any sound has ended every one-shot; the loops need not be walked further.
+    if (due > static_cast<uint64_t>(AUDIO_SOUND_MAX_FRAMES)) due = AUDIO_SOUND_MAX_FRAMES;
+    int16_t scratch[2 * 256];
+    for (uint64_t done = 0; done < due; done += 256)
+        audio_mix(scratch, static_cast<int32_t>(std::min<uint64_t>(256, due - done)));
+}
+
 int sound_slot_take(int16_t* samples, int32_t frames, int channels) {
     for (int i = 0; i < AUDIO_SOUND_COUNT; ++i) {
         if (sounds[i].samples) continue;
@@ -125,6 +155,7 @@ int sound_from_pcm(const int16_t* samples, int32_t frames, int channels) {
 
 void sound_free(int sound) {
     if (sound < 0 || sound >= AUDIO_SOUND_COUNT || !sounds[sound].samples) return;
+    unheard_catch_up();
     audio_lock();
     for (Voice& voice : voices)
         if (voice.samples && voice.sound == sound) voice.samples = nullptr;
@@ -140,6 +171,7 @@ int32_t sound_frames(int sound) {
 
 int32_t sound_play(int sound, int volume, int pan, bool loop) {
     if (sound < 0 || sound >= AUDIO_SOUND_COUNT || !sounds[sound].samples) return -1;
+    unheard_catch_up();
     const Sound& held = sounds[sound];
     audio_lock();
     const int index = voice_pick();
@@ -153,6 +185,7 @@ int32_t sound_play(int sound, int volume, int pan, bool loop) {
 }
 
 void voice_stop(int32_t handle) {
+    unheard_catch_up();
     audio_lock();
     if (Voice* voice = voice_of(handle)) voice->samples = nullptr;
     audio_unlock();
@@ -165,18 +198,21 @@ void voice_stop_all() {
 }
 
 void voice_set_volume(int32_t handle, int volume) {
+    unheard_catch_up();
     audio_lock();
     if (Voice* voice = voice_of(handle)) voice->volume = static_cast<uint8_t>(clamp_volume(volume));
     audio_unlock();
 }
 
 void voice_set_pan(int32_t handle, int pan) {
+    unheard_catch_up();
     audio_lock();
     if (Voice* voice = voice_of(handle)) voice->pan = static_cast<int8_t>(clamp_pan(pan));
     audio_unlock();
 }
 
 bool voice_playing(int32_t handle) {
+    unheard_catch_up();
     audio_lock();
     const bool playing = voice_of(handle) != nullptr;
     audio_unlock();
@@ -184,6 +220,7 @@ bool voice_playing(int32_t handle) {
 }
 
 int audio_voices_in_use() {
+    unheard_catch_up();
     audio_lock();
     int count = 0;
     for (const Voice& voice : voices) count += voice.samples ? 1 : 0;
@@ -192,6 +229,7 @@ int audio_voices_in_use() {
 }
 
 void audio_set_volume(int volume) {
+    unheard_catch_up();
     audio_lock();
     master_volume = clamp_volume(volume);
     audio_unlock();
@@ -200,6 +238,7 @@ void audio_set_volume(int volume) {
 int audio_volume() { return master_volume; }
 
 void audio_set_muted(bool muted) {
+    unheard_catch_up();
     audio_lock();
     master_muted = muted;
     audio_unlock();

@@ -42,4 +42,14 @@ int sound_slot_take(int16_t* samples, int32_t frames, int channels);
 // The device callback: len bytes of 16-bit stereo into stream.
 void audio_callback(void* userdata, uint8_t* stream, int len);
 
+// The unheard clock: while no device feeds the mix after audio_open was called (none was found, the
+// one open was closed, or the page still waits for its first tap), the voices keep their time by the
+// frame loop's clock (frame_seams.get_ticks, SDL_GetTicks by default), so a sound ends when it
+// would have been heard ending. Start counts from now; stop freezes the voices again (the device
+// feeds them, or a test drives audio_mix itself).
+void unheard_clock_start();
+void unheard_clock_stop();
+// Mix, unheard, the frames the clock says are due since the last call; nothing while it is stopped.
+void unheard_catch_up();
+
 }  // namespace handheld

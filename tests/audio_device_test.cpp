@@ -19,6 +19,7 @@
 
 #include "support/engine_reset.h"
 #include "temp_folder.h"
+#include "virtual_clock.h"
 
 using namespace handheld;
 
@@ -133,4 +134,46 @@ TEST_F(AudioDevice, MissingDriverLeavesTheGameSilentAndWorking) {
     EXPECT_TRUE(voice_playing(voice));
     audio_close();  // nothing to close
     EXPECT_FALSE(audio_device_open());
+}
+
+// Without a device the voices keep the frame loop's time, unheard: after a failed open a one-shot ends
+// when its length has gone by on the (virtual) clock and a loop goes on; after audio_close the same;
+// before any audio_open nothing moves them.
+TEST_F(AudioDevice, WithoutADeviceVoicesKeepTheClocksTime) {
+    virtual_clock::install();
+    const std::vector<int16_t> samples = pattern(AUDIO_RATE / 10);  // 100 ms
+    const int sound = sound_from_pcm(samples.data(), static_cast<int32_t>(samples.size()), 1);
+    ASSERT_GE(sound, 0);
+    const int32_t before = sound_play(sound, AUDIO_VOLUME_MAX, AUDIO_PAN_CENTRE, false);
+    virtual_clock::advance(500);
+    EXPECT_TRUE(voice_playing(before)) << "voices moved on before any audio_open";
+    voice_stop(before);
+
+    ScopedEnv env;
+    env.set("SDL_AUDIODRIVER", "no-such-driver");
+    ASSERT_FALSE(audio_open());
+    struct Step {
+        uint32_t advance_ms;
+        bool once_playing, loop_playing;
+    };
+    const int32_t once = sound_play(sound, AUDIO_VOLUME_MAX, AUDIO_PAN_CENTRE, false);
+    const int32_t loop = sound_play(sound, AUDIO_VOLUME_MAX, AUDIO_PAN_CENTRE, true);
+    for (const Step step : {Step{60, true, true}, Step{30, true, true}, Step{20, false, true},
+                            Step{60000, false, true}, Step{3600000, false, true}}) {
+        virtual_clock::advance(step.advance_ms);
+        EXPECT_EQ(voice_playing(once), step.once_playing) << "after " << step.advance_ms << " ms more";
+        EXPECT_EQ(voice_playing(loop), step.loop_playing) << "after " << step.advance_ms << " ms more";
+    }
+    EXPECT_EQ(audio_voices_in_use(), 1);
+    voice_stop_all();
+
+    // A device that was open and is closed: the same clock from the close on.
+    env.set("SDL_AUDIODRIVER", "dummy");
+    ASSERT_TRUE(audio_open());
+    audio_close();
+    const int32_t after_close = sound_play(sound, AUDIO_VOLUME_MAX, AUDIO_PAN_CENTRE, false);
+    virtual_clock::advance(90);
+    EXPECT_TRUE(voice_playing(after_close));
+    virtual_clock::advance(20);
+    EXPECT_FALSE(voice_playing(after_close));
 }

@@ -1,7 +1,7 @@
 // Engine tour tests: the Sound page driven by the stylus and the keys on the
 // virtual clock. Nothing is heard: each run closes the sound device (the
 // tests' dummy driver, or none) in its first frames, before any voice plays,
-// so the page mixes each frame's samples itself, unheard, and the voices keep
+// so the engine mixes the frames gone by itself, unheard, and the voices keep
 // the virtual clock's time; the tests read the mixer's voices.
 #include <gtest/gtest.h>
 

@@ -12,9 +12,9 @@
 // page flashes the voice taken. The public calls say only whether a handle
 // still plays, so the page keeps its own row of eight handles, each new one
 // in the place of a handle that no longer plays, and draws a voice's
-// progress from the frames gone by since it started. Without a device
-// nothing feeds the mixer, so the page mixes each frame's samples itself and
-// throws them away: the voices run and end as they would when heard.
+// progress from the frames gone by since it started. Without a device the
+// engine keeps the voices' time by the frame loop's clock, unheard, so the
+// row runs and empties as it would when heard.
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -95,7 +95,6 @@ int scale_next = WAVE_NOTES;      // the next note of the run up the scale, and 
 uint32_t scale_at = 0;
 int stolen = -1;                  // the box of the voice stolen last, and its frame
 uint32_t stolen_at = 0;
-int64_t mixed_frames = 0;         // frames the page has mixed itself while there is no device
 VectorNode* button_faces[BUTTON_TOTAL] = {};
 VectorNode* voice_boxes[AUDIO_VOICES] = {};
 VectorNode* voice_fills[AUDIO_VOICES] = {};
@@ -200,23 +199,6 @@ void sliders_frame() {
     if (changed_pan != pan) voice_set_pan(drone_voice, pan = changed_pan);
 }
 
-// Without a device, the mix of the frame gone by, unheard, so the voices keep their time.
-void mix_silently(uint32_t t) {
-    static int16_t scratch[2 * (AUDIO_RATE / FRAMES_PER_SECOND + 1)];
-    const int64_t due = static_cast<int64_t>(t) * AUDIO_RATE / FRAMES_PER_SECOND;
-    if (audio_device_open()) {
-        mixed_frames = due;
-        return;
-    }
-    while (mixed_frames < due) {
-        const int32_t n = static_cast<int32_t>(due - mixed_frames > AUDIO_RATE / FRAMES_PER_SECOND
-                                                   ? AUDIO_RATE / FRAMES_PER_SECOND
-                                                   : due - mixed_frames);
-        audio_mix(scratch, n);
-        mixed_frames += n;
-    }
-}
-
 // The row of voices, the sliders' knobs and the lines that change.
 void show(uint32_t t) {
     char line[64];
@@ -277,7 +259,6 @@ void enter() {
     dragged = nullptr;
     scale_next = WAVE_NOTES;
     stolen = -1;
-    mixed_frames = 0;
 
     vector_layer_create(LAYER_BACK);
     layers[LAYER_BACK].depth = 60;
@@ -320,7 +301,6 @@ void enter() {
 }
 
 void frame(uint32_t t) {
-    mix_silently(t);  // the frame gone by, before this frame's sounds start
     int b = button_pressed();
     if (input.key_pressed[BUTTON_CODE] >= 1 && input.key_pressed[BUTTON_CODE] <= BUTTON_DRONE + 1)
         b = input.key_pressed[BUTTON_CODE] - 1;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include <handheld/audio/audio.h>
+
+#include "audio/mixer_impl.h"
 #include <handheld/image/image.h>
 #include <handheld/platform/frame.h>
 #include <handheld/render/blit.h>
@@ -40,6 +42,7 @@ void engine_reset() {
     blit_alpha_plane = nullptr;
     stroke_clear();
     audio_close();  // a test that opened the device leaves it closed
+    unheard_clock_stop();  // and the voices moved on by audio_mix alone
     audio_close_all();
     // The C library's random numbers as a fresh process starts them: the game's engine_start
     // seeds them from the time, and a deal draws from them.
