@@ -5,7 +5,10 @@
 // sound: no sound output before the page's first gesture (read without
 // puppeteer's evaluate, which counts as one), and after the first key, click
 // or tap an output that runs, fed by the mixer, never starved; so on the
-// tour's page when the tour asks for sound.
+// tour's page when the tour asks for sound. On the desktop and the upright
+// phone the samples handed to Web Audio hold the move's sound (never a run
+// of full-scale samples), only zeros while M has muted the game, and sound
+// again after M once more.
 //  - desktop (800 x 900, mouse): the page's files come gzip-compressed, the
 //    rules screen matches the headless reference frame, a click leaves the rules, a colour button makes a move,
 //    frames are paced (counted by the page over 5 seconds), the close button
@@ -210,6 +213,12 @@ async function playMove(page, pen) {
   await sleep(1000);
   const before = await settle(page);
   if (rulesCheck(before).ok) fail('the tap did not leave the rules screen');
+  await buttonMove(page, pen, before);
+}
+
+// A move made by a colour button; if the first was the current colour, the second is not.
+async function buttonMove(page, pen, before) {
+  before = before || await settle(page);
   await pen.tap(120, 296);
   if (!(await changesIn(page, before, COUNTER, 16))) {
     await pen.tap(153, 276);
@@ -318,6 +327,83 @@ async function soundRuns(page, label) {
               `${(1000 * most).toFixed(0)} ms ahead of what plays`);
 }
 
+// The samples the page hands to Web Audio, read where SDL copies each mixed
+// buffer into the AudioBuffer it schedules (the copy wrapped once a page,
+// through CDP, which is no gesture): since the last call, how many buffers,
+// the loudest sample and the longest run of full-scale samples on one side,
+// in 16-bit units.
+async function soundTaken(page, reset = true) {
+  return quietEval(page, `(() => {
+    if (!SDL.soundTaken) {
+      const fill = SDL.fillWebAudioBufferFromHeap;
+      SDL.fillWebAudioBufferFromHeap = function(ptr, frames, buffer) {
+        fill.apply(this, arguments);
+        const taken = SDL.soundTaken;
+        ++taken.buffers;
+        // Scheduled after the last queued one had already ended: the output ran dry in between.
+        if (SDL.audio.nextPlayTime && SDL.audioContext.currentTime > SDL.audio.nextPlayTime) ++taken.starved;
+        for (let c = 0; c < buffer.numberOfChannels; ++c) {
+          let run = taken.runs[c] || 0;  // a run goes on across buffers
+          for (const v of buffer.getChannelData(c)) {
+            const level = Math.abs(Math.round(v * 32768));
+            taken.peak = Math.max(taken.peak, level);
+            run = level >= 32767 ? run + 1 : 0;
+            taken.fullRun = Math.max(taken.fullRun, run);
+          }
+          taken.runs[c] = run;
+        }
+      };
+      SDL.soundTaken = { buffers: 0, peak: 0, fullRun: 0, runs: [], starved: 0 };
+    }
+    const taken = SDL.soundTaken;
+    if (${reset}) SDL.soundTaken = { buffers: 0, peak: 0, fullRun: 0, runs: [], starved: 0 };
+    return taken;
+  })()`);
+}
+
+// What the page handed to Web Audio since soundTaken was last called, over at
+// least a second of buffers (waiting for the rest if the scenario has not
+// yet): sound when `heard` (never a run of 3 or more full-scale samples, a
+// mix that wrapped or clipped), all zero when not.
+async function soundHeard(page, label, heard) {
+  const second = 22050 / 512;
+  let taken = await soundTaken(page, false);
+  for (let i = 0; i < 20 && taken.buffers < second; ++i) {
+    await sleep(100);
+    taken = await soundTaken(page, false);
+  }
+  await soundTaken(page);
+  if (taken.buffers < second) fail(`${label}: the page handed only ${taken.buffers} buffers to Web Audio`);
+  if (heard && !taken.peak) fail(`${label}: the ${taken.buffers} buffers handed to Web Audio were all silent`);
+  if (!heard && taken.peak) fail(`${label}: the sound was heard (peak ${taken.peak}) while muted`);
+  if (taken.fullRun >= 3) fail(`${label}: the mix held ${taken.fullRun} full-scale samples in a row`);
+  console.log(`${label}: ${heard ? 'heard' : 'silent'} in the ${taken.buffers} buffers handed to Web Audio ` +
+              `(peak ${taken.peak} of 32768, ${taken.starved} after the output ran dry)`);
+}
+
+// A move made by a number key on the main row: if the first was the current colour, the second is not.
+async function keyMove(page, keys, label) {
+  for (const key of keys) {
+    const before = await settle(page);
+    await tap(page, key);
+    if (await changesIn(page, before, COUNTER, 16)) return;
+  }
+  fail(`${label}: neither ${keys.join(' nor ')} made a move`);
+}
+
+// M mutes the game: nothing is handed to Web Audio after the next move but
+// zeros; M again and the move after is heard.
+async function muteChecked(page, label, move) {
+  await press(page, 'KeyM');
+  await soundTaken(page);
+  await move();
+  await soundHeard(page, `${label}, muted by M, a move`, false);
+  await press(page, 'KeyM');
+  await soundTaken(page);
+  await move();
+  await soundHeard(page, `${label}, M again, a move`, true);
+}
+
 async function save(page, name) {
   if (!screenshot) return;
   await page.screenshot({ path: name ? screenshot.replace(/\.png$/, '') + `-${name}.png` : screenshot });
@@ -341,9 +427,12 @@ async function desktopGame(page) {
   // A key the game does not use is the page's first gesture: the sound starts on it.
   await tap(page, 'KeyA');
   await soundRuns(page, 'desktop, after a key');
+  await soundTaken(page);
   await playMove(page, pen);
   console.log('a click left the rules and a colour button made a move');
   await settle(page);
+  await soundHeard(page, 'desktop, a move by mouse', true);
+  await muteChecked(page, 'desktop', () => keyMove(page, ['Digit1', 'Digit2', 'Digit3'], 'desktop'));
   await save(page, '');
 
   // Pacing: the page counts the frames shown.
@@ -396,8 +485,9 @@ const UPRIGHT = { width: 390, height: 844, ...PHONE }, SIDEWAYS = { width: 844, 
 const LAPTOP = { width: 1366, height: 657, deviceScaleFactor: 1 };
 
 // The game on a viewport, by touch or by mouse; `turned`, a viewport the
-// device is turned to after the move.
-function sizedGame(label, viewport, touch, turned) {
+// device is turned to after the move; `sound`, the move heard and M muting
+// the next ones.
+function sizedGame(label, viewport, touch, turned, sound = false) {
   return async (page) => {
     await page.setViewport(viewport);
     await page.goto(url);
@@ -405,9 +495,12 @@ function sizedGame(label, viewport, touch, turned) {
     await layoutCheck(page, label);
     const pen = stylus(page, touch);
     await rulesShown(page);
+    await soundTaken(page);
     await playMove(page, pen);
     console.log(`${label}: ${touch ? 'taps' : 'clicks'} passed the rules and made a move`);
+    if (sound) await soundHeard(page, `${label}, a move by ${touch ? 'touch' : 'mouse'}`, true);
     await soundRuns(page, `${label}, after a ${touch ? 'tap' : 'click'}`);
+    if (sound) await muteChecked(page, label, () => buttonMove(page, pen));
     await save(page, label.replace(/[^a-z0-9]+/g, '-'));
     if (turned) {
       await page.setViewport(turned);
@@ -521,7 +614,7 @@ async function tourByTouch(page) {
 
 const SCENARIOS = [
   ['desktop', desktopGame],
-  ['phone upright', sizedGame('phone upright 390 x 844', UPRIGHT, true, SIDEWAYS)],
+  ['phone upright', sizedGame('phone upright 390 x 844', UPRIGHT, true, SIDEWAYS, true)],
   ['phone on its side', sizedGame('phone on its side 844 x 390', SIDEWAYS, true, null)],
   ['laptop', sizedGame('laptop 1366 x 657', LAPTOP, false, null)],
   ['tour by mouse', tourByMouse],
