@@ -47,7 +47,7 @@ EM_JS(void, page_gesture_listen, (int waits), {
 // dropped the device. SDL mixes another buffer only while less than its
 // lead (bufferingDelay) and its count of buffers are queued ahead of what
 // plays; its own five buffers and 50 ms keep 150 to 190 ms ahead, so a tap
-// would be heard that late. Two buffers and 30 ms keep 55 to 100 ms ahead:
+// would be heard that late. Two buffers and 30 ms keep 45 to 100 ms ahead:
 // the 10 ms timer tops that up long before it runs dry, and a buffer
 // scheduled after a stall still starts 30 ms on, time the browser needs to
 // take it. The device is unpaused here rather than by SDL_PauseAudio, which
