@@ -14,9 +14,9 @@ namespace handheld {
 namespace {
 
 // Frames per device buffer: about 23 ms at AUDIO_RATE, under one frame of the game's 25 ms, so a
-// sound starts within a frame or two of its call. The browser's SDL keeps five buffers queued ahead
-// of what plays, so a longer one there would only delay every sound further (five of 2,048 frames
-// are half a second).
+// sound starts within a frame or two of its call. The browser's page keeps two buffers queued ahead
+// of what plays (page_web.cpp), so a longer one there would only delay every sound further (two of
+// 2,048 frames are a fifth of a second).
 constexpr uint16_t AUDIO_BUFFER_FRAMES = 512;
 
 bool device_open = false;     // open, or waiting for the page's first gesture

@@ -43,12 +43,19 @@ EM_JS(void, page_gesture_listen, (int waits), {
 });
 
 // SDL's feed after every sleep of the program taken out, a timer of the page
-// in its place: every 10 ms it tops the queue up (SDL mixes only when fewer
-// than its five buffers wait), until SDL_CloseAudio has dropped the device.
-// The device is unpaused here rather than by SDL_PauseAudio, which would
-// start SDL's timers.
+// in its place: every 10 ms it tops the queue up, until SDL_CloseAudio has
+// dropped the device. SDL mixes another buffer only while less than its
+// lead (bufferingDelay) and its count of buffers are queued ahead of what
+// plays; its own five buffers and 50 ms keep 150 to 190 ms ahead, so a tap
+// would be heard that late. Two buffers and 30 ms keep 45 to 100 ms ahead:
+// the 10 ms timer tops that up long before it runs dry, and a buffer
+// scheduled after a stall still starts 30 ms on, time the browser needs to
+// take it. The device is unpaused here rather than by SDL_PauseAudio, which
+// would start SDL's timers.
 EM_JS(void, page_sound_feed_start, (), {
     const audio = SDL.audio;
+    audio.numSimultaneouslyQueuedBuffers = 2;
+    audio.bufferingDelay = 0.03;
     audio.paused = false;
     if (audio.callbackRemover) {
         audio.callbackRemover();

@@ -4,7 +4,8 @@
 # keys on a desktop, by touch on a phone upright and on its side and by mouse
 # in a laptop window (the canvas shown whole at a whole number of device
 # pixels a screen pixel, taps passing the rules and making moves, the close
-# button reaching the "thanks for playing" state), and the engine tour's page
+# button reaching the "thanks for playing" state, the move's sound in the
+# samples handed to Web Audio and M muting it), and the engine tour's page
 # (the frame rate shown, the arrows by mouse and by touch, a taught letter
 # kept across a reload); no console error or warning on any of them.
 # Usage: tests/web_browser_test.sh <native build dir> [screenshot.png]

@@ -5,7 +5,10 @@
 // sound: no sound output before the page's first gesture (read without
 // puppeteer's evaluate, which counts as one), and after the first key, click
 // or tap an output that runs, fed by the mixer, never starved; so on the
-// tour's page when the tour asks for sound.
+// tour's page when the tour asks for sound. On the desktop and the upright
+// phone the samples handed to Web Audio hold the move's sound (never a run
+// of full-scale samples), only zeros while M has muted the game, and sound
+// again after M once more.
 //  - desktop (800 x 900, mouse): the page's files come gzip-compressed, the
 //    rules screen matches the headless reference frame, a click leaves the rules, a colour button makes a move,
 //    frames are paced (counted by the page over 5 seconds), the close button
@@ -30,6 +33,7 @@
 'use strict';
 const puppeteer = require('puppeteer-core');
 const fs = require('fs');
+const zlib = require('zlib');
 const { execFileSync } = require('child_process');
 
 const [url, work, frames, screenshot] = process.argv.slice(2);
@@ -42,43 +46,69 @@ const PAD_RISE = [[30, 150], [50, 130], [70, 110], [90, 90], [110, 70], [130, 50
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 function fail(message) { throw new Error(message); }
 
+// A screenshot's PNG (8-bit RGB or RGBA, not interlaced, as Chromium writes
+// it) decoded here rather than on the page, whose main thread also feeds the
+// sound: its pixels and how many bytes each takes.
+function pngPixels(png) {
+  if (png.readUInt32BE(12) !== 0x49484452) fail('the screenshot is not a PNG');
+  const width = png.readUInt32BE(16), height = png.readUInt32BE(20), depth = png[24], type = png[25];
+  if (depth !== 8 || (type !== 2 && type !== 6) || png[28] !== 0) fail(`a PNG of depth ${depth}, type ${type}`);
+  const bpp = type === 6 ? 4 : 3, stride = width * bpp;
+  const parts = [];
+  for (let at = 8; at + 12 <= png.length;) {
+    const size = png.readUInt32BE(at), kind = png.toString('latin1', at + 4, at + 8);
+    if (kind === 'IDAT') parts.push(png.subarray(at + 8, at + 8 + size));
+    at += 12 + size;
+  }
+  const raw = zlib.inflateSync(Buffer.concat(parts));
+  if (raw.length < height * (stride + 1)) fail('the screenshot PNG is cut short');
+  const px = Buffer.alloc(height * stride);
+  for (let y = 0; y < height; ++y) {
+    const filter = raw[y * (stride + 1)], row = y * stride, src = y * (stride + 1) + 1;
+    for (let i = 0; i < stride; ++i) {
+      const a = i >= bpp ? px[row + i - bpp] : 0, b = y ? px[row - stride + i] : 0;
+      const c = i >= bpp && y ? px[row - stride + i - bpp] : 0;
+      let p = a;
+      if (filter === 0) p = 0;
+      else if (filter === 2) p = b;
+      else if (filter === 3) p = (a + b) >> 1;
+      else if (filter === 4) {
+        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
+        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+      }
+      px[row + i] = (raw[src + i] + p) & 255;
+    }
+  }
+  return { width, bpp, px };
+}
+
 // The canvas as shown, from a screenshot of the window in device pixels:
 // one sample at the centre of every screen pixel, and how many of the
 // screen pixels are not one solid block of device pixels.
 async function canvasShot(page) {
-  const box = await page.evaluate(() => {
+  const [left, top, width] = await page.evaluate(() => {
     const r = document.getElementById('screen').getBoundingClientRect(), k = devicePixelRatio;
     return [Math.round(r.x * k), Math.round(r.y * k), Math.round(r.width * k)];
   });
-  const png = await page.screenshot({ encoding: 'base64' });
-  return page.evaluate(async (b64, [left, top, width], w, h) => {
-    const img = new Image();
-    img.src = 'data:image/png;base64,' + b64;
-    await img.decode();
-    const c = document.createElement('canvas');
-    c.width = img.width;
-    c.height = img.height;
-    const ctx = c.getContext('2d', { willReadFrequently: true });
-    ctx.drawImage(img, 0, 0);
-    const rgba = ctx.getImageData(0, 0, c.width, c.height).data;
-    const scale = width / w;
-    let text = '', blurred = 0;
-    for (let y = 0; y < h; ++y)
-      for (let x = 0; x < w; ++x) {
-        const at = (dx, dy) => ((top + Math.floor(y * scale + dy)) * c.width + left + Math.floor(x * scale + dx)) * 4;
-        const mid = at(scale / 2, scale / 2);
-        text += String.fromCharCode(rgba[mid], rgba[mid + 1], rgba[mid + 2]);
-        // The block's corners against its centre.
-        for (const [dx, dy] of [[0, 0], [scale - 1, 0], [0, scale - 1], [scale - 1, scale - 1]]) {
-          const p = at(dx, dy);
-          if (Math.abs(rgba[p] - rgba[mid]) + Math.abs(rgba[p + 1] - rgba[mid + 1]) + Math.abs(rgba[p + 2] - rgba[mid + 2]) > 6) {
-            ++blurred;
-            break;
-          }
+  const { width: across, bpp, px } = pngPixels(Buffer.from(await page.screenshot()));
+  const scale = width / W;
+  const rgb = Buffer.alloc(W * H * 3);
+  let blurred = 0;
+  for (let y = 0; y < H; ++y)
+    for (let x = 0; x < W; ++x) {
+      const at = (dx, dy) => ((top + Math.floor(y * scale + dy)) * across + left + Math.floor(x * scale + dx)) * bpp;
+      const mid = at(scale / 2, scale / 2);
+      px.copy(rgb, (y * W + x) * 3, mid, mid + 3);
+      // The block's corners against its centre.
+      for (const [dx, dy] of [[0, 0], [scale - 1, 0], [0, scale - 1], [scale - 1, scale - 1]]) {
+        const p = at(dx, dy);
+        if (Math.abs(px[p] - px[mid]) + Math.abs(px[p + 1] - px[mid + 1]) + Math.abs(px[p + 2] - px[mid + 2]) > 6) {
+          ++blurred;
+          break;
         }
       }
-    return { w, h, scale, blurred, rgb: btoa(text) };
-  }, png, box, W, H);
+    }
+  return { w: W, h: H, scale, blurred, rgb: rgb.toString('base64') };
 }
 
 function writePpm(shot, file) {
@@ -210,6 +240,12 @@ async function playMove(page, pen) {
   await sleep(1000);
   const before = await settle(page);
   if (rulesCheck(before).ok) fail('the tap did not leave the rules screen');
+  await buttonMove(page, pen, before);
+}
+
+// A move made by a colour button; if the first was the current colour, the second is not.
+async function buttonMove(page, pen, before) {
+  before = before || await settle(page);
   await pen.tap(120, 296);
   if (!(await changesIn(page, before, COUNTER, 16))) {
     await pen.tap(153, 276);
@@ -297,8 +333,10 @@ async function soundWaits(page, label, mustAsk = true) {
 
 // After the first tap or key: for two seconds the page's sound output runs,
 // its clock advances, and the mixer's callback keeps the mix queued ahead of
-// what plays (never starved, never more than a quarter second ahead).
+// what plays (never starved, never more than a quarter second ahead): no
+// buffer handed over after the output ran dry.
 async function soundRuns(page, label) {
+  await soundTaken(page);
   const samples = [];
   for (let i = 0; i < 20; ++i) {
     samples.push(await quietEval(page, `typeof SDL == 'object' && SDL.audioContext && SDL.audio ?
@@ -314,8 +352,99 @@ async function soundRuns(page, label) {
   const least = Math.min(...ahead), most = Math.max(...ahead);
   if (least <= 0) fail(`${label}: the mix ran out (${(1000 * least).toFixed(0)} ms ahead)`);
   if (most > 0.25) fail(`${label}: the mix is queued ${(1000 * most).toFixed(0)} ms ahead of what plays`);
+  const taken = await soundTaken(page);
+  ranDry(taken, label);
   console.log(`${label}: the sound output runs; the mix is queued ${(1000 * least).toFixed(0)} to ` +
-              `${(1000 * most).toFixed(0)} ms ahead of what plays`);
+              `${(1000 * most).toFixed(0)} ms ahead of what plays; at most ${taken.pause.toFixed(0)} ms ` +
+              `between two buffers handed over`);
+}
+
+// The samples the page hands to Web Audio, read where SDL copies each mixed
+// buffer into the AudioBuffer it schedules (the copy wrapped once a page,
+// through CDP, which is no gesture): since the last call, how many buffers,
+// the loudest sample and the longest run of full-scale samples on one side,
+// in 16-bit units, how many buffers came after the output had run dry, and
+// the longest pause between two buffers, in ms.
+async function soundTaken(page, reset = true) {
+  return quietEval(page, `(() => {
+    if (!SDL.soundTaken) {
+      const fill = SDL.fillWebAudioBufferFromHeap;
+      SDL.fillWebAudioBufferFromHeap = function(ptr, frames, buffer) {
+        fill.apply(this, arguments);
+        const taken = SDL.soundTaken;
+        ++taken.buffers;
+        // Scheduled after the last queued one had already ended: the output ran dry in between.
+        if (SDL.audio.nextPlayTime && SDL.audioContext.currentTime > SDL.audio.nextPlayTime) ++taken.starved;
+        // The longest the page went without handing a buffer over (a busy main thread).
+        const now = performance.now();
+        if (SDL.soundHanded) taken.pause = Math.max(taken.pause, now - SDL.soundHanded);
+        SDL.soundHanded = now;
+        for (let c = 0; c < buffer.numberOfChannels; ++c) {
+          let run = taken.runs[c] || 0;  // a run goes on across buffers
+          for (const v of buffer.getChannelData(c)) {
+            const level = Math.abs(Math.round(v * 32768));
+            taken.peak = Math.max(taken.peak, level);
+            run = level >= 32767 ? run + 1 : 0;
+            taken.fullRun = Math.max(taken.fullRun, run);
+          }
+          taken.runs[c] = run;
+        }
+      };
+      SDL.soundTaken = { buffers: 0, peak: 0, fullRun: 0, runs: [], starved: 0, pause: 0 };
+    }
+    const taken = SDL.soundTaken;
+    if (${reset}) SDL.soundTaken = { buffers: 0, peak: 0, fullRun: 0, runs: [], starved: 0, pause: 0 };
+    return taken;
+  })()`);
+}
+
+// What the page handed to Web Audio since soundTaken was last called, over at
+// least a second of buffers (waiting for the rest if the scenario has not
+// yet): sound when `heard` (never a run of 3 or more full-scale samples, a
+// mix that wrapped or clipped), all zero when not.
+async function soundHeard(page, label, heard) {
+  const second = 22050 / 512;
+  let taken = await soundTaken(page, false);
+  for (let i = 0; i < 20 && taken.buffers < second; ++i) {
+    await sleep(100);
+    taken = await soundTaken(page, false);
+  }
+  await soundTaken(page);
+  if (taken.buffers < second) fail(`${label}: the page handed only ${taken.buffers} buffers to Web Audio`);
+  if (heard && !taken.peak) fail(`${label}: the ${taken.buffers} buffers handed to Web Audio were all silent`);
+  if (!heard && taken.peak) fail(`${label}: the sound was heard (peak ${taken.peak}) while muted`);
+  if (taken.fullRun >= 3) fail(`${label}: the mix held ${taken.fullRun} full-scale samples in a row`);
+  ranDry(taken, label);
+  console.log(`${label}: ${heard ? 'heard' : 'silent'} in the ${taken.buffers} buffers handed to Web Audio ` +
+              `(peak ${taken.peak} of 32768)`);
+}
+
+function ranDry(taken, label) {
+  if (taken.starved) fail(`${label}: the sound output ran dry before ${taken.starved} of ${taken.buffers} buffers ` +
+                          `(the page handed none over for ${taken.pause.toFixed(0)} ms)`);
+}
+
+// A move made by a number key on the main row: if the first was the current colour, the second is not.
+async function keyMove(page, keys, label) {
+  for (const key of keys) {
+    const before = await settle(page);
+    await tap(page, key);
+    if (await changesIn(page, before, COUNTER, 16)) return;
+  }
+  fail(`${label}: neither ${keys.join(' nor ')} made a move`);
+}
+
+// M mutes the game: nothing is handed to Web Audio after the next move but
+// zeros; M again and the move after is heard.
+async function muteChecked(page, label, move) {
+  await press(page, 'KeyM');
+  await soundTaken(page);
+  await move();
+  await soundHeard(page, `${label}, muted by M, a move`, false);
+  await press(page, 'KeyM');
+  await soundTaken(page);
+  await move();
+  await soundHeard(page, `${label}, M again, a move`, true);
 }
 
 async function save(page, name) {
@@ -341,9 +470,12 @@ async function desktopGame(page) {
   // A key the game does not use is the page's first gesture: the sound starts on it.
   await tap(page, 'KeyA');
   await soundRuns(page, 'desktop, after a key');
+  await soundTaken(page);
   await playMove(page, pen);
   console.log('a click left the rules and a colour button made a move');
   await settle(page);
+  await soundHeard(page, 'desktop, a move by mouse', true);
+  await muteChecked(page, 'desktop', () => keyMove(page, ['Digit1', 'Digit2', 'Digit3'], 'desktop'));
   await save(page, '');
 
   // Pacing: the page counts the frames shown.
@@ -396,8 +528,9 @@ const UPRIGHT = { width: 390, height: 844, ...PHONE }, SIDEWAYS = { width: 844, 
 const LAPTOP = { width: 1366, height: 657, deviceScaleFactor: 1 };
 
 // The game on a viewport, by touch or by mouse; `turned`, a viewport the
-// device is turned to after the move.
-function sizedGame(label, viewport, touch, turned) {
+// device is turned to after the move; `sound`, the move heard and M muting
+// the next ones.
+function sizedGame(label, viewport, touch, turned, sound = false) {
   return async (page) => {
     await page.setViewport(viewport);
     await page.goto(url);
@@ -405,9 +538,12 @@ function sizedGame(label, viewport, touch, turned) {
     await layoutCheck(page, label);
     const pen = stylus(page, touch);
     await rulesShown(page);
+    await soundTaken(page);
     await playMove(page, pen);
     console.log(`${label}: ${touch ? 'taps' : 'clicks'} passed the rules and made a move`);
+    if (sound) await soundHeard(page, `${label}, a move by ${touch ? 'touch' : 'mouse'}`, true);
     await soundRuns(page, `${label}, after a ${touch ? 'tap' : 'click'}`);
+    if (sound) await muteChecked(page, label, () => buttonMove(page, pen));
     await save(page, label.replace(/[^a-z0-9]+/g, '-'));
     if (turned) {
       await page.setViewport(turned);
@@ -521,7 +657,7 @@ async function tourByTouch(page) {
 
 const SCENARIOS = [
   ['desktop', desktopGame],
-  ['phone upright', sizedGame('phone upright 390 x 844', UPRIGHT, true, SIDEWAYS)],
+  ['phone upright', sizedGame('phone upright 390 x 844', UPRIGHT, true, SIDEWAYS, true)],
   ['phone on its side', sizedGame('phone on its side 844 x 390', SIDEWAYS, true, null)],
   ['laptop', sizedGame('laptop 1366 x 657', LAPTOP, false, null)],
   ['tour by mouse', tourByMouse],
