@@ -96,7 +96,10 @@ heard "$start" "$sounds/tap.wav"
 for n in 1 2 3; do
   what="move $n"
   move
-  heard "$start" "$sounds/tap.wav" "$sounds/flight.wav" "$sounds/wave_00.wav"
+  # The wave's first note rings under the flight's end and the next notes (closer together when
+  # frames come late on a loaded machine): 0.35 is asked of it, where a mix without the notes
+  # scores about 0.2.
+  heard "$start" "$sounds/tap.wav" "$sounds/flight.wav" "$sounds/wave_00.wav@0.35"
 done
 
 what="M"
@@ -108,7 +111,7 @@ what="M again"
 toggle key on
 what="a move after M again"
 move
-heard "$start" "$sounds/tap.wav" "$sounds/flight.wav" "$sounds/wave_00.wav"
+heard "$start" "$sounds/tap.wav" "$sounds/flight.wav" "$sounds/wave_00.wav@0.35"
 
 what="a click on the speaker"
 toggle click muted

@@ -9,11 +9,12 @@
 //   mix_check silent <raw> <from> [<to>]   0 when every sample in the part is 0
 //   mix_check unclipped <raw>              0 when no channel holds 3 samples in a row at
 //                                          -32768 or 32767
-//   mix_check holds <raw> <from> <to> <wav>...
+//   mix_check holds <raw> <from> <to> <wav>[@<least>]...
 //                                          0 when each 16-bit mono WAV's waveform starts
 //                                          somewhere in the part (the best normalised
 //                                          correlation of left + right with it reaches
-//                                          0.5); prints each one's best
+//                                          0.5, or the least given after @ for a sound
+//                                          that others overlap); prints each one's best
 // Status 2: a file that cannot be read.
 #include <algorithm>
 #include <cmath>
@@ -133,13 +134,19 @@ int main(int argc, char** argv) {
         const std::vector<int16_t> s = samples_of(raw, from, to);
         int status = 0;
         for (int k = 5; k < argc; ++k) {
+            std::string path = argv[k];
+            double least = FOUND;
+            if (const size_t at = path.rfind('@'); at != std::string::npos) {
+                least = std::strtod(path.c_str() + at + 1, nullptr);
+                path.resize(at);
+            }
             std::vector<uint8_t> bytes;
-            if (!read_bytes(argv[k], bytes)) return std::fprintf(stderr, "cannot read %s\n", argv[k]), 2;
+            if (!read_bytes(path.c_str(), bytes)) return std::fprintf(stderr, "cannot read %s\n", path.c_str()), 2;
             const std::vector<int16_t> t = wav_samples(bytes);
-            if (t.empty()) return std::fprintf(stderr, "%s is no 16-bit mono WAV\n", argv[k]), 2;
+            if (t.empty()) return std::fprintf(stderr, "%s is no 16-bit mono WAV\n", path.c_str()), 2;
             const double best = best_match(s, t);
-            std::printf("%s %.2f\n", argv[k], best);
-            if (best < FOUND) status = 1;
+            std::printf("%s %.2f\n", path.c_str(), best);
+            if (best < least) status = 1;
         }
         return status;
     }
