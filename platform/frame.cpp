@@ -60,6 +60,11 @@ constexpr uint32_t FIRST_FRAME_WAIT = 32;  // the first frame is shown 32 ms aft
 constexpr uint32_t FIXED_TIMER_STEP = 25;  // TIMER_FIXED advances as if at 40 frames per second
 constexpr int TRANSITION_TIMER = 15;
 constexpr int SMALL_WIDTH_MAX = 359;       // a resize to this width or less gives the small window
+// Frames after leaving the whole screen during which a resize restores the window's earlier size:
+// a window manager may still report the whole screen's size first, which the nearer rule would
+// take for a drag to the doubled window.
+constexpr uint8_t FULLSCREEN_RESTORE_FRAMES = 40;
+uint8_t fullscreen_restore = 0;  // frames left of that
 
 bool started;
 uint32_t previous_tick;
@@ -129,6 +134,7 @@ void frame_state_reset() {
     last_duration = 0;
     window_start_doubled = 0;
     window_fullscreen = 0;
+    fullscreen_restore = 0;
     catch_quit = 0;
     quit_pending = 0;
     debug_checks = DEBUG_CHECKS_DEFAULT;
@@ -182,13 +188,17 @@ void frame_sync_range(uint16_t first_depth, uint16_t last_depth) {
     else
         resize_width = snap_watch_frame();  // a size the window was left at without an event
     const bool resized = resize_width >= 0;
+    if (!resized && fullscreen_restore > 0) --fullscreen_restore;
     if (resized && window_fullscreen) {
         // The whole screen: the surface takes it, the picture sits centred at a whole scale.
         video_set_size(resize_width, events_resize_height);
         screen_view = video_view_of(resize_width, events_resize_height);
     } else if (resized) {
-        // Snap to one of the two sizes, whatever size the window was dragged to.
-        if (resize_width > SMALL_WIDTH_MAX) {
+        // Snap to one of the two sizes, whatever size the window was dragged to; just after the
+        // whole screen, back to the size the window had before it.
+        const bool restoring = fullscreen_restore > 0;
+        if (restoring && resize_width == (window_doubled ? 480 : 240)) fullscreen_restore = 0;
+        if (restoring ? window_doubled != 0 : resize_width > SMALL_WIDTH_MAX) {
             window_snap(480, 640);
             window_doubled = 1;
         } else {
@@ -240,6 +250,7 @@ uint32_t frame_last_duration() { return last_duration; }
 
 void window_toggle_fullscreen() {
     window_fullscreen = window_fullscreen ? 0 : 1;
+    fullscreen_restore = window_fullscreen ? 0 : FULLSCREEN_RESTORE_FRAMES;
     if (!window_set_fullscreen(window_fullscreen != 0)) window_fullscreen = 0;  // no window system to ask
 }
 

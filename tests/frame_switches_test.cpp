@@ -165,3 +165,29 @@ TEST_F(FrameSwitchesTest, ATransitionStepWithoutAFrameStopsWithAMessage) {
 #endif
 
 }  // namespace
+
+// Leaving the whole screen: a window manager may report the whole screen's size once more before it
+// gives the window its earlier size back; the window goes back to the size it had, whichever that
+// was, and once it is there a drag snaps by the nearer rule again.
+TEST_F(FrameSwitchesTest, LeavingFullscreenRestoresTheEarlierSize) {
+    for (const uint8_t doubled : {uint8_t{0}, uint8_t{1}}) {
+        virtual_clock::resize(doubled ? 480 : 240, doubled ? 640 : 320);
+        frame_sync();
+        ASSERT_EQ(window_doubled, doubled);
+        window_toggle_fullscreen();  // the dummy driver cannot ask: back out at once
+        window_fullscreen = 1;       // as a window manager that granted it
+        virtual_clock::resize(1024, 768);
+        frame_sync();
+        window_toggle_fullscreen();
+        ASSERT_EQ(window_fullscreen, 0);
+        virtual_clock::resize(1024, 768);  // the whole screen's size, reported late
+        frame_sync();
+        EXPECT_EQ(window_doubled, doubled) << "a late report of the whole screen's size taken for a drag";
+        virtual_clock::resize(doubled ? 480 : 240, doubled ? 640 : 320);
+        frame_sync();
+        EXPECT_EQ(window_doubled, doubled);
+        virtual_clock::resize(doubled ? 300 : 400, doubled ? 400 : 500);  // a drag afterwards
+        frame_sync();
+        EXPECT_EQ(window_doubled, doubled ? 0 : 1) << "the nearer rule after the restore";
+    }
+}
