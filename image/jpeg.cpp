@@ -3,6 +3,7 @@
 // colour conversion) live in jpeg_pixels.cpp.
 #include "image/jpeg_impl.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -606,6 +607,9 @@ int decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* out, i
     int32_t restarts_left = decoder->restart_interval;
     BitReader r{stream->data, stream->size, stream->pos, 0, 0};
     const int mcu_width = s.mcu_width, mcu_height = s.mcu_height;
+    // The part of the output the picture covers; the rest is left as it was.
+    const int32_t draw_width = std::min<int32_t>(out_width, decoder->width);
+    const int32_t draw_height = std::min<int32_t>(out_height, decoder->height);
     int result = 1;
     for (int y = 0; y < decoder->height && result; y += mcu_height) {
         for (int x = 0; x < decoder->width; x += mcu_width) {
@@ -614,10 +618,12 @@ int decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* out, i
                 result = 0;
                 break;
             }
-            if (x + mcu_width <= out_width && y + mcu_height <= out_height) {
+            // An MCU that the picture's or the output's right or bottom edge cuts is drawn as far as both reach.
+            if (x < draw_width && y < draw_height) {
+                const int columns = std::min(mcu_width, draw_width - x), rows = std::min(mcu_height, draw_height - y);
                 jpeg_colour_convert(samples + s.area_start[0], samples + s.area_start[1], samples + s.area_start[2],
                                     s.ratio[0][0], s.ratio[0][1], s.ratio[1][0], s.ratio[1][1], s.ratio[2][0],
-                                    s.ratio[2][1], mcu_width, mcu_height, s.is_420,
+                                    s.ratio[2][1], mcu_width, mcu_height, columns, rows, s.is_420,
                                     out + static_cast<ptrdiff_t>(y) * out_width + x, out_width, clamp5, clamp6);
             }
             if (restarts_left != 0 && --restarts_left == 0) {
@@ -698,7 +704,8 @@ uint16_t* jpeg_decode_whole(const uint8_t* data, uint32_t size, int16_t* out_wid
         load_failure_set(LOAD_TRUNCATED);
         return nullptr;
     }
-    // Cleared, so pixels outside whole MCUs come out black rather than undefined.
+    // Cleared, so the MCUs a scan ended early at a restart point never reached
+    // (within its last row; earlier ends are refused below) come out black.
     auto* pixels = static_cast<uint16_t*>(std::calloc(static_cast<size_t>(width) * static_cast<size_t>(height), 2));
     if (pixels == nullptr) {
         load_failure_set(LOAD_NO_MEMORY);

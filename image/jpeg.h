@@ -8,10 +8,12 @@
 // Every entry point takes the file's byte count and never reads past it:
 // input outside the subset, or a file that ends too early, fails with 0 (or
 // null), and load_failure_reason (base/load_failure.h) says why.
-// Only whole MCUs that lie inside the output are drawn; nothing is written
-// outside the output buffer. The file must stay in place during a decode;
-// the caller keeps owning it (jpeg_decode_whole decodes into a new block,
-// which layer_load_jpeg gives to the layer).
+// Each MCU is drawn as far as it lies inside both the picture and the output,
+// so a picture whose size is no whole number of MCUs comes out whole to its
+// right and bottom edges; nothing is written outside the output buffer, nor
+// in the part of a larger output that the picture does not cover. The file must stay in
+// place during a decode; the caller keeps owning it (jpeg_decode_whole
+// decodes into a new block, which layer_load_jpeg gives to the layer).
 //
 // Pixel limit: a frame of more than IMAGE_MAX_PIXELS (image/image.h) is
 // refused by every entry point from its SOF0 size, before anything is

@@ -76,8 +76,9 @@ extern const std::array<uint8_t, 384> JPEG_CLAMP6;  // JPEG_CLAMP6[JPEG_CLAMP6_Z
 // Read the markers up to SOS; 1 with stream->pos at the first byte of entropy-coded data.
 int jpeg_parse_headers(JpegDecoder* decoder, JpegStream* stream);
 
-// Decode every MCU and draw the whole ones inside the output; 1 on success,
-// 0 on corrupt or truncated data (the MCUs decoded before stay drawn).
+// Decode every MCU and draw each as far as it lies inside the picture and the
+// output; 1 on success, 0 on corrupt or truncated data (the MCUs decoded
+// before stay drawn).
 int jpeg_decode_scan(const JpegDecoder* decoder, JpegStream* stream, uint16_t* out, int32_t out_width,
                      int32_t out_height);
 
@@ -98,11 +99,13 @@ void jpeg_idct(int32_t block[64], int8_t* dest, int stride);
 void jpeg_idct_scalar(int32_t block[64], int8_t* dest, int stride);
 
 // Convert one MCU's Y, Cb and Cr sample areas to RGB565 at dest (rows stride pixels apart).
+// Only its top-left `columns` x `rows` pixels are written: the whole MCU, or the part of
+// it inside the picture and the output when the right or bottom edge of either cuts it.
 // Ratios are 8.8 fixed point (256 x H / Hmax); each area's rows are 8 x H bytes long;
 // clamp5 and clamp6 point at the clamp tables' entries for 0.
 void jpeg_colour_convert(const int8_t* y, const int8_t* cb, const int8_t* cr, int32_t ratio_h_y, int32_t ratio_v_y,
                          int32_t ratio_h_cb, int32_t ratio_v_cb, int32_t ratio_h_cr, int32_t ratio_v_cr,
-                         int mcu_width, int mcu_height, int is_420, uint16_t* dest, int32_t stride,
-                         const uint8_t* clamp5, const uint8_t* clamp6);
+                         int mcu_width, int mcu_height, int columns, int rows, int is_420, uint16_t* dest,
+                         int32_t stride, const uint8_t* clamp5, const uint8_t* clamp6);
 
 }  // namespace handheld

@@ -296,38 +296,42 @@ void jpeg_idct(int32_t block[64], int8_t* dest, int stride) {
 
 void jpeg_colour_convert(const int8_t* y, const int8_t* cb, const int8_t* cr, int32_t ratio_h_y, int32_t ratio_v_y,
                          int32_t ratio_h_cb, int32_t ratio_v_cb, int32_t ratio_h_cr, int32_t ratio_v_cr,
-                         int mcu_width, int mcu_height, int is_420, uint16_t* dest, int32_t stride,
-                         const uint8_t* clamp5, const uint8_t* clamp6) {
+                         int mcu_width, int mcu_height, int columns, int rows, int is_420, uint16_t* dest,
+                         int32_t stride, const uint8_t* clamp5, const uint8_t* clamp6) {
 #if defined(__SSE2__)
-    // The fast paths compute with lane-wise clamps; the results are the tables'.
-    if (is_420) {
-        convert_420_sse2(y, cb, cr, dest, stride);
-        return;
-    }
-    if (mcu_width == 16 && mcu_height == 8 && ratio_h_y == 256 && ratio_v_y == 256 && ratio_h_cb == 128 &&
-        ratio_v_cb == 256 && ratio_h_cr == 128 && ratio_v_cr == 256) {
-        convert_h2v1_sse2(y, cb, cr, dest, stride);
-        return;
-    }
-    if (mcu_width == 8 && mcu_height == 8 && ratio_h_y == 256 && ratio_v_y == 256 && ratio_h_cb == 256 &&
-        ratio_v_cb == 256 && ratio_h_cr == 256 && ratio_v_cr == 256) {
-        convert_h1v1_sse2(y, cb, cr, dest, stride);
-        return;
+    // The vector paths convert whole MCUs, computing with lane-wise clamps; the
+    // results are the tables'. An MCU cut by the output's edge takes the plain loop.
+    if (columns == mcu_width && rows == mcu_height) {
+        if (is_420) {
+            convert_420_sse2(y, cb, cr, dest, stride);
+            return;
+        }
+        if (mcu_width == 16 && mcu_height == 8 && ratio_h_y == 256 && ratio_v_y == 256 && ratio_h_cb == 128 &&
+            ratio_v_cb == 256 && ratio_h_cr == 128 && ratio_v_cr == 256) {
+            convert_h2v1_sse2(y, cb, cr, dest, stride);
+            return;
+        }
+        if (mcu_width == 8 && mcu_height == 8 && ratio_h_y == 256 && ratio_v_y == 256 && ratio_h_cb == 256 &&
+            ratio_v_cb == 256 && ratio_h_cr == 256 && ratio_v_cr == 256) {
+            convert_h1v1_sse2(y, cb, cr, dest, stride);
+            return;
+        }
     }
 #else
     (void)is_420;
 #endif
-    // Any other sampling: each area's rows are its H x 8 bytes, that is
-    // ratio x MCU width / 256; a sample is repeated over the pixels it covers.
+    // Any other sampling, or part of an MCU: each area's rows are its H x 8
+    // bytes, that is ratio x MCU width / 256; a sample is repeated over the
+    // pixels it covers.
     const int y_row = (ratio_h_y * mcu_width) >> 8;
     const int cb_row = (ratio_h_cb * mcu_width) >> 8;
     const int cr_row = (ratio_h_cr * mcu_width) >> 8;
-    for (int i = 0; i < mcu_height; ++i) {
+    for (int i = 0; i < rows; ++i) {
         const int8_t* yr = y + ((i * ratio_v_y) >> 8) * y_row;
         const int8_t* cbr = cb + ((i * ratio_v_cb) >> 8) * cb_row;
         const int8_t* crr = cr + ((i * ratio_v_cr) >> 8) * cr_row;
         uint16_t* d = dest + static_cast<ptrdiff_t>(i) * stride;
-        for (int j = 0; j < mcu_width; ++j) {
+        for (int j = 0; j < columns; ++j) {
             const Chroma c = chroma_terms(cbr[(j * ratio_h_cb) >> 8], crr[(j * ratio_h_cr) >> 8]);
             d[j] = pixel565(yr[(j * ratio_h_y) >> 8], c, clamp5, clamp6);
         }

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "assets/assets.h"
@@ -14,7 +17,10 @@
 #include "image/jpeg_impl.h"
 #include "jpeg_fixtures.h"
 #include <handheld/render/layer.h>
+#include <handheld/image/picture_file.h>
 #include <handheld/render/layer_load.h>
+#include "support/engine_reset.h"
+#include "temp_folder.h"
 
 using namespace handheld;
 using namespace virusflood;
@@ -35,11 +41,13 @@ struct Decoded {
 
 constexpr size_t GUARD = 64;
 
-Decoded decode(const Bytes& file, int width, int height, size_t size_override = SIZE_MAX) {
+// The output starts as `fill`: decoding twice with two fills tells pixels left unwritten.
+Decoded decode(const Bytes& file, int width, int height, size_t size_override = SIZE_MAX, uint16_t fill = SENTINEL) {
     // The file in a block of exactly its size, so a read past it is caught by the sanitizer.
     const size_t size = size_override == SIZE_MAX ? file.size() : size_override;
     std::vector<uint8_t> data(file.begin(), file.begin() + static_cast<ptrdiff_t>(size));
     std::vector<uint16_t> buffer(static_cast<size_t>(width) * height + 2 * GUARD, SENTINEL);
+    std::fill(buffer.begin() + GUARD, buffer.end() - GUARD, fill);
     Decoded d;
     d.result = jpeg_decode(data.data(), static_cast<uint32_t>(data.size()), buffer.data() + GUARD, width, height);
     for (size_t i = 0; i < GUARD; ++i) {
@@ -56,9 +64,14 @@ std::vector<uint16_t> to_rgb565(const Picture& p) {
     return out;
 }
 
+// A rectangle of a picture: columns x .. x + width - 1, rows y .. y + height - 1.
+struct Area {
+    int x, y, width, height;
+};
+
 // PSNR over the three channels, both sides widened from RGB565 to 8 bits by
-// bit replication, over the pixels of columns < width_limit.
-double psnr(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int width, int height, int width_limit) {
+// bit replication, over the pixels of `area` of two pictures `stride` pixels wide.
+double psnr(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int stride, Area area) {
     double sum = 0;
     long n = 0;
     auto widen = [](uint16_t c, int ch) {
@@ -66,9 +79,9 @@ double psnr(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int 
         if (ch == 1) return (((c >> 5) & 63) << 2) | ((c >> 9) & 3);
         return ((c & 31) << 3) | ((c >> 2) & 7);
     };
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width_limit; ++x) {
-            const size_t i = static_cast<size_t>(y) * width + x;
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const size_t i = static_cast<size_t>(y) * stride + x;
             for (int ch = 0; ch < 3; ++ch) {
                 const double d = widen(a[i], ch) - widen(b[i], ch);
                 sum += d * d;
@@ -78,6 +91,28 @@ double psnr(const std::vector<uint16_t>& a, const std::vector<uint16_t>& b, int 
     }
     if (sum == 0) return 99;
     return 10 * std::log10(255.0 * 255.0 / (sum / n));
+}
+
+// Ours against libjpeg's decode of the same file over the whole picture, and
+// over its last row and last column alone, where the partial MCUs are.
+void expect_close_to_libjpeg(const std::vector<uint16_t>& ours, const Bytes& file, int width, int height) {
+    const std::vector<uint16_t> ref = to_rgb565(reference_decode(file));
+    EXPECT_GE(psnr(ours, ref, width, {0, 0, width, height}), 30.0) << "the whole picture";
+    EXPECT_GE(psnr(ours, ref, width, {0, height - 1, width, 1}), 30.0) << "the last row";
+    EXPECT_GE(psnr(ours, ref, width, {width - 1, 0, 1, height}), 30.0) << "the last column";
+}
+
+// Decoded into an output cleared to black and into one cleared to white: a
+// pixel the decoder leaves alone differs between the two.
+std::vector<uint16_t> decode_every_pixel(const Bytes& file, int width, int height) {
+    const Decoded black = decode(file, width, height, SIZE_MAX, 0x0000);
+    const Decoded white = decode(file, width, height, SIZE_MAX, 0xFFFF);
+    EXPECT_EQ(black.result, 1);
+    EXPECT_EQ(white.result, 1);
+    int unwritten = 0;
+    for (size_t i = 0; i < black.pixels.size(); ++i) unwritten += black.pixels[i] != white.pixels[i];
+    EXPECT_EQ(unwritten, 0) << "pixels left unwritten of " << width << " x " << height;
+    return black.pixels;
 }
 
 uint16_t be16(const Bytes& f, size_t at) { return static_cast<uint16_t>(f[at] << 8 | f[at + 1]); }
@@ -149,8 +184,8 @@ TEST_P(JpegAccuracy, MatchesLibjpegWithin30dB) {
     ASSERT_EQ(ours.result, 1);
     // Against libjpeg upsampling chroma the same way (replication), and for
     // the record against its smoothing filter too.
-    const double db = psnr(ours.pixels, to_rgb565(reference_decode(file)), f.width, f.height, f.width);
-    const double fancy_db = psnr(ours.pixels, to_rgb565(reference_decode(file, true)), f.width, f.height, f.width);
+    const double db = psnr(ours.pixels, to_rgb565(reference_decode(file)), f.width, {0, 0, f.width, f.height});
+    const double fancy_db = psnr(ours.pixels, to_rgb565(reference_decode(file, true)), f.width, {0, 0, f.width, f.height});
     RecordProperty("psnr_db", std::to_string(db));
     std::printf("[ psnr ] %-26s %6.2f dB (smoothed chroma %6.2f dB, %zu bytes)\n", f.name, db, fancy_db, file.size());
     EXPECT_GE(db, 30.0);
@@ -158,6 +193,40 @@ TEST_P(JpegAccuracy, MatchesLibjpegWithin30dB) {
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, JpegAccuracy, ::testing::ValuesIn(FIXTURES),
                          [](const ::testing::TestParamInfo<Fixture>& info) { return std::string(info.param.name); });
+
+// Every size around the MCU sizes at the three common samplings: the MCUs
+// at the right and bottom edges, partly outside the picture, are drawn as far
+// as it reaches.
+struct EdgeSampling {
+    const char* name;
+    int h, v;  // luminance sampling; chroma is 1 x 1
+};
+const EdgeSampling EDGE_SAMPLINGS[] = {{"yuv444", 1, 1}, {"yuv422", 2, 1}, {"yuv420", 2, 2}};
+const int EDGE_SIZES[] = {1, 7, 8, 9, 15, 16, 17, 33};
+using EdgeCase = std::tuple<EdgeSampling, int, int>;  // sampling, width, height
+void PrintTo(const EdgeSampling& s, std::ostream* os) { *os << s.name; }
+
+class JpegEdges : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(JpegEdges, PartialMcusMatchLibjpeg) {
+    const auto& [sampling, width, height] = GetParam();
+    EncodeOptions o;
+    o.h = sampling.h;
+    o.v = sampling.v;
+    const Bytes file = encode(make_picture(Pattern::Blobs, width, height, 5), o);
+    expect_close_to_libjpeg(decode_every_pixel(file, width, height), file, width, height);
+}
+
+// Cases print as sampling, width and height, such as yuv420_17x9.
+std::string edge_case_name(const ::testing::TestParamInfo<EdgeCase>& info) {
+    const auto& [sampling, width, height] = info.param;
+    return std::string(sampling.name) + "_" + std::to_string(width) + "x" + std::to_string(height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, JpegEdges,
+                         ::testing::Combine(::testing::ValuesIn(EDGE_SAMPLINGS), ::testing::ValuesIn(EDGE_SIZES),
+                                            ::testing::ValuesIn(EDGE_SIZES)),
+                         edge_case_name);
 
 TEST(Jpeg, GreyPixelsHaveEqualRedAndBlue) {
     EncodeOptions o;
@@ -277,7 +346,7 @@ uint16_t convert_one(int8_t y, int8_t cb, int8_t cr) {
     std::memset(cbs, cb, 64);
     std::memset(crs, cr, 64);
     uint16_t out[64];
-    jpeg_colour_convert(ys, cbs, crs, 256, 256, 256, 256, 256, 256, 8, 8, 0, out, 8,
+    jpeg_colour_convert(ys, cbs, crs, 256, 256, 256, 256, 256, 256, 8, 8, 8, 8, 0, out, 8,
                         JPEG_CLAMP5.data() + JPEG_CLAMP5_ZERO, JPEG_CLAMP6.data() + JPEG_CLAMP6_ZERO);
     for (int i = 1; i < 64; ++i) EXPECT_EQ(out[i], out[0]);
     return out[0];
@@ -319,7 +388,8 @@ TEST(JpegExact, ColourConversionValues) {
 }
 
 // Every sampling path gives the per-pixel rule's result: a chroma sample is
-// repeated over the pixels it covers.
+// repeated over the pixels it covers. Cut to fewer columns or rows, as at the
+// output's edge, it writes those alone.
 TEST(JpegExact, SubsampledChromaIsRepeated) {
     struct Case {
         int h_y, v_y;  // Y blocks; chroma 1 x 1
@@ -335,19 +405,23 @@ TEST(JpegExact, SubsampledChromaIsRepeated) {
             cbs[i] = static_cast<int8_t>(lcg.next() >> 24);
             crs[i] = static_cast<int8_t>(lcg.next() >> 24);
         }
-        std::vector<uint16_t> out(static_cast<size_t>(mw + 3) * mh, SENTINEL);
-        jpeg_colour_convert(ys, cbs, crs, 256, 256, 256 / c.h_y, 256 / c.v_y, 256 / c.h_y, 256 / c.v_y, mw, mh,
-                            c.is_420, out.data(), mw + 3, JPEG_CLAMP5.data() + JPEG_CLAMP5_ZERO,
-                            JPEG_CLAMP6.data() + JPEG_CLAMP6_ZERO);
-        for (int i = 0; i < mh; ++i) {
-            for (int j = 0; j < mw + 3; ++j) {
-                const uint16_t got = out[static_cast<size_t>(i) * (mw + 3) + j];
-                if (j >= mw) {
-                    ASSERT_EQ(got, SENTINEL);
-                    continue;
+        for (const auto& [columns, rows] : {std::pair{mw, mh}, std::pair{1, 1}, std::pair{mw - 1, mh - 1},
+                                            std::pair{mw, 3}, std::pair{5, mh}}) {
+            std::vector<uint16_t> out(static_cast<size_t>(mw + 3) * mh, SENTINEL);
+            jpeg_colour_convert(ys, cbs, crs, 256, 256, 256 / c.h_y, 256 / c.v_y, 256 / c.h_y, 256 / c.v_y, mw, mh,
+                                columns, rows, c.is_420, out.data(), mw + 3, JPEG_CLAMP5.data() + JPEG_CLAMP5_ZERO,
+                                JPEG_CLAMP6.data() + JPEG_CLAMP6_ZERO);
+            for (int i = 0; i < mh; ++i) {
+                for (int j = 0; j < mw + 3; ++j) {
+                    const uint16_t got = out[static_cast<size_t>(i) * (mw + 3) + j];
+                    if (j >= columns || i >= rows) {
+                        ASSERT_EQ(got, SENTINEL) << columns << " x " << rows << " at " << j << "," << i;
+                        continue;
+                    }
+                    const int k = (i / c.v_y) * 8 + j / c.h_y;
+                    ASSERT_EQ(got, expected_pixel(ys[i * mw + j], cbs[k], crs[k]))
+                        << c.h_y << "x" << c.v_y << ", " << columns << " x " << rows << " at " << j << "," << i;
                 }
-                const int k = (i / c.v_y) * 8 + j / c.h_y;
-                ASSERT_EQ(got, expected_pixel(ys[i * mw + j], cbs[k], crs[k])) << c.h_y << "x" << c.v_y << " " << j << "," << i;
             }
         }
     }
@@ -484,50 +558,48 @@ TEST(JpegExact, CorruptBlocksFail) {
 // ---------------------------------------------------------------------------
 // The file around the scan
 // ---------------------------------------------------------------------------
-TEST(Jpeg, PartialMcusAreNotDrawn) {
-    // 250 x 160 with 16 x 8 MCUs: 15 whole MCUs across; the last 10 columns stay as they were.
-    const Picture pic = make_picture(Pattern::Blobs, 250, 160);
-    const Bytes file = encode(pic, {});
-    const Decoded d = decode(file, 250, 160);
-    ASSERT_EQ(d.result, 1);
+TEST(Jpeg, PartialMcusAreDrawnToTheEdge) {
+    // 250 x 160 with 16 x 8 MCUs: 15 whole MCUs across, and the last 10 columns
+    // drawn from the 16th, whose other 6 columns lie outside the picture.
+    const Bytes file = encode(make_picture(Pattern::Blobs, 250, 160), {});
+    const std::vector<uint16_t> wide = decode_every_pixel(file, 250, 160);
     const std::vector<uint16_t> ref = to_rgb565(reference_decode(file));
-    for (int y = 0; y < 160; ++y) {
-        for (int x = 240; x < 250; ++x) ASSERT_EQ(d.pixels[static_cast<size_t>(y) * 250 + x], SENTINEL) << x << "," << y;
-    }
-    EXPECT_GE(psnr(d.pixels, ref, 250, 160, 240), 30.0);
-    // Likewise at the bottom: 240 x 164 leaves the last 4 rows.
-    const Decoded tall = decode(encode(make_picture(Pattern::Blobs, 240, 164), {}), 240, 164);
-    ASSERT_EQ(tall.result, 1);
-    for (int x = 0; x < 240; ++x) {
-        EXPECT_NE(tall.pixels[159 * 240 + x], SENTINEL);
-        for (int y = 160; y < 164; ++y) ASSERT_EQ(tall.pixels[static_cast<size_t>(y) * 240 + x], SENTINEL);
-    }
+    EXPECT_GE(psnr(wide, ref, 250, {240, 0, 10, 160}), 30.0);
+    expect_close_to_libjpeg(wide, file, 250, 160);
+    // Likewise at the bottom: 240 x 164 draws the last 4 rows from the 21st MCU row.
+    const Bytes tall_file = encode(make_picture(Pattern::Blobs, 240, 164), {});
+    const std::vector<uint16_t> tall = decode_every_pixel(tall_file, 240, 164);
+    EXPECT_GE(psnr(tall, to_rgb565(reference_decode(tall_file)), 240, {0, 160, 240, 4}), 30.0);
 }
 
-TEST(Jpeg, OutputSmallerThanTheFrameGetsTheWholeMcusThatFit) {
-    const Bytes file = encode(make_picture(Pattern::Gradient, 240, 160), {});
-    const Decoded full = decode(file, 240, 160);
-    const Decoded part = decode(file, 40, 20);  // into a 40 x 20 buffer: MCUs at x 0, 16 and y 0, 8
-    ASSERT_EQ(full.result, 1);
-    ASSERT_EQ(part.result, 1);
-    for (int y = 0; y < 20; ++y) {
-        for (int x = 0; x < 40; ++x) {
-            const uint16_t got = part.pixels[static_cast<size_t>(y) * 40 + x];
-            if (x < 32 && y < 16) {
-                ASSERT_EQ(got, full.pixels[static_cast<size_t>(y) * 240 + x]);
-            } else {
-                ASSERT_EQ(got, SENTINEL);
+// Into a smaller output: its top-left corner of the picture, MCUs cut at both
+// edges. Into a larger one: the picture at the top left, rows the output's
+// width apart, and the rest untouched, also beside and below partial MCUs.
+TEST(Jpeg, OutputOfAnotherSizeGetsThePictureClipped) {
+    for (const auto& [width, height] : {std::pair{240, 160}, std::pair{250, 164}}) {
+        const Bytes file = encode(make_picture(Pattern::Gradient, width, height), {});
+        const Decoded full = decode(file, width, height);
+        ASSERT_EQ(full.result, 1);
+        const auto at = [&](const std::vector<uint16_t>& pixels, int stride, int x, int y) {
+            return pixels[static_cast<size_t>(y) * static_cast<size_t>(stride) + static_cast<size_t>(x)];
+        };
+        for (const auto& [out_width, out_height] : {std::pair{40, 20}, std::pair{9, 1}}) {
+            const std::vector<uint16_t> part = decode_every_pixel(file, out_width, out_height);
+            for (int y = 0; y < out_height; ++y) {
+                for (int x = 0; x < out_width; ++x) {
+                    ASSERT_EQ(at(part, out_width, x, y), at(full.pixels, width, x, y))
+                        << out_width << " x " << out_height << " at " << x << "," << y;
+                }
             }
         }
-    }
-    EXPECT_EQ(decode(file, 0, 0).result, 1);
-    // Into a wider and taller buffer: the picture at the top left, rows 300 apart, the rest untouched.
-    const Decoded wide = decode(file, 300, 170);
-    ASSERT_EQ(wide.result, 1);
-    for (int y = 0; y < 170; ++y) {
-        for (int x = 0; x < 300; ++x) {
-            const uint16_t got = wide.pixels[static_cast<size_t>(y) * 300 + x];
-            ASSERT_EQ(got, x < 240 && y < 160 ? full.pixels[static_cast<size_t>(y) * 240 + x] : SENTINEL) << x << "," << y;
+        EXPECT_EQ(decode(file, 0, 0).result, 1);
+        const Decoded wide = decode(file, 300, 170);
+        ASSERT_EQ(wide.result, 1);
+        for (int y = 0; y < 170; ++y) {
+            for (int x = 0; x < 300; ++x) {
+                const uint16_t expected = x < width && y < height ? at(full.pixels, width, x, y) : SENTINEL;
+                ASSERT_EQ(at(wide.pixels, 300, x, y), expected) << width << " x " << height << " at " << x << "," << y;
+            }
         }
     }
 }
@@ -687,7 +759,7 @@ TEST(JpegLayer, GamePicturesDecodeIntoLayers) {
 
         const Decoded ours = decode(file, 240, 160);
         ASSERT_EQ(ours.result, 1);
-        const double db = psnr(ours.pixels, to_rgb565(reference_decode(file)), 240, 160, 240);
+        const double db = psnr(ours.pixels, to_rgb565(reference_decode(file)), 240, {0, 0, 240, 160});
         std::printf("[ psnr ] game picture %d             %6.2f dB\n", index, db);
         EXPECT_GE(db, 30.0);
 
@@ -715,14 +787,82 @@ TEST(JpegLayer, FailedLoadLeavesTheLayerInactive) {
     // A second load over it that fails inside the scan frees the old picture too.
     ASSERT_EQ(layer_load_jpeg(2, file.data(), static_cast<uint32_t>(file.size() - 40)), 0);
     EXPECT_EQ(layers[2].active, 0);
-    // Partial MCUs of a loaded layer come out black, not undefined.
-    const Bytes odd = encode(make_picture(Pattern::Blobs, 52, 27), {});
-    ASSERT_EQ(layer_load_jpeg(2, odd.data(), static_cast<uint32_t>(odd.size())), 1);
-    const auto* px = static_cast<const uint16_t*>(layers[2].pixels);
-    EXPECT_EQ(px[0 * 52 + 51], 0);
-    EXPECT_EQ(px[26 * 52 + 0], 0);
-    EXPECT_NE(px[0], 0);
     layer_free_all();
+}
+
+// FNV-1a over the pixels, low byte first.
+uint64_t pixel_hash(const uint16_t* pixels, size_t count) {
+    uint64_t h = 0xCBF29CE484222325u;
+    for (size_t i = 0; i < count; ++i) {
+        for (const uint8_t b : {static_cast<uint8_t>(pixels[i]), static_cast<uint8_t>(pixels[i] >> 8)}) {
+            h = (h ^ b) * 0x100000001B3u;
+        }
+    }
+    return h;
+}
+
+// The game's pictures fill whole MCUs, so drawing the partial ones changes
+// none of their pixels: the hashes are those of the decoder that drew whole
+// MCUs only.
+TEST(JpegLayer, GamePicturesDecodeAsBefore) {
+    struct Case {
+        const char* name;
+        const uint8_t* data;
+        uint32_t size;
+        int width, height;
+        uint64_t hash;
+    };
+    const Case cases[] = {
+        {"top background", ASSET_TOP_BACKGROUND.data, ASSET_TOP_BACKGROUND.size, 240, 160, 0x050539F4AF103023u},
+        {"bottom background", ASSET_BOTTOM_BACKGROUND.data, ASSET_BOTTOM_BACKGROUND.size, 240, 160, 0x9F47052FA7B02B1Cu},
+    };
+    for (const Case& c : cases) {
+        int16_t width = 0, height = 0;
+        uint16_t* pixels = jpeg_decode_whole(c.data, c.size, &width, &height);
+        ASSERT_NE(pixels, nullptr) << c.name;
+        ASSERT_EQ(width, c.width) << c.name;
+        ASSERT_EQ(height, c.height) << c.name;
+        EXPECT_EQ(pixel_hash(pixels, static_cast<size_t>(width) * static_cast<size_t>(height)), c.hash) << c.name;
+        std::free(pixels);
+    }
+}
+
+class JpegLoad : public test_support::EngineTest {};
+
+// What a person met: a 70 x 46 photo at 4:2:0 (its right 6 columns and bottom
+// 14 rows in partial MCUs) and a 300 x 200 one at 4:4:4 (its right 4 columns),
+// loaded from a file by image_load and into a layer, as the tour's picture
+// browser does, come out drawn to their edges.
+TEST_F(JpegLoad, LoadersDrawPicturesToTheirEdges) {
+    struct Case {
+        int width, height, h, v;
+    };
+    const TempFolder folder;
+    for (const Case& c : {Case{70, 46, 2, 2}, Case{300, 200, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        EncodeOptions o;
+        o.h = c.h;
+        o.v = c.v;
+        const Bytes file = encode(make_picture(Pattern::Scene, c.width, c.height, 9), o);
+        folder.write("photo.jpg", file);
+        Image* image = image_load(folder.at("photo.jpg").c_str());
+        ASSERT_NE(image, nullptr);
+        ASSERT_EQ(image->width, static_cast<uint32_t>(c.width));
+        ASSERT_EQ(image->height, static_cast<uint32_t>(c.height));
+        const auto* px = static_cast<const uint16_t*>(image->pixels);
+        const std::vector<uint16_t> loaded(px, px + static_cast<size_t>(c.width) * c.height);
+        image_free(image);
+        expect_close_to_libjpeg(loaded, file, c.width, c.height);
+        // The strips beyond the last whole MCU, on their own.
+        const std::vector<uint16_t> ref = to_rgb565(reference_decode(file));
+        const int whole_width = c.width / (8 * c.h) * 8 * c.h, whole_height = c.height / (8 * c.v) * 8 * c.v;
+        EXPECT_GE(psnr(loaded, ref, c.width, {whole_width, 0, c.width - whole_width, c.height}), 30.0);
+        if (whole_height < c.height) {
+            EXPECT_GE(psnr(loaded, ref, c.width, {0, whole_height, c.width, c.height - whole_height}), 30.0);
+        }
+        ASSERT_EQ(layer_load_jpeg(2, file.data(), static_cast<uint32_t>(file.size())), 1);
+        EXPECT_EQ(std::memcmp(layers[2].pixels, loaded.data(), loaded.size() * 2), 0);
+    }
 }
 
 // ---------------------------------------------------------------------------
