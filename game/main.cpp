@@ -36,7 +36,9 @@ constexpr const char* HELP =
     "  right Shift     end the game (as does the red cross at the top right)\n"
     "  M               turn the sound off and on (as does the speaker at the\n"
     "                  bottom right)\n"
+#ifndef _WIN32  // Windows keeps its window
     "  Alt+Enter, F11  switch between the window and the whole screen\n"
+#endif
     "  Escape          quit at once (as does the window's close box)\n"
     "\n"
     "Files:\n"
