@@ -76,7 +76,8 @@ with one move fewer. It is played with the mouse in a small portrait window.
 
 The package also holds the engine tour (enginetour), a second program that
 shows what the game's engine offers, one page per feature: tile maps,
-sprites, vector drawing, text, a stroke recognizer and pictures.")
+sprites, vector drawing, text, letters read by a stroke recognizer,
+pictures and sound.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY virusflood)
 set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
 set(CPACK_STRIP_FILES ON)

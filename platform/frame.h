@@ -146,7 +146,8 @@ struct FrameSeams {
 extern uint8_t window_doubled;      // 1 = 480 x 640 window, every pixel 2 x 2
 extern int16_t border_width, border_height;  // window decorations: outer size minus client size
 extern uint8_t auto_compose;        // 1 = frame_sync composes the scene
-extern uint8_t show_fps;            // 1 = print measured_fps in the top-left corner
+extern uint8_t show_fps;            // starts at 1: print measured_fps in the console's top-left cells every
+                                    // frame, once console_init made a console (a game that wants no overlay sets 0)
 extern uint32_t frame_rate;         // target frames per second
 extern uint32_t frame_period;       // milliseconds per frame
 extern uint32_t next_deadline;      // get_ticks time at which the next frame is shown

@@ -7,7 +7,8 @@
 # outside_game.cpp) defines globals of its own named like the engine's,
 # includes <handheld/handheld.h>, embeds a picture with the package's
 # embed_files, loads a PNG and a JPEG from files, saves a screenshot and reads
-# it back equal. Then the game component on its own: the
+# it back equal. The README's rule for a game's names named like the
+# engine's holds. Then the game component on its own: the
 # programs in games/ and what a desktop shows of them.
 # Usage: tests/install_test.sh <build dir>   (run from the repository root)
 set -e
@@ -71,6 +72,23 @@ PKG_CONFIG_PATH="$prefix/lib/pkgconfig" c++ -std=c++20 "$root/tests/install/smok
   $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --static --cflags --libs handheld) \
   >"$work/static.log" 2>&1 || { cat "$work/static.log"; exit 1; }
 SDL_VIDEODRIVER=dummy "$work/smoke-static"
+
+# The README's rule for a game's own names beside `using namespace handheld;`:
+# one declared in the game's namespace wins over the engine's, a global of
+# such a name is ambiguous and does not compile.
+names_case() {
+  printf '#include <handheld/handheld.h>\n%s\nnamespace mygame {\nusing namespace handheld;\n%s\n' "$1" "$2"
+  printf 'int lives() { return input + 1; }\n}  // namespace mygame\nint main() { return mygame::lives(); }\n'
+}
+names_compile() {
+  PKG_CONFIG_PATH="$prefix/lib/pkgconfig" c++ -std=c++20 -fsyntax-only -x c++ - \
+    $(PKG_CONFIG_PATH="$prefix/lib/pkgconfig" pkg-config --cflags handheld) >"$work/names.log" 2>&1
+}
+names_case "" "int input = 3;" | names_compile ||
+  { cat "$work/names.log"; echo "a name in the game's namespace does not win over the engine's"; exit 1; }
+names_case "int input = 3;" "" | names_compile &&
+  { echo "a global named like the engine's input compiled unqualified: the README says it is ambiguous"; exit 1; }
+grep -q "ambiguous" "$work/names.log" || { cat "$work/names.log"; echo "the global input failed for another reason"; exit 1; }
 
 game="$work/game"
 cmake --install "$build" --prefix "$game" --component game >"$work/game.log" 2>&1 || { cat "$work/game.log"; exit 1; }

@@ -1,7 +1,9 @@
 #!/bin/sh
 # The Windows build under Wine (tools/windows/build.sh builds it first).
 #   tests/win32/wine_test.sh unit [native build dir]
-#       the unit tests as a console program, with no display
+#       the unit tests as a console program, with no display, the
+#       stripped game's size against the README's figure, and both
+#       programs' --version and an unknown option, with no display
 #   tests/win32/wine_test.sh window [native build dir]
 #       virusflood.exe in a real window under Xvfb: it starts at 240 x 320 on
 #       the rules screen, which equals the frame rendered headless pixel for
@@ -40,6 +42,32 @@ if [ "$mode" = unit ]; then
   wineserver -w
   tail -n 3 "$win/unit.log"
   [ $status = 0 ] || { grep -A8 'Failure\|FAILED' "$win/unit.log" | head -n 60; fail "unit tests under Wine, status $status"; }
+  # The README states the stripped game's size ("one .exe of about N MB"); it
+  # holds within a tenth of that figure.
+  stated=$(sed -n 's/.*one \.exe of about \([0-9.]*\) MB.*/\1/p' README.md)
+  [ -n "$stated" ] || fail "the README states no size of the .exe (one .exe of about N MB)"
+  x86_64-w64-mingw32-strip -o "$win/size_check.exe" "$win/virusflood.exe" || fail "could not strip virusflood.exe"
+  bytes=$(wc -c <"$win/size_check.exe")
+  rm -f "$win/size_check.exe"
+  awk -v mb="$stated" -v b="$bytes" 'BEGIN { d = b - mb * 1e6; if (d < 0) d = -d; exit !(d <= mb * 1e5) }' ||
+    fail "the README says the stripped virusflood.exe is about $stated MB; it is $bytes bytes: write about \
+$(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1e6 }') MB"
+  echo "stripped virusflood.exe: $bytes bytes, about $stated MB as the README says"
+  # The command line with no display: --version answers (a window program
+  # writes to where its output goes, or to the console it was started from)
+  # and an unknown option is refused with status 2, neither with a window.
+  version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$win/CMakeCache.txt")
+  for program in virusflood enginetour; do
+    (unset DISPLAY; wine "$win/$program.exe" --version) >"$win/version.txt" 2>&1 </dev/null ||
+      fail "$program.exe --version: status $?"
+    [ "$(tr -d '\r' <"$win/version.txt")" = "$program (Virus Flood) $version" ] ||
+      fail "$program.exe --version printed: $(head -c 200 "$win/version.txt")"
+    (unset DISPLAY; wine "$win/$program.exe" --frobnicate) >"$win/version.txt" 2>&1 </dev/null
+    status=$?
+    [ $status = 2 ] || fail "$program.exe --frobnicate: status $status, not 2"
+    echo "$program.exe: --version and an unknown option answered without a window"
+  done
+  rm -f "$win/version.txt"
   echo "PASS"
   exit 0
 fi
