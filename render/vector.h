@@ -48,6 +48,7 @@ struct VectorNode* vector_add_line(uint8_t layer, int32_t x0, int32_t y0, int32_
                                    uint8_t alpha);
 // Append a rectangle with corners (x0, y0), (x1, y1) inclusive, a border
 // `border_width` pixels wide drawn inside it and the fill inset by that width.
+// Below alpha 32 every pixel of the border and the fill is blended once.
 struct VectorNode* vector_add_rect(uint8_t layer, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                                    uint8_t border_width, uint16_t border_colour, uint16_t fill_colour,
                                    uint8_t alpha);

@@ -56,14 +56,22 @@ void paint_block(int64_t x_begin, int64_t x_end, int64_t y_begin, int64_t y_end,
     }
 }
 
-// The four bands in drawing order: top, left, bottom, right. The side bands
-// cover every visible row but the first and the last, whatever the width.
+// The border: a top and a bottom band bw rows deep across the visible
+// columns, and between them a left and a right band bw columns wide on every
+// visible row but the first and the last, whatever the width. The bands are
+// cut apart where they meet (and where a narrow rectangle makes opposite bands
+// overlap), so a translucent border blends each of its pixels once.
 void draw_border(int64_t x0, int64_t y0, int64_t width, int64_t height, const Window& w, int64_t bw,
                  uint16_t colour, uint32_t alpha) {
-    paint_block(x0 + w.c0, x0 + w.c1, y0 + w.r0, y0 + std::min(bw, w.r1), colour, alpha);
-    paint_block(x0 + w.c0, x0 + std::min(bw, w.c1), y0 + w.r0 + 1, y0 + w.r1 - 1, colour, alpha);
-    paint_block(x0 + w.c0, x0 + w.c1, y0 + std::max(height - bw, w.r0), y0 + w.r1, colour, alpha);
-    paint_block(x0 + std::max(width - bw, w.c0), x0 + w.c1, y0 + w.r0 + 1, y0 + w.r1 - 1, colour, alpha);
+    const int64_t top_end = std::max(w.r0, std::min(bw, w.r1));
+    const int64_t bottom_begin = std::max(height - bw, top_end);
+    const int64_t side_begin = std::max(w.r0 + 1, top_end), side_end = std::min(w.r1 - 1, bottom_begin);
+    const int64_t left_end = std::min(bw, w.c1);
+    const int64_t right_begin = std::max({width - bw, w.c0, left_end});
+    paint_block(x0 + w.c0, x0 + w.c1, y0 + w.r0, y0 + top_end, colour, alpha);
+    paint_block(x0 + w.c0, x0 + left_end, y0 + side_begin, y0 + side_end, colour, alpha);
+    paint_block(x0 + w.c0, x0 + w.c1, y0 + bottom_begin, y0 + w.r1, colour, alpha);
+    paint_block(x0 + right_begin, x0 + w.c1, y0 + side_begin, y0 + side_end, colour, alpha);
 }
 
 // Circle pixels kept to the screen; `checked` false when the whole circle lies on it.

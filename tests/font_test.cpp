@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <handheld/image/image.h>
+#include <handheld/text/console.h>
 #include <handheld/text/font.h>
 #include "support/engine_reset.h"
 
@@ -24,6 +25,7 @@ protected:
 
 bool covered(int font, int code) {
     if (code >= 32 && code <= 126) return true;
+    if (code == FONT_STAND_IN) return true;
     if ((code >= 224 && code <= 239) || (code >= 241 && code <= 245) || (code >= 249 && code <= 253)) return true;
     return font == 4 && (code == 199 || code == 246);
 }
@@ -52,7 +54,7 @@ struct FontMetrics {
     int height, packed_bytes, space_width, widest;
 };
 const FontMetrics METRICS[BUILTIN_FONT_COUNT] = {
-    {6, 306, 1, 5}, {8, 480, 1, 8}, {9, 738, 1, 11}, {12, 1289, 2, 14}, {14, 1978, 3, 15}};
+    {6, 309, 1, 5}, {8, 485, 1, 8}, {9, 745, 1, 11}, {12, 1301, 2, 14}, {14, 1995, 3, 15}};
 
 TEST_F(FontTest, BuiltinMetricsCoverageAndOffsets) {
     for (int f = 0; f < BUILTIN_FONT_COUNT; ++f) {
@@ -129,6 +131,65 @@ TEST_F(FontTest, BuiltinArtIsTightWithDescendersAndAccents) {
         if (f == 4) {
             EXPECT_GT(ink_rows(f, 199).second, ink_rows(f, 'C').second);
             EXPECT_LT(ink_rows(f, 246).first, ink_rows(f, 'o').first);
+        }
+    }
+}
+
+// Every printable ASCII character, and the stand-in, has a glyph with ink in
+// every built-in font and in the console's tiles; the space has a width and
+// no ink.
+TEST_F(FontTest, EveryPrintableAsciiCharacterHasAGlyphInEveryBuiltinFont) {
+    const auto glyph_ink = [](int font, int c) {
+        int ink = 0;
+        for (int y = 0; y < packed_fonts[font].height; ++y)
+            for (int x = 0; x < packed_fonts[font].widths[c]; ++x) ink += packed_ink(font, c, x, y);
+        return ink;
+    };
+    const auto tile_ink = [](int c) {
+        const uint32_t tile = CONSOLE_ASSET.cells[c] & CELL_TILE_MASK;
+        int ink = 0;
+        for (int p = 1; p <= CONSOLE_TILE_SIZE * CONSOLE_TILE_SIZE; ++p) ink += console_tiles[tile * 37 + p];
+        return ink;
+    };
+    for (int c = 33; c <= 126; ++c) {
+        for (int f = 0; f < BUILTIN_FONT_COUNT; ++f) EXPECT_GT(glyph_ink(f, c), 0) << "font " << f << " code " << c;
+        EXPECT_GT(tile_ink(c), 0) << "console code " << c << " '" << static_cast<char>(c) << "'";
+    }
+    for (int f = 0; f < BUILTIN_FONT_COUNT; ++f) {
+        EXPECT_GT(packed_fonts[f].widths[' '], 0) << "font " << f;
+        EXPECT_EQ(glyph_ink(f, ' '), 0) << "font " << f;
+        EXPECT_GT(glyph_ink(f, FONT_STAND_IN), 0) << "font " << f;
+    }
+    EXPECT_EQ(CONSOLE_ASSET.cells[' '], 0u);
+    EXPECT_GT(tile_ink(CONSOLE_STAND_IN), 0);
+}
+
+// The stand-in is a hollow box from the capitals' top to the baseline, its
+// sides as thick as the font's stems, unlike any letter or digit.
+TEST_F(FontTest, StandInIsAHollowBoxAsTallAsTheCapitals) {
+    for (int f = 0; f < BUILTIN_FONT_COUNT; ++f) {
+        SCOPED_TRACE("font " + std::to_string(f));
+        const PackedFont& p = packed_fonts[f];
+        const int w = p.widths[FONT_STAND_IN];
+        const auto [top, bottom] = ink_rows(f, FONT_STAND_IN);
+        EXPECT_EQ(top, ink_rows(f, 'H').first);
+        EXPECT_EQ(bottom, ink_rows(f, 'x').second);
+        // The stem: the first run of ink across the middle of the H's left side.
+        const int middle = (top + bottom) / 2 - 1;
+        int left = 0, stem = 0;
+        while (!packed_ink(f, 'H', left, middle)) ++left;
+        while (packed_ink(f, 'H', left + stem, middle)) ++stem;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool edge = y == top || y == bottom || x < stem || x >= w - stem;
+                EXPECT_EQ(packed_ink(f, FONT_STAND_IN, x, y), y >= top && y <= bottom && edge) << x << "," << y;
+            }
+        for (int c = 33; c <= 126; ++c) {
+            if (p.widths[c] != w) continue;
+            bool same = true;
+            for (int y = 0; y < p.height && same; ++y)
+                for (int x = 0; x < w && same; ++x) same = packed_ink(f, c, x, y) == packed_ink(f, FONT_STAND_IN, x, y);
+            EXPECT_FALSE(same) << "the stand-in looks like " << static_cast<char>(c);
         }
     }
 }

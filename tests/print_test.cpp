@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <handheld/platform/frame.h>
 #include <handheld/render/layer.h>
 #include <handheld/text/console.h>
 #include "support/engine_reset.h"
@@ -109,6 +110,46 @@ INSTANTIATE_TEST_SUITE_P(
         PrintCase{"BelowTheGridDropped", [] { console_print(0, 53, "ab"); }, {}},
         PrintCase{"FarRightRunsOnThenDropped", [] { console_print(65535, 0, "ab"); }, {}}),
     [](const ::testing::TestParamInfo<PrintCase>& info) { return std::string(info.param.name); });
+
+// A file name printed as a person names files: every character but the space
+// draws ink in its cell, the underscore too; a UTF-8 name goes through
+// console_decode_utf8, and each character without a tile shows the stand-in.
+class PrintedNameTest : public test_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        background_colour = 0;
+        console_init(1);
+    }
+    // Inked pixels of the cell at column c of row 0 on the composed screen.
+    static int ink_at(int c) {
+        int ink = 0;
+        for (int y = 0; y < CONSOLE_TILE_SIZE; ++y)
+            for (int x = 0; x < CONSOLE_TILE_SIZE; ++x)
+                ink += ScreenBuffer[y * SCREEN_WIDTH + c * CONSOLE_TILE_SIZE + x] != 0;
+        return ink;
+    }
+};
+
+TEST_F(PrintedNameTest, EveryCharacterOfANameIsDrawn) {
+    const std::string name = "shot_001.png {x} ~a|b`";
+    console_print(0, 0, "%s", name.c_str());
+    compose_frame(0, 1023);
+    for (size_t c = 0; c < name.size(); ++c)
+        EXPECT_EQ(ink_at(static_cast<int>(c)) > 0, name[c] != ' ') << "'" << name[c] << "'";
+}
+
+TEST_F(PrintedNameTest, CharactersWithoutATileShowTheStandIn) {
+    char codes[32];
+    // "àé_ü€.txt" and a sequence cut short: à and é have tiles, ü, the euro and the cut one do not.
+    EXPECT_EQ(console_decode_utf8("\xC3\xA0\xC3\xA9_\xC3\xBC\xE2\x82\xAC.txt\xE2\x82", codes, sizeof codes), 10u);
+    const std::string box(1, static_cast<char>(CONSOLE_STAND_IN));
+    EXPECT_EQ(std::string(codes), "\xE0\xE9_" + box + box + ".txt" + box);
+    console_print(0, 0, "%s", codes);
+    compose_frame(0, 1023);
+    for (int c = 0; c < 10; ++c) EXPECT_GT(ink_at(c), 0) << "cell " << c;
+    EXPECT_EQ(console_cells[3], CONSOLE_ASSET.cells[CONSOLE_STAND_IN]);
+}
 
 TEST(PrintColourTest, CallRestoresTheColourItFound) {
     layer_free_all();

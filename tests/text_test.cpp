@@ -315,4 +315,75 @@ TEST_F(TextTest, AllocationFailuresLeaveTheItemEmpty) {
     EXPECT_EQ(text_put(6, 0, 0, 0, 100, 100, "ab", 0, 2, 32, 1, 0, 0, 0, 10), 0);
 }
 
+// ---------------------------------------------------------------------------
+// UTF-8 into a font's codes
+// ---------------------------------------------------------------------------
+
+// One code per character, '?' standing for FONT_STAND_IN in `codes` (no input
+// holds a '?'). A malformed sequence gives one stand-in for its longest valid
+// start and goes on at the byte that broke it.
+struct Decoding {
+    const char* name;
+    uint8_t font;
+    const char* utf8;
+    const char* codes;
+};
+const Decoding DECODINGS[] = {
+    {"ascii_unchanged", 0, "shot_001.png ~{}", "shot_001.png ~{}"},
+    {"latin1_the_font_has", 0, "\xC3\xA9\xC3\xBC\xC3\xAF", "\xE9\xFC\xEF"},
+    {"latin1_the_font_lacks", 0, "\xC3\xB8\xC3\xB6\xC2\xA9\xC2\xA0", "????"},
+    {"latin1_only_font_4_has", 4, "\xC3\xB6\xC3\x87\xC3\xB8", "\xF6\xC7?"},
+    {"the_photo", 0, "\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 ph\xC3\xB6t\xC3\xB6.jpg",
+     "\xFCn\xEF" "c?d\xE9 ph?t?.jpg"},
+    {"beyond_latin1", 0, "\xE2\x82\xAC|\xF0\x9F\x99\x82|\xEF\xBF\xBF", "?|?|?"},
+    {"controls", 0, "a\tb\nc\x7F" "d\xC2\x80" "e\xC2\x9F", "a?b?c?d?e?"},
+    {"cut_short_at_the_end", 0, "a\xC3", "a?"},
+    {"cut_short_three", 0, "\xE2\x82", "?"},
+    {"cut_short_four", 0, "\xF0\x9F\x99", "?"},
+    {"missing_continuation", 0, "\xC3(\xE2\x82(\xF0\x9F(", "?(?(?("},
+    {"lone_continuations", 0, "\x80\xBF\x80", "???"},
+    {"overlong", 0, "\xC0\xAF\xC1\xBF\xE0\x80\xAF\xF0\x80\x80\xAF", "???????????"},
+    {"surrogate", 0, "\xED\xA0\x80\xED\x9F\xBF", "????"},
+    {"past_the_last_code_point", 0, "\xF4\x90\x80\x80\xF4\x8F\xBF\xBF", "?????"},
+    {"bytes_that_never_start_one", 0, "\xF5\x80\xFF\xFE", "????"},
+    {"raw_latin1_byte", 0, "caf\xE9", "caf?"},
+    {"empty_sheet_slot", 9, "ab\xC3\xA9", "ab?"},
+};
+
+TEST_F(TextTest, DecodeUtf8GivesOneCodePerCharacter) {
+    for (const Decoding& d : DECODINGS) {
+        SCOPED_TRACE(d.name);
+        char out[64];
+        std::memset(out, 'X', sizeof out);
+        const size_t n = text_decode_utf8(d.utf8, d.font, out, sizeof out);
+        std::string want = d.codes;
+        for (char& c : want)
+            if (c == '?') c = static_cast<char>(FONT_STAND_IN);
+        EXPECT_EQ(std::string(out), want);
+        EXPECT_EQ(n, want.size());
+    }
+}
+
+TEST_F(TextTest, DecodeUtf8KeepsToBothBuffers) {
+    // A sequence cut short by the terminator: the bytes after it are never read.
+    const char cut[] = {'\xE2', '\x82', 0, '\xAC', 0};
+    char out[8];
+    EXPECT_EQ(text_decode_utf8(cut, 0, out, sizeof out), 1u);
+    EXPECT_EQ(out[0], static_cast<char>(FONT_STAND_IN));
+    EXPECT_EQ(out[1], 0);
+    // The output is cut after a whole character and always terminated.
+    std::memset(out, 'X', sizeof out);
+    EXPECT_EQ(text_decode_utf8("ab\xC3\xA9" "cdefgh", 0, out, 5), 4u);
+    EXPECT_STREQ(out, "ab\xE9" "c");
+    EXPECT_EQ(out[5], 'X');
+    EXPECT_EQ(text_decode_utf8("abc", 0, out, 1), 0u);
+    EXPECT_EQ(out[0], 0);
+    out[0] = 'X';
+    EXPECT_EQ(text_decode_utf8("abc", 0, out, 0), 0u);
+    EXPECT_EQ(out[0], 'X');
+    EXPECT_EQ(text_decode_utf8(nullptr, 0, out, sizeof out), 0u);
+    EXPECT_EQ(out[0], 0);
+    EXPECT_EQ(text_decode_utf8("abc", 0, nullptr, 4), 0u);
+}
+
 }  // namespace

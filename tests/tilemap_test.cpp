@@ -189,7 +189,7 @@ TEST_F(TilemapTest, BuiltInAssetHasTheConsoleLayout) {
     EXPECT_EQ(d.tile_width, 6u);
     EXPECT_EQ(d.tile_height, 6u);
     EXPECT_EQ(CONSOLE_ASSET.cell_count, 288u);
-    EXPECT_EQ(CONSOLE_ASSET.tile_bytes, 3219u);
+    EXPECT_EQ(CONSOLE_ASSET.tile_bytes, 3293u);  // 89 tiles of a header byte and 36 pixels
     for (int t = 0; t < CONSOLE_TILE_COUNT; ++t) {
         EXPECT_EQ(console_tiles[t * 37], 0) << "header of tile " << t;
         int ink = 0;
@@ -214,13 +214,13 @@ TEST_F(TilemapTest, CharacterTableNamesTheTilesAndMirrors) {
         {'a', 58},      {'c', 60},       {'d', 59 | LR},      {'e', 61},       {'o', 71},      {'p', 59 | TB},
         {'q', 59 | LR | TB}, {'r', 72},  {'t', 74},           {'u', 70 | LR | TB}, {'v', 75},  {'z', 79},
         {'{', 8},       {'|', 80},       {'}', 8 | LR},       {'~', 81},       {224, 82},      {231, 83},
-        {234, 86},
+        {234, 86},      {'_', 87},       {127, 88},
     };
     const uint32_t* map = CONSOLE_ASSET.cells;
     for (const Entry& e : entries) EXPECT_EQ(map[e.code], e.cell) << "code " << e.code;
-    // Every other code, including the controls, the space, "_" and DEL, is empty.
+    // Every other code, including the controls and the space, is empty; DEL shows the stand-in.
     for (int code = 0; code < CONSOLE_CHARMAP_SIZE; ++code) {
-        const bool shown = (code >= 33 && code <= 126 && code != 95) || code == 224 || (code >= 231 && code <= 234);
+        const bool shown = (code >= 33 && code <= 127) || code == 224 || (code >= 231 && code <= 234);
         EXPECT_EQ(map[code] != 0, shown) << "code " << code;
     }
 }

@@ -1,6 +1,7 @@
 // tour_posix_test.cpp: the engine tour on what only a POSIX system makes
 // easily: a named pipe in tour.sav's place, a read-only save folder, and a
-// browsed folder holding a pipe, a sparse 1 GB file and 200 files.
+// browsed folder holding a pipe, a sparse 1 GB file and 200 files, and names
+// in UTF-8 and in bytes that are not UTF-8 at all.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <handheld/text/font.h>
 #include "tests/tour_fixture.h"
 #include "tour/browser.h"
 #include "tour/saved.h"
@@ -133,6 +135,57 @@ TEST_F(TourTest, BrowserKeepsItsFrameRateOnAHostileFolder) {
     EXPECT_LE(most_tried_in_a_frame, 1);
     const double ms_per_frame = static_cast<double>(ended_us - started_us) / 1000.0 / FRAMES;
     EXPECT_NEAR(ms_per_frame, 25.0, 0.5) << "40 frames a second";
+}
+
+// Names as a file system keeps them, UTF-8 or not: each character the list's
+// font lacks, and each malformed sequence, shows as one stand-in box where the
+// character stands; the Latin-1 letters the font has are drawn as themselves.
+TEST_F(TourTest, BrowserListShowsAStandInForEachCharacterTheFontLacks) {
+    TempFolder folder;
+    const std::vector<uint8_t> jpeg = file_bytes("tour/assets/landscape.jpg");
+    folder.write("a_plain.jpg", jpeg);
+    folder.write("b_\xFF\xC3.jpg", jpeg);  // a byte that never starts a character, one cut short
+    // "ünïcødé phötö.jpg"
+    folder.write("\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 ph\xC3\xB6t\xC3\xB6.jpg", jpeg);
+    constexpr char BOX = static_cast<char>(FONT_STAND_IN);
+    const std::string expected[] = {
+        "a_plain.jpg",
+        std::string("b_") + BOX + BOX + ".jpg",
+        std::string("\xFCn\xEF" "c") + BOX + "d\xE9 ph" + BOX + "t" + BOX + ".jpg",
+    };
+    constexpr uint8_t LIST_FIRST = 10, LIST_FONT = 0;  // the list's name items, two a row, in font 0
+    TourScript s;
+    s.folder = folder.path().c_str();
+    std::vector<std::string> rows;
+    int boxes_drawn = 0;
+    s.at(4, [&](GamePlayer&) {
+        const Font& f = *fonts[LIST_FONT];
+        for (int row = 0; row < 3; ++row) {
+            const uint8_t item = static_cast<uint8_t>(LIST_FIRST + 2 * row);
+            rows.push_back(item_text(PICTURES_WRITING, item));
+            const TextItem& t = text_items[PICTURES_WRITING][item];
+            for (int k = 0; k < t.glyph_count; ++k) {
+                const PlacedGlyph& g = t.placed[k];
+                if (k > 0) {
+                    EXPECT_EQ(g.x, t.placed[k - 1].x + f.widths[t.placed[k - 1].code] + 1) << "row " << row;
+                }
+                if (g.code != FONT_STAND_IN) continue;
+                // The box on the screen: its corners in the row's ink, its inside not.
+                const auto at = [&](int dx, int dy) { return ScreenBuffer[(g.y + dy) * SCREEN_WIDTH + g.x + dx]; };
+                const int w = f.widths[FONT_STAND_IN];
+                const uint16_t ink = at(0, 0);
+                EXPECT_EQ(at(w - 1, 0), ink);
+                EXPECT_EQ(at(0, 4), ink);
+                EXPECT_EQ(at(w - 1, 4), ink);
+                EXPECT_NE(at(1, 1), ink);
+                ++boxes_drawn;
+            }
+        }
+    });
+    EXPECT_EQ(s.run(), 1000);
+    ASSERT_EQ(rows.size(), 3u);
+    for (int row = 0; row < 3; ++row) EXPECT_EQ(rows[row], expected[row]) << "row " << row;
+    EXPECT_EQ(boxes_drawn, 5);
 }
 
 }  // namespace

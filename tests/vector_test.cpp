@@ -221,18 +221,46 @@ TEST_F(VectorTest, KeyedBorderLeavesTheFillInsetByItsWidth) {
     EXPECT_EQ(pixel(13, 23), FILL);
 }
 
-// A 6 x 5 border of width 2 at alpha 16: how often each pixel is blended.
-TEST_F(VectorTest, BlendedBorderBandsOverlapAtTheSides) {
-    draw_rect(15, 14, 10, 10, 2, INK, COLOUR_KEY, 16);  // corners given swapped
-    const int times[5][6] = {
-        {1, 1, 1, 1, 1, 1}, {2, 2, 1, 1, 2, 2}, {1, 1, 0, 0, 1, 1}, {2, 2, 1, 1, 2, 2}, {1, 1, 1, 1, 1, 1}};
-    for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 6; ++c) {
-            uint16_t want = BACK;
-            for (int k = 0; k < times[r][c]; ++k) want = blend565(want, INK, 16);
-            EXPECT_EQ(pixel(10 + c, 10 + r), want) << c << "," << r;
-        }
-    EXPECT_EQ(changed().size(), 28u);
+// Translucent borders of several widths, each pixel of the border and of the
+// fill blended exactly once: the bands meet at the corners without
+// overlapping, also where a narrow rectangle makes opposite bands meet, and
+// where the clip cuts a corner.
+struct BlendedBorder {
+    int32_t x0, y0, x1, y1;
+    uint8_t width;
+    uint32_t alpha;
+    uint16_t fill;
+    int16_t clip_x0, clip_y0;  // clip 0 runs from here to the screen's far corner
+};
+const BlendedBorder BLENDED_BORDERS[] = {
+    {15, 14, 10, 10, 2, 16, COLOUR_KEY, 0, 0},  // corners given swapped
+    {20, 20, 28, 26, 3, 8, FILL, 0, 0},         {30, 40, 39, 49, 1, 8, FILL, 0, 0},
+    {50, 50, 53, 52, 2, 16, COLOUR_KEY, 0, 0},  // bands meet from both sides
+    {60, 60, 64, 68, 3, 24, FILL, 0, 0},        {70, 70, 71, 71, 5, 8, COLOUR_KEY, 0, 0},
+    {80, 80, 89, 89, 3, 16, FILL, 81, 82},      // the clip cuts the top left corner
+};
+
+TEST_F(VectorTest, BlendedBorderBlendsEachPixelOnce) {
+    for (const BlendedBorder& t : BLENDED_BORDERS) {
+        SCOPED_TRACE(::testing::Message() << "rectangle at " << t.x0 << "," << t.y0 << " width " << +t.width);
+        clip_set(0, t.clip_x0, t.clip_y0, SW - 1, SH - 1);
+        apply_clips();
+        std::fill(std::begin(ScreenBuffer), std::end(ScreenBuffer), BACK);
+        draw_rect(t.x0, t.y0, t.x1, t.y1, t.width, INK, t.fill, t.alpha);
+        const int left = std::min(t.x0, t.x1), right = std::max(t.x0, t.x1);
+        const int top = std::min(t.y0, t.y1), bottom = std::max(t.y0, t.y1);
+        for (int y = top - 1; y <= bottom + 1; ++y)
+            for (int x = left - 1; x <= right + 1; ++x) {
+                const bool inside = x >= left && x <= right && y >= top && y <= bottom;
+                const int inset = std::min({x - left, right - x, y - top, bottom - y});
+                uint16_t want = BACK;
+                if (inside && x >= t.clip_x0 && y >= t.clip_y0) {
+                    if (inset < t.width) want = blend565(BACK, INK, t.alpha);
+                    else if (t.fill != COLOUR_KEY) want = blend565(BACK, t.fill, t.alpha);
+                }
+                EXPECT_EQ(pixel(x, y), want) << x << "," << y;
+            }
+    }
 }
 
 TEST_F(VectorTest, RectangleKeepsToTheLayerClip) {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include <handheld/image/image.h>
+#include "text/utf8_impl.h"
 
 namespace handheld {
 
@@ -30,14 +31,15 @@ struct CharRun {
 constexpr uint32_t LR = CELL_MIRROR_X, TB = CELL_MIRROR_Y, BOTH = CELL_MIRROR_X | CELL_MIRROR_Y;
 
 // Several characters reuse a tile mirrored: ")" "(", ">" "<", "]" "[", ","
-// the apostrophe, "O" the digit 0, "d" "p" "q" the "b", "u" the "n".
+// the apostrophe, "O" the digit 0, "d" "p" "q" the "b", "u" the "n". DEL, no
+// character of its own, shows the stand-in box.
 constexpr CharRun CHAR_RUNS[] = {
-    {33, 40, 1, 0},     {41, 41, 8, LR},   {42, 43, 9, 0},    {44, 44, 7, TB},   {45, 61, 11, 0},
-    {62, 62, 26, LR},   {63, 78, 28, 0},   {79, 79, 14, 0},   {80, 92, 44, 0},   {93, 93, 55, LR},
-    {94, 94, 57, 0},    {96, 96, 7, 0},    {97, 99, 58, 0},   {100, 100, 59, LR}, {101, 111, 61, 0},
-    {112, 112, 59, TB}, {113, 113, 59, BOTH}, {114, 116, 72, 0}, {117, 117, 70, BOTH}, {118, 122, 75, 0},
-    {123, 123, 8, 0},   {124, 124, 80, 0}, {125, 125, 8, LR}, {126, 126, 81, 0}, {224, 224, 82, 0},
-    {231, 234, 83, 0},
+    {33, 40, 1, 0},     {41, 41, 8, LR},      {42, 43, 9, 0},     {44, 44, 7, TB},      {45, 61, 11, 0},
+    {62, 62, 26, LR},   {63, 78, 28, 0},      {79, 79, 14, 0},    {80, 92, 44, 0},      {93, 93, 55, LR},
+    {94, 94, 57, 0},    {95, 95, 87, 0},      {96, 96, 7, 0},     {97, 99, 58, 0},      {100, 100, 59, LR},
+    {101, 111, 61, 0},  {112, 112, 59, TB},   {113, 113, 59, BOTH}, {114, 116, 72, 0},  {117, 117, 70, BOTH},
+    {118, 122, 75, 0},  {123, 123, 8, 0},     {124, 124, 80, 0},  {125, 125, 8, LR},    {126, 126, 81, 0},
+    {127, 127, 88, 0},  {224, 224, 82, 0},    {231, 234, 83, 0},
 };
 
 constexpr std::array<uint32_t, CONSOLE_CHARMAP_SIZE> build_charmap() {
@@ -106,6 +108,11 @@ void console_set_colours(int index) {
         console_palettes[i][1] = CONSOLE_COLOURS[i];
     }
     console_colour = 0;
+}
+
+size_t console_decode_utf8(const char* utf8, char* out, size_t out_size) {
+    const uint32_t* map = console_layer == NO_CONSOLE ? CONSOLE_ASSET.cells : console_charmap;
+    return utf8_detail::decode(utf8, out, out_size, CONSOLE_STAND_IN, [map](uint32_t code) { return map[code] != 0; });
 }
 
 void console_init(int index) {

@@ -14,6 +14,7 @@
 // data and never freed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <handheld/render/tilemap.h>
@@ -59,6 +60,16 @@ void console_set_colours(int index);
 // The colour in force at the start is restored at the end.
 void console_print(uint16_t x, uint16_t y, const char* format, ...);
 
+// Turn UTF-8 text (a file name, say) into the console's codes for %s, one
+// code per character: printable ASCII stays as it is; a character from U+00A0
+// to U+00FF that the character table has a cell for becomes its Latin-1 code;
+// every other character, every control character and every malformed or
+// cut-short sequence becomes one CONSOLE_STAND_IN, a hollow box in the
+// built-in tiles. Reads utf8 only up to its terminator (null reads as "");
+// writes at most out_size bytes, the terminator included, so strlen(utf8) + 1
+// is always enough. Returns the codes written, the terminator not counted.
+size_t console_decode_utf8(const char* utf8, char* out, size_t out_size);
+
 // ---------------------------------------------------------------------------
 // Records, constants and state
 // ---------------------------------------------------------------------------
@@ -67,13 +78,14 @@ constexpr int CONSOLE_CELL_COUNT = 4096;
 constexpr int CONSOLE_PALETTE_COUNT = 16;
 constexpr int CONSOLE_CHARMAP_SIZE = 288;  // cell value per character code
 constexpr int CONSOLE_TILE_SIZE = 6;
-constexpr int CONSOLE_TILE_COUNT = 87;
+constexpr int CONSOLE_TILE_COUNT = 89;
+constexpr uint8_t CONSOLE_STAND_IN = 127;  // the code shown for a character without a tile
 constexpr int CONSOLE_TILE_BYTES = CONSOLE_TILE_COUNT * (CONSOLE_TILE_SIZE * CONSOLE_TILE_SIZE + 1);
 
 // Ink of console palettes 0-15: white, red, green, blue, magenta, cyan,
 // yellow, light grey, grey, then seven black.
 extern const uint16_t CONSOLE_COLOURS[CONSOLE_PALETTE_COUNT];
-// The built-in console: 87 tiles of 6 x 6 (one ink, index 1), the 288-entry
+// The built-in console: 89 tiles of 6 x 6 (one ink, index 1), the 288-entry
 // character table and its own 16-entry palette.
 extern const TileMapAsset CONSOLE_ASSET;
 extern const uint8_t console_tiles[CONSOLE_TILE_BYTES];  // generated from assets/console/

@@ -38,6 +38,10 @@ constexpr int FONT_COUNT = 16;
 constexpr int BUILTIN_FONT_COUNT = 5;
 constexpr int FONT_SHEET_COLUMNS = 32;  // glyph cells per row of a font sheet
 constexpr int FONT_SHEET_ROWS = 8;
+// The code of the stand-in glyph, shown for a character a font has no glyph
+// for (text_decode_utf8): a hollow box as tall as the capitals in every
+// built-in font; a sheet font shows its cell 127.
+constexpr uint8_t FONT_STAND_IN = 127;
 
 // ---------------------------------------------------------------------------
 // Calls

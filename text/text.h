@@ -5,6 +5,8 @@
 // aligned) and stored as a list of placed glyphs; text_layer_render only walks
 // the stored positions and draws each glyph through the glyph blitters.
 // Text is single-byte Latin-1; codes a font does not cover have width 0.
+// UTF-8 text (file names, say) goes through text_decode_utf8 first, which
+// gives every character the font lacks the stand-in glyph FONT_STAND_IN.
 //
 // Bounds: a layout places at most TEXT_LAYOUT_CAPACITY glyphs and drops the
 // rest; glyphs are drawn through the item's clip rectangle like any blit, so
@@ -20,6 +22,7 @@
 // is expanded first) or past the table, or a glyph array that cannot be had.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <handheld/render/layer.h>
@@ -55,6 +58,16 @@ int32_t text_layout(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* 
                     int8_t letter_spacing, int8_t line_spacing, uint8_t align, int32_t max_glyphs);
 // Align the layout entries from `first` to the end as one finished line ending at x_end.
 void text_align_line(int32_t first, int16_t x_end, int16_t x1, bool justify, uint8_t align);
+// Turn UTF-8 text into the codes of `font` for text_put, one code per
+// character: printable ASCII stays as it is; a character from U+00A0 to
+// U+00FF that the font has a glyph for becomes its Latin-1 code; every other
+// character, every control character (the newline too, so the result is one
+// run of glyphs, as a name is) and every malformed or cut-short sequence
+// becomes one FONT_STAND_IN. Reads utf8 only up to its terminator (null reads
+// as ""); writes at most out_size bytes, the terminator included, so
+// strlen(utf8) + 1 is always enough and shorter text is cut after a whole
+// character. Returns the codes written, the terminator not counted.
+size_t text_decode_utf8(const char* utf8, uint8_t font, char* out, size_t out_size);
 // Hide an item of the current text layer, keeping its glyph array.
 void text_item_remove(uint8_t item);
 // Draw the items of a text layer (called by layer_render).

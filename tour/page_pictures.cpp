@@ -70,8 +70,12 @@ void caption(uint8_t item, int16_t x0, int16_t y0, int16_t x1, int16_t y1, const
     text_put(LAYER_WRITING, item, x0, y0, x1, y1, text, colour, 1, 32, 1, 1, static_cast<int8_t>(align), CLIP_PAGE, 9999);
 }
 
-// The name as far as it fits width pixels of the list's font, ending in "..." when cut.
-std::string fitted(const char* name, int width) {
+// The name as far as it fits width pixels of the list's font, ending in "..." when cut;
+// a character the font lacks shows as its stand-in.
+std::string fitted(const char* utf8_name, int width) {
+    char codes[FOUND_FILE_NAME_SIZE];
+    text_decode_utf8(utf8_name, LIST_FONT, codes, sizeof codes);
+    const char* name = codes;
     const Font* font = fonts[LIST_FONT];
     if (!font) return name;
     const auto advance = [font](char c) { return font->widths[static_cast<uint8_t>(c)] + 1; };

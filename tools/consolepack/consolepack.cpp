@@ -21,7 +21,7 @@
 namespace {
 
 constexpr int TILE_SIZE = 6;
-constexpr int TILE_COUNT = 87;
+constexpr int TILE_COUNT = 89;
 
 [[noreturn]] void fail(const std::string& file, int line, const std::string& what) {
     std::fprintf(stderr, "%s:%d: %s\n", file.c_str(), line, what.c_str());
@@ -58,7 +58,7 @@ std::vector<std::vector<int>> read_tiles(const std::string& path) {
         rows_left = TILE_SIZE;
     }
     if (rows_left > 0) fail(path, lineno, "file ends inside a tile");
-    if (tiles.size() != TILE_COUNT) fail(path, lineno, "expected 87 tiles");
+    if (tiles.size() != TILE_COUNT) fail(path, lineno, "expected " + std::to_string(TILE_COUNT) + " tiles");
     return tiles;
 }
 

@@ -3,8 +3,9 @@
 //   font_proof <out.png> [scale]
 //
 // Each font shows a pangram in both cases, the digits and punctuation and
-// its accented letters, laid out by the engine's own text layout and drawn
-// from the expanded glyph masks.
+// its accented letters, then UTF-8 names with characters the font lacks
+// (shown by its stand-in box), laid out by the engine's own text layout and
+// drawn from the expanded glyph masks.
 
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,9 @@ int main(int argc, char** argv) {
         "\xFD  gjpqy  fa\xE7" "ade, na\xEFve, se\xF1or, d\xE9j\xE0 vu",
     };
     const std::string extra = "\xC7 \xF6  \xC7" "a va, b\xF6rse";
+    // "ünïcødé phötö.jpg", "日本.txt" and a name cut inside a character, in UTF-8.
+    const char* names = "\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9 ph\xC3\xB6t\xC3\xB6.jpg  "
+                        "\xE6\x97\xA5\xE6\x9C\xAC.txt  cut_\xE2\x82";
 
     // Lay out once to measure, then draw into a canvas of that height.
     for (int pass = 0; pass < 2; ++pass) {
@@ -95,6 +99,9 @@ int main(int argc, char** argv) {
             y = draw(canvas, 1, 8, y, label, LABEL) + 4;
             for (const std::string& line : lines) y = draw(canvas, f, 8, y, line, INK) + 3;
             if (f == 4) y = draw(canvas, f, 8, y, extra, INK) + 3;
+            char codes[128];
+            text_decode_utf8(names, f, codes, sizeof codes);
+            y = draw(canvas, f, 8, y, codes, INK) + 3;
             y += 5;
             for (int x = 4; x < WIDTH - 4; ++x) canvas.set(x, y - 4, RULE);
         }
