@@ -4,6 +4,7 @@
 // (Named pipes, sparse files and read-only folders: tour_posix_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -27,6 +28,23 @@ using namespace handheld;
 using namespace tour;
 
 namespace {
+
+// The characters the console row y shows from column x to the row's end, trailing spaces cut.
+std::string console_row_text(uint16_t x, uint16_t y) {
+    constexpr uint32_t CHARACTER = (1u << 27) - 1;  // the cell's tile and mirror bits, below the palette
+    std::string out;
+    for (uint16_t column = x; column < console_columns; ++column) {
+        const uint32_t cell = console_cells[y * console_columns + column] & CHARACTER;
+        char c = '?';
+        for (int code = 32; code < 127; ++code)
+            if ((console_charmap[code] & CHARACTER) == cell) {
+                c = static_cast<char>(code);
+                break;
+            }
+        out.push_back(c);
+    }
+    return out.erase(out.find_last_not_of(' ') + 1);
+}
 
 // ---------------------------------------------------------------------------
 // A run through every page
@@ -429,6 +447,31 @@ TEST_F(TourTest, TilesStatusLineLeavesNoStaleText) {
         expect_console_row(2 + 13, ROW_TIME, "tap the scene to pause");
     });
     EXPECT_EQ(s.run(), 1000);
+}
+
+// The scene's clock: paused by a tap it stands still however long the pause
+// lasts, and a second tap sets it going on from where it stopped.
+TEST_F(TourTest, TilesClockStopsWhilePaused) {
+    constexpr uint16_t ROW_TIME = 41;
+    // The seconds the time line shows ("time 1.2 s   ..."), or -1 when it reads otherwise.
+    const auto shown_seconds = [] {
+        const std::string line = console_row_text(2, ROW_TIME);
+        double seconds = -1;
+        return std::sscanf(line.c_str(), "time %lf s", &seconds) == 1 ? seconds : -1.0;
+    };
+    TourScript s;
+    double at_pause = -1, paused_later = -1, resumed = -1;
+    s.at(40, [](GamePlayer& p) { p.tap(120, 100); });  // pause after a second
+    s.at(43, [&](GamePlayer&) { at_pause = shown_seconds(); });
+    s.at(123, [&](GamePlayer& p) {  // two seconds later
+        paused_later = shown_seconds();
+        p.tap(120, 100);  // go on
+    });
+    s.at(163, [&](GamePlayer&) { resumed = shown_seconds(); });  // a second after that
+    EXPECT_EQ(s.run(), 1000);
+    EXPECT_NEAR(at_pause, 1.0, 0.1);
+    EXPECT_EQ(paused_later, at_pause) << "the clock stands still while the scene is paused";
+    EXPECT_NEAR(resumed, at_pause + 1.0, 0.1) << "and goes on from where it stopped";
 }
 
 // ---------------------------------------------------------------------------
