@@ -35,7 +35,7 @@ std::string console_row_text(uint16_t x, uint16_t y) {
     std::string out;
     for (uint16_t column = x; column < console_columns; ++column) {
         const uint32_t cell = console_cells[y * console_columns + column] & CHARACTER;
-        char c = '?';
+        char c = cell == 0 ? ' ' : '?';
         for (int code = 32; code < 127; ++code)
             if ((console_charmap[code] & CHARACTER) == cell) {
                 c = static_cast<char>(code);
@@ -433,6 +433,52 @@ TEST_F(TourTest, LettersInkAndBoxStayOnThePad) {
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(after[i], before[i]) << "at " << GAP_X0 + static_cast<int>(i) % (GAP_X1 - GAP_X0 + 1) << ","
                                        << PAD_Y0 + static_cast<int>(i) / (GAP_X1 - GAP_X0 + 1);
+}
+
+// Letters taught one after another, more than the taught row holds: the row
+// keeps left of the teach button and says how many more there are.
+TEST_F(TourTest, LettersTaughtRowKeepsClearOfTheTeachButton) {
+    constexpr int TEACH_X0 = 154, TEACH_Y0 = 196, TEACH_X1 = 234, TEACH_Y1 = 218;
+    constexpr int CELL = 6;  // console cells are 6 x 6 pixels
+    // Whatever the console shows over the teach button, as "column,row:character".
+    const auto over_button = [] {
+        std::string out;
+        for (int row = TEACH_Y0 / CELL; row <= TEACH_Y1 / CELL; ++row)
+            for (int column = TEACH_X0 / CELL; column <= TEACH_X1 / CELL && column < console_columns; ++column) {
+                const std::string c = console_row_text(static_cast<uint16_t>(column), static_cast<uint16_t>(row)).substr(0, 1);
+                if (!c.empty() && c != " ") out += std::to_string(column) + "," + std::to_string(row) + ":" + c + " ";
+            }
+        return out;
+    };
+    struct Case {
+        int taught;
+        const char* row;
+    };
+    const Case cases[] = {{1, "A"}, {9, "A B C D E F G H I"}, {10, "A B C D E +5 more"}, {20, "A B C D +16 more"}};
+    TourScript s;
+    s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Sound
+    s.at(4, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
+    s.at(6, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
+    const int first = s.stroke(8, RISING_STROKE) + 1;
+    // The stroke taught as A, then B, C ...: Return teaches, Up chooses the next letter.
+    for (int i = 0; i < 20; ++i) {
+        s.at(first + 3 * i, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });
+        s.at(first + 3 * i + 1, [](GamePlayer& p) { p.press_key(SDLK_UP); });
+    }
+    std::vector<std::string> rows, covered;
+    for (const Case& c : cases)
+        s.at(first + 3 * c.taught, [&](GamePlayer&) {
+            rows.push_back(console_row_text(8, LETTERS_ROW_TAUGHT));
+            covered.push_back(over_button());
+        });
+    EXPECT_EQ(s.run(), 1000);
+    EXPECT_EQ(tour_save.taught_count, 20);
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].taught);
+        EXPECT_EQ(rows[i], cases[i].row);
+        EXPECT_EQ(covered[i], "") << "the console prints nothing over the teach button";
+    }
 }
 
 // The Tiles page's time line, after a tap pauses and another goes on, reads whole with nothing left of the longer text.
