@@ -18,6 +18,8 @@
 #include <handheld/render/vector.h>
 #include <handheld/save/save.h>
 #include <handheld/stroke/stroke.h>
+#include <handheld/text/font.h>
+#include "tests/png_fixtures.h"
 #include "tests/tour_fixture.h"
 #include <handheld/text/text.h>
 #include "tour/browser.h"
@@ -585,25 +587,61 @@ TEST_F(TourTest, BrowserShowsThePicturesAndRefusesTheRest) {
     for (int i = 0; i < COUNT; ++i) EXPECT_EQ(notes[i], expected[i].note) << expected[i].name;
 }
 
-// Without a usable folder the page says why, and nothing is selected or refused.
+// The text without its spaces: where a line wraps, the layout keeps no space.
+std::string unspaced(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+// Whether every glyph of an item lies inside the box, its whole width.
+bool item_in_box(uint8_t layer, uint8_t item, int x0, int y0, int x1, int y1) {
+    const TextItem& t = text_items[layer][item];
+    const Font& font = *fonts[t.font];
+    for (int i = 0; i < t.glyph_count; ++i) {
+        const PlacedGlyph& g = t.placed[i];
+        if (g.x < x0 || g.x + font.widths[g.code] - 1 > x1 || g.y < y0 || g.y + font.height - 1 > y1) return false;
+    }
+    return true;
+}
+
+// Whether the text is made of whole UTF-8 sequences.
+bool whole_utf8(const std::string& text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<uint8_t>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<uint8_t>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+// Without a usable folder the page says why, naming the folder given (cut
+// in its middle to one line of the note when long), and nothing is selected or refused.
 TEST_F(TourTest, BrowserSaysWhyThereIsNothingToList) {
     TempFolder folder;
     folder.write("plain_file", {'x'});
     const std::string empty_folder = folder.at("empty"), missing = folder.at("missing"), file = folder.at("plain_file");
+    std::string accented;  // "ö" eighty times: a cut must not split one
+    for (int i = 0; i < 80; ++i) accented += "\xC3\xB6";
     std::filesystem::create_directory(empty_folder);
     struct Case {
         const char* folder;
-        const char* note;
+        const char* starts;  // what the note starts with and, after the middle of a long name cut out, ends with
+        const char* ends;
     };
     const Case cases[] = {
-        {nullptr, "Start the tour as enginetour DIR to browse the pictures of a folder here."},
-        {"", "The folder name is empty. Start the tour as enginetour DIR with a folder's name."},
-        {missing.c_str(), "There is no folder of that name."},
-        {file.c_str(), "That name is not a folder."},
-        {empty_folder.c_str(), "That folder holds no files."},
+        {nullptr, "Start the tour as enginetour DIR to browse the pictures of a folder here.", ""},
+        {"", "The folder name is empty. Start the tour as enginetour DIR with a folder's name.", ""},
+        {"holiday pictures", "There is no folder \"holiday pictures\".", ""},
+        {missing.c_str(), "There is no folder \"", "/missing\"."},
+        {accented.c_str(), "There is no folder \"\xC3\xB6", "\xC3\xB6\"."},
+        {file.c_str(), "\"", "/plain_file\" is not a folder."},
+        {empty_folder.c_str(), "That folder holds no files.", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.note);
+        SCOPED_TRACE(c.starts);
         TourScript s;
         s.folder = c.folder;
         if (!c.folder) {
@@ -611,16 +649,60 @@ TEST_F(TourTest, BrowserSaysWhyThereIsNothingToList) {
             s.at(4, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
         }
         std::string note, refusal;
+        bool in_box = false;
         s.at(7, [&](GamePlayer&) {
             ASSERT_EQ(tour_page, PAGE_PICTURES);
             note = item_text(PICTURES_WRITING, PICTURES_FOLDER_NOTE);
             refusal = item_text(PICTURES_WRITING, PICTURES_REFUSAL);
+            in_box = item_in_box(PICTURES_WRITING, PICTURES_FOLDER_NOTE, PICTURES_NOTE_X0, PICTURES_NOTE_Y0,
+                                 PICTURES_NOTE_X1, PICTURES_NOTE_Y1);
             EXPECT_EQ(browser.count, 0);
             EXPECT_EQ(browser.selected, -1);
         });
         EXPECT_EQ(s.run(), 1000);
-        EXPECT_EQ(note, c.note);
+        const std::string starts = unspaced(c.starts), ends = unspaced(c.ends), shown = unspaced(note);
+        if (!*c.ends) {
+            EXPECT_EQ(shown, starts);
+        } else {
+            EXPECT_EQ(shown.substr(0, starts.size()), starts) << note;
+            ASSERT_GE(shown.size(), ends.size()) << note;
+            EXPECT_EQ(shown.substr(shown.size() - ends.size()), ends) << note;
+            EXPECT_NE(shown.find("..."), std::string::npos) << "a long name is cut in its middle: " << note;
+        }
+        EXPECT_TRUE(in_box) << "the note keeps inside its box";
+        EXPECT_TRUE(whole_utf8(note)) << "no UTF-8 sequence is split";
         EXPECT_EQ(refusal, "");
+    }
+}
+
+// A picture over the loaders' limits, in all or a side, is refused with a
+// note that names the limit, whole inside the preview.
+TEST_F(TourTest, BrowserNamesTheLimitOfATooLargePicture) {
+    const auto grey = [](uint32_t width, uint32_t height, int depth) {
+        png_fixtures::Picture p;
+        p.width = width, p.height = height, p.colour_type = PNG_COLOR_TYPE_GRAY, p.bit_depth = depth;
+        p.rows.assign(height, std::vector<uint8_t>((width * static_cast<uint32_t>(depth) + 7) / 8, 0));
+        return png_fixtures::encode(p);
+    };
+    TempFolder folder;
+    folder.write("a_more_pixels.png", grey(4097, 4097, 1));  // 4096 x 4096 is the most in all
+    folder.write("b_too_wide.png", grey(32768, 1, 8));       // 32767 the most a side
+    TourScript s;
+    s.folder = folder.path().c_str();
+    std::vector<std::string> notes;
+    std::vector<bool> in_box;
+    for (int i = 0; i < 2; ++i)
+        s.at(3 + 2 * i, [&](GamePlayer& p) {
+            notes.push_back(item_text(PICTURES_WRITING, PICTURES_REFUSAL));
+            in_box.push_back(item_in_box(PICTURES_WRITING, PICTURES_REFUSAL, PICTURES_REFUSAL_X0, PICTURES_REFUSAL_Y0,
+                                         PICTURES_REFUSAL_X1, PICTURES_REFUSAL_Y1));
+            p.press_key(SDLK_DOWN);
+        });
+    EXPECT_EQ(s.run(), 1000);
+    ASSERT_EQ(notes.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(unspaced(notes[i]), unspaced("too large: more pixels than 4096 x 4096, or over 32767 a side")) << notes[i];
+        EXPECT_TRUE(in_box[i]);
     }
 }
 
