@@ -227,6 +227,9 @@ void show(uint32_t t) {
         bar->alpha = on ? 32 : 0;
         bar->y0 = VOICE_Y0 + VOICE_H - 2 - fill;
         const int16_t x = static_cast<int16_t>(VOICE_X0 + v * VOICE_STEP);
+        const char number[2] = {static_cast<char>('1' + v), 0};
+        put(static_cast<uint8_t>(ITEM_NUMBER_FIRST + v), x, NUMBER_Y0, static_cast<int16_t>(x + VOICE_W - 1), number,
+            on ? CREAM : GREY, 0);
         put(static_cast<uint8_t>(ITEM_VOICE_FIRST + v), x, LABEL_Y0, static_cast<int16_t>(x + VOICE_W - 1),
             on ? BUTTONS[p.button].label : "free", on ? CREAM : GREY, 0);
     }
@@ -286,8 +289,6 @@ void enter() {
     layers[LAYER_BARS].clip = CLIP_PAGE;
     for (int v = 0; v < AUDIO_VOICES; ++v) {
         const int16_t x = static_cast<int16_t>(VOICE_X0 + v * VOICE_STEP);
-        const char number[2] = {static_cast<char>('1' + v), 0};
-        put(static_cast<uint8_t>(ITEM_NUMBER_FIRST + v), x, NUMBER_Y0, static_cast<int16_t>(x + VOICE_W - 1), number, GREY, 0);
         voice_boxes[v] = vector_add_rect(LAYER_BARS, x, VOICE_Y0, x + VOICE_W - 1, VOICE_Y0 + VOICE_H - 1, 1, GREY, INK, 32);
         voice_fills[v] = vector_add_rect(LAYER_BARS, x + 2, VOICE_Y0 + VOICE_H - 2, x + VOICE_W - 3,
                                          VOICE_Y0 + VOICE_H - 3, 0, 0, GOLD, 0);
