@@ -102,7 +102,7 @@ std::string fitted(const char* name, int width) {
 // A name the user gave, quoted, with `after` on its line. When that would not
 // fit one line of the note (a word wider than the note is not shown at all),
 // the name is cut in its middle with "...": a third of the room for its start,
-// the rest for its end, where a path's own name is; no UTF-8 sequence is split.
+// the rest for its end, where a path's own name is.
 std::string quoted(const char* name, const char* after) {
     const std::string whole = name, tail = std::string("\"") + after;
     std::string out = "\"";
@@ -114,15 +114,12 @@ std::string quoted(const char* name, const char* after) {
         for (const char c : text) width += advance(c);
         return width;
     };
-    const auto continues = [&](size_t i) { return i < whole.size() && (static_cast<uint8_t>(whole[i]) & 0xC0) == 0x80; };
     if (width_of(out + whole + tail) <= NOTE_X1 - NOTE_X0) return out.append(whole).append(tail);
     const int room = NOTE_X1 - NOTE_X0 - width_of(out + "..." + tail);
     size_t head = 0, from = whole.size();
     int used = 0;
     for (; head < whole.size() && used + advance(whole[head]) <= room / 3; ++head) used += advance(whole[head]);
-    while (head > 0 && continues(head)) --head;
     for (; from > head && used + advance(whole[from - 1]) <= room; --from) used += advance(whole[from - 1]);
-    while (continues(from)) ++from;
     return out.append(whole, 0, head).append("...").append(whole, from).append(tail);
 }
 
