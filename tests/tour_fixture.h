@@ -35,6 +35,8 @@ constexpr int16_t RIGHT_ARROW_X = 224, LEFT_ARROW_X = 16, ARROW_Y = 306;
 constexpr uint8_t LETTERS_INK = 4, LETTERS_WRITING = 5, LETTERS_NOTE = 6;  // the Letters page's ink, text and note
 constexpr uint16_t LETTERS_ROW_BOX = 29, LETTERS_ROW_TAUGHT = 35;            // its console rows
 constexpr uint8_t PICTURES_WRITING = 5, PICTURES_FOLDER_NOTE = 2, PICTURES_REFUSAL = 3;
+constexpr int PICTURES_NOTE_X0 = 6, PICTURES_NOTE_Y0 = 172, PICTURES_NOTE_X1 = 124, PICTURES_NOTE_Y1 = 290;  // the boxes
+constexpr int PICTURES_REFUSAL_X0 = 134, PICTURES_REFUSAL_Y0 = 206, PICTURES_REFUSAL_X1 = 230, PICTURES_REFUSAL_Y1 = 250;
 
 using Points = std::vector<std::pair<int, int>>;
 inline const Points DOWN_STROKE = {{60, 40}, {60, 60}, {60, 80}, {60, 100}, {60, 120}, {60, 140}};

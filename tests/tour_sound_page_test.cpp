@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <handheld/audio/audio.h>
+#include <handheld/text/font.h>
+#include <handheld/text/text.h>
 #include "audio/mixer_impl.h"
 #include "tests/tour_fixture.h"
 #include "tour/sounds.h"
@@ -26,7 +28,10 @@ namespace {
 
 // Where the page keeps what the tests look at.
 constexpr uint8_t SOUND_WRITING = 5;  // its text layer
-constexpr uint8_t ITEM_DEVICE = 0, ITEM_STEAL = 20, ITEM_VOLUME = 21, ITEM_PAN = 22, ITEM_MUTE = 1 + 7;
+constexpr uint8_t ITEM_DEVICE = 0, ITEM_STEAL = 20, ITEM_VOLUME = 21, ITEM_PAN = 22, ITEM_MUTE = 1 + 7, ITEM_IN_USE = 10,
+                  ITEM_NUMBER_FIRST = 30, ITEM_LEGEND = 38;
+constexpr int VOICE_X0 = 6, VOICE_Y0 = 116, VOICE_W = 25, VOICE_STEP = 29;  // the row of voices' boxes
+constexpr int PANEL_X0 = 2, PANEL_X1 = 237, PANEL_Y1 = 184;  // the panel behind it
 enum Button { TAP, FLIGHT, SCALE, WON, LOST, TICK, DRONE, MUTE };
 constexpr int TRACK_X0 = 76, TRACK_X1 = 228, VOLUME_Y = 206, PAN_Y = 236;
 constexpr int FRAME_SAMPLES = AUDIO_RATE / 40;  // the mix of one frame, rounded down
@@ -250,7 +255,7 @@ TEST_F(TourSoundTest, PageSaysWhetherADeviceIsOpenAndDrawsWithoutOne) {
     std::vector<uint16_t> box_before, box_after;
     const auto box = [] {
         std::vector<uint16_t> pixels;
-        for (int y = 114; y < 144; ++y)  // inside the first voice's box, its border left out
+        for (int y = VOICE_Y0 + 2; y < 144; ++y)  // inside the first voice's box, its border left out
             for (int x = 8; x < 29; ++x) pixels.push_back(ScreenBuffer[y * SCREEN_WIDTH + x]);
         return pixels;
     };
@@ -273,6 +278,62 @@ TEST_F(TourSoundTest, PageSaysWhetherADeviceIsOpenAndDrawsWithoutOne) {
     const uint16_t won_colour = rgb565(255, 206, 54);
     EXPECT_EQ(std::count(box_before.begin(), box_before.end(), won_colour), 0);
     EXPECT_GT(std::count(box_after.begin(), box_after.end(), won_colour), 21 * 4) << "part of the box is filled";
+}
+
+// The smallest box round an item's glyphs: x0, y0, x1, y1 (x0 > x1 for an empty item).
+std::vector<int> item_bounds(uint8_t item) {
+    std::vector<int> box = {9999, 9999, -1, -1};
+    const TextItem& t = text_items[SOUND_WRITING][item];
+    for (int i = 0; i < t.glyph_count; ++i) {
+        const PlacedGlyph& g = t.placed[i];
+        if (fonts[t.font]->widths[g.code] == 0) continue;
+        box = {std::min(box[0], static_cast<int>(g.x)), std::min(box[1], static_cast<int>(g.y)),
+               std::max(box[2], g.x + fonts[t.font]->widths[g.code] - 1), std::max(box[3], g.y + fonts[t.font]->height - 1)};
+    }
+    return box;
+}
+
+// The row of voices has a legend: each box's number over it, inside the panel
+// and under the count, and a line saying what the boxes show; no two pieces
+// of the page's writing overlap.
+TEST_F(TourSoundTest, VoiceRowHasALegend) {
+    TourScript s = on_sound_page();
+    std::vector<std::string> numbers;
+    std::vector<std::vector<int>> number_bounds, all;
+    std::vector<int> in_use, legend_bounds;
+    std::string legend;
+    s.at(5, [&](GamePlayer&) {
+        for (int v = 0; v < AUDIO_VOICES; ++v) {
+            numbers.push_back(item_text(SOUND_WRITING, static_cast<uint8_t>(ITEM_NUMBER_FIRST + v)));
+            number_bounds.push_back(item_bounds(static_cast<uint8_t>(ITEM_NUMBER_FIRST + v)));
+        }
+        in_use = item_bounds(ITEM_IN_USE);
+        legend = item_text(SOUND_WRITING, ITEM_LEGEND);
+        legend_bounds = item_bounds(ITEM_LEGEND);
+        for (int item = 0; item < TEXT_ITEMS_PER_LAYER; ++item)
+            if (text_items[SOUND_WRITING][item].glyph_count > 0) all.push_back(item_bounds(static_cast<uint8_t>(item)));
+    });
+    EXPECT_EQ(s.run(), 1000);
+    ASSERT_EQ(numbers.size(), static_cast<size_t>(AUDIO_VOICES));
+    for (int v = 0; v < AUDIO_VOICES; ++v) {
+        SCOPED_TRACE(v);
+        EXPECT_EQ(numbers[v], std::to_string(v + 1));
+        const std::vector<int>& b = number_bounds[v];
+        EXPECT_GE(b[0], VOICE_X0 + v * VOICE_STEP);
+        EXPECT_LE(b[2], VOICE_X0 + v * VOICE_STEP + VOICE_W - 1) << "over its own box";
+        EXPECT_GT(b[1], in_use[3]) << "under the count of voices in use";
+        EXPECT_LT(b[3], VOICE_Y0);
+    }
+    EXPECT_EQ(legend, "each box a voice, filled as its sound plays");
+    ASSERT_EQ(legend_bounds.size(), 4u);
+    EXPECT_GE(legend_bounds[0], PANEL_X0 + 2);
+    EXPECT_LE(legend_bounds[2], PANEL_X1 - 2);
+    EXPECT_LE(legend_bounds[3], PANEL_Y1 - 2) << "inside the panel, its border left out";
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t k = i + 1; k < all.size(); ++k) {
+            const bool apart = all[i][2] < all[k][0] || all[k][2] < all[i][0] || all[i][3] < all[k][1] || all[k][3] < all[i][1];
+            EXPECT_TRUE(apart) << "writing at " << all[i][0] << "," << all[i][1] << " and " << all[k][0] << "," << all[k][1];
+        }
 }
 
 // Leaving the page stops its voices and releases its sounds.

@@ -4,6 +4,7 @@
 // (Named pipes, sparse files and read-only folders: tour_posix_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include <handheld/render/vector.h>
 #include <handheld/save/save.h>
 #include <handheld/stroke/stroke.h>
+#include <handheld/text/font.h>
+#include "tests/png_fixtures.h"
 #include "tests/tour_fixture.h"
 #include <handheld/text/text.h>
 #include "tour/browser.h"
@@ -27,6 +30,23 @@ using namespace handheld;
 using namespace tour;
 
 namespace {
+
+// The characters the console row y shows from column x to the row's end, trailing spaces cut.
+std::string console_row_text(uint16_t x, uint16_t y) {
+    constexpr uint32_t CHARACTER = (1u << 27) - 1;  // the cell's tile and mirror bits, below the palette
+    std::string out;
+    for (uint16_t column = x; column < console_columns; ++column) {
+        const uint32_t cell = console_cells[y * console_columns + column] & CHARACTER;
+        char c = cell == 0 ? ' ' : '?';
+        for (int code = 32; code < 127; ++code)
+            if ((console_charmap[code] & CHARACTER) == cell) {
+                c = static_cast<char>(code);
+                break;
+            }
+        out.push_back(c);
+    }
+    return out.erase(out.find_last_not_of(' ') + 1);
+}
 
 // ---------------------------------------------------------------------------
 // A run through every page
@@ -417,6 +437,52 @@ TEST_F(TourTest, LettersInkAndBoxStayOnThePad) {
                                        << PAD_Y0 + static_cast<int>(i) / (GAP_X1 - GAP_X0 + 1);
 }
 
+// Letters taught one after another, more than the taught row holds: the row
+// keeps left of the teach button and says how many more there are.
+TEST_F(TourTest, LettersTaughtRowKeepsClearOfTheTeachButton) {
+    constexpr int TEACH_X0 = 154, TEACH_Y0 = 196, TEACH_X1 = 234, TEACH_Y1 = 218;
+    constexpr int CELL = 6;  // console cells are 6 x 6 pixels
+    // Whatever the console shows over the teach button, as "column,row:character".
+    const auto over_button = [] {
+        std::string out;
+        for (int row = TEACH_Y0 / CELL; row <= TEACH_Y1 / CELL; ++row)
+            for (int column = TEACH_X0 / CELL; column <= TEACH_X1 / CELL && column < console_columns; ++column) {
+                const std::string c = console_row_text(static_cast<uint16_t>(column), static_cast<uint16_t>(row)).substr(0, 1);
+                if (!c.empty() && c != " ") out += std::to_string(column) + "," + std::to_string(row) + ":" + c + " ";
+            }
+        return out;
+    };
+    struct Case {
+        int taught;
+        const char* row;
+    };
+    const Case cases[] = {{1, "A"}, {9, "A B C D E F G H I"}, {10, "A B C D E +5 more"}, {20, "A B C D +16 more"}};
+    TourScript s;
+    s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Sound
+    s.at(4, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
+    s.at(6, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
+    const int first = s.stroke(8, RISING_STROKE) + 1;
+    // The stroke taught as A, then B, C ...: Return teaches, Up chooses the next letter.
+    for (int i = 0; i < 20; ++i) {
+        s.at(first + 3 * i, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });
+        s.at(first + 3 * i + 1, [](GamePlayer& p) { p.press_key(SDLK_UP); });
+    }
+    std::vector<std::string> rows, covered;
+    for (const Case& c : cases)
+        s.at(first + 3 * c.taught, [&](GamePlayer&) {
+            rows.push_back(console_row_text(8, LETTERS_ROW_TAUGHT));
+            covered.push_back(over_button());
+        });
+    EXPECT_EQ(s.run(), 1000);
+    EXPECT_EQ(tour_save.taught_count, 20);
+    ASSERT_EQ(rows.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].taught);
+        EXPECT_EQ(rows[i], cases[i].row);
+        EXPECT_EQ(covered[i], "") << "the console prints nothing over the teach button";
+    }
+}
+
 // The Tiles page's time line, after a tap pauses and another goes on, reads whole with nothing left of the longer text.
 TEST_F(TourTest, TilesStatusLineLeavesNoStaleText) {
     TourScript s;
@@ -429,6 +495,31 @@ TEST_F(TourTest, TilesStatusLineLeavesNoStaleText) {
         expect_console_row(2 + 13, ROW_TIME, "tap the scene to pause");
     });
     EXPECT_EQ(s.run(), 1000);
+}
+
+// The scene's clock: paused by a tap it stands still however long the pause
+// lasts, and a second tap sets it going on from where it stopped.
+TEST_F(TourTest, TilesClockStopsWhilePaused) {
+    constexpr uint16_t ROW_TIME = 41;
+    // The seconds the time line shows ("time 1.2 s   ..."), or -1 when it reads otherwise.
+    const auto shown_seconds = [] {
+        const std::string line = console_row_text(2, ROW_TIME);
+        double seconds = -1;
+        return std::sscanf(line.c_str(), "time %lf s", &seconds) == 1 ? seconds : -1.0;
+    };
+    TourScript s;
+    double at_pause = -1, paused_later = -1, resumed = -1;
+    s.at(40, [](GamePlayer& p) { p.tap(120, 100); });  // pause after a second
+    s.at(43, [&](GamePlayer&) { at_pause = shown_seconds(); });
+    s.at(123, [&](GamePlayer& p) {  // two seconds later
+        paused_later = shown_seconds();
+        p.tap(120, 100);  // go on
+    });
+    s.at(163, [&](GamePlayer&) { resumed = shown_seconds(); });  // a second after that
+    EXPECT_EQ(s.run(), 1000);
+    EXPECT_NEAR(at_pause, 1.0, 0.1);
+    EXPECT_EQ(paused_later, at_pause) << "the clock stands still while the scene is paused";
+    EXPECT_NEAR(resumed, at_pause + 1.0, 0.1) << "and goes on from where it stopped";
 }
 
 // ---------------------------------------------------------------------------
@@ -496,7 +587,25 @@ TEST_F(TourTest, BrowserShowsThePicturesAndRefusesTheRest) {
     for (int i = 0; i < COUNT; ++i) EXPECT_EQ(notes[i], expected[i].note) << expected[i].name;
 }
 
-// Without a usable folder the page says why, and nothing is selected or refused.
+// The text without its spaces: where a line wraps, the layout keeps no space.
+std::string unspaced(std::string text) {
+    std::erase(text, ' ');
+    return text;
+}
+
+// Whether every glyph of an item lies inside the box, its whole width.
+bool item_in_box(uint8_t layer, uint8_t item, int x0, int y0, int x1, int y1) {
+    const TextItem& t = text_items[layer][item];
+    const Font& font = *fonts[t.font];
+    for (int i = 0; i < t.glyph_count; ++i) {
+        const PlacedGlyph& g = t.placed[i];
+        if (g.x < x0 || g.x + font.widths[g.code] - 1 > x1 || g.y < y0 || g.y + font.height - 1 > y1) return false;
+    }
+    return true;
+}
+
+// Without a usable folder the page says why, naming the folder given (cut
+// in its middle to one line of the note when long), and nothing is selected or refused.
 TEST_F(TourTest, BrowserSaysWhyThereIsNothingToList) {
     TempFolder folder;
     folder.write("plain_file", {'x'});
@@ -504,17 +613,19 @@ TEST_F(TourTest, BrowserSaysWhyThereIsNothingToList) {
     std::filesystem::create_directory(empty_folder);
     struct Case {
         const char* folder;
-        const char* note;
+        const char* starts;  // what the note starts with and, after the middle of a long name cut out, ends with
+        const char* ends;
     };
     const Case cases[] = {
-        {nullptr, "Start the tour as enginetour DIR to browse the pictures of a folder here."},
-        {"", "The folder name is empty. Start the tour as enginetour DIR with a folder's name."},
-        {missing.c_str(), "There is no folder of that name."},
-        {file.c_str(), "That name is not a folder."},
-        {empty_folder.c_str(), "That folder holds no files."},
+        {nullptr, "Start the tour as enginetour DIR to browse the pictures of a folder here.", ""},
+        {"", "The folder name is empty. Start the tour as enginetour DIR with a folder's name.", ""},
+        {"holiday pictures", "There is no folder \"holiday pictures\".", ""},
+        {missing.c_str(), "There is no folder \"", "/missing\"."},
+        {file.c_str(), "\"", "/plain_file\" is not a folder."},
+        {empty_folder.c_str(), "That folder holds no files.", ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.note);
+        SCOPED_TRACE(c.starts);
         TourScript s;
         s.folder = c.folder;
         if (!c.folder) {
@@ -522,16 +633,59 @@ TEST_F(TourTest, BrowserSaysWhyThereIsNothingToList) {
             s.at(4, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
         }
         std::string note, refusal;
+        bool in_box = false;
         s.at(7, [&](GamePlayer&) {
             ASSERT_EQ(tour_page, PAGE_PICTURES);
             note = item_text(PICTURES_WRITING, PICTURES_FOLDER_NOTE);
             refusal = item_text(PICTURES_WRITING, PICTURES_REFUSAL);
+            in_box = item_in_box(PICTURES_WRITING, PICTURES_FOLDER_NOTE, PICTURES_NOTE_X0, PICTURES_NOTE_Y0,
+                                 PICTURES_NOTE_X1, PICTURES_NOTE_Y1);
             EXPECT_EQ(browser.count, 0);
             EXPECT_EQ(browser.selected, -1);
         });
         EXPECT_EQ(s.run(), 1000);
-        EXPECT_EQ(note, c.note);
+        const std::string starts = unspaced(c.starts), ends = unspaced(c.ends), shown = unspaced(note);
+        if (!*c.ends) {
+            EXPECT_EQ(shown, starts);
+        } else {
+            EXPECT_EQ(shown.substr(0, starts.size()), starts) << note;
+            ASSERT_GE(shown.size(), ends.size()) << note;
+            EXPECT_EQ(shown.substr(shown.size() - ends.size()), ends) << note;
+            EXPECT_NE(shown.find("..."), std::string::npos) << "a long name is cut in its middle: " << note;
+        }
+        EXPECT_TRUE(in_box) << "the note keeps inside its box";
         EXPECT_EQ(refusal, "");
+    }
+}
+
+// A picture over the loaders' limits, in all or a side, is refused with a
+// note that names the limit, whole inside the preview.
+TEST_F(TourTest, BrowserNamesTheLimitOfATooLargePicture) {
+    const auto grey = [](uint32_t width, uint32_t height, int depth) {
+        png_fixtures::Picture p;
+        p.width = width, p.height = height, p.colour_type = PNG_COLOR_TYPE_GRAY, p.bit_depth = depth;
+        p.rows.assign(height, std::vector<uint8_t>((width * static_cast<uint32_t>(depth) + 7) / 8, 0));
+        return png_fixtures::encode(p);
+    };
+    TempFolder folder;
+    folder.write("a_more_pixels.png", grey(4097, 4097, 1));  // 4096 x 4096 is the most in all
+    folder.write("b_too_wide.png", grey(32768, 1, 8));       // 32767 the most a side
+    TourScript s;
+    s.folder = folder.path().c_str();
+    std::vector<std::string> notes;
+    std::vector<bool> in_box;
+    for (int i = 0; i < 2; ++i)
+        s.at(3 + 2 * i, [&](GamePlayer& p) {
+            notes.push_back(item_text(PICTURES_WRITING, PICTURES_REFUSAL));
+            in_box.push_back(item_in_box(PICTURES_WRITING, PICTURES_REFUSAL, PICTURES_REFUSAL_X0, PICTURES_REFUSAL_Y0,
+                                         PICTURES_REFUSAL_X1, PICTURES_REFUSAL_Y1));
+            p.press_key(SDLK_DOWN);
+        });
+    EXPECT_EQ(s.run(), 1000);
+    ASSERT_EQ(notes.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(unspaced(notes[i]), unspaced("too large: more pixels than 4096 x 4096, or over 32767 a side")) << notes[i];
+        EXPECT_TRUE(in_box[i]);
     }
 }
 

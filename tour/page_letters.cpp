@@ -10,6 +10,7 @@
 // codes, with a dot where the stylus goes down.
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <handheld/image/image.h>
 #include <handheld/platform/frame.h>
@@ -37,9 +38,13 @@ constexpr int16_t PAD_X0 = 6, PAD_Y0 = 26, PAD_X1 = 147, PAD_Y1 = 167;
 constexpr int CHART_CELLS = 28, CHART_PER_ROW = 14;
 constexpr int16_t CHART_X0 = 8, CHART_Y0 = 222, CHART_CELL_W = 16, CHART_CELL_H = 22, CHART_STROKE = 12;
 constexpr uint8_t CHART_ITEM_FIRST = 16;  // the labels' text items
+constexpr uint16_t FIELD_X = 8;  // the console column every printed value starts at
 constexpr int FIELD_WIDTH = 30;  // console cells of every printed value
 constexpr uint16_t CONSOLE_ROW_BOX = 29, CONSOLE_ROW_CODES = 31, CONSOLE_ROW_POINTS = 33, CONSOLE_ROW_TAUGHT = 35;
 constexpr int16_t TEACH_X0 = 154, TEACH_Y0 = 196, TEACH_X1 = 234, TEACH_Y1 = 218;
+// The taught row shares its rows with the teach button: its field ends at the
+// last whole console cell left of the button.
+constexpr int TAUGHT_WIDTH = TEACH_X0 / CONSOLE_TILE_SIZE - FIELD_X;
 constexpr int16_t PREV_X0 = 154, NEXT_X0 = 212, CHOOSER_Y0 = 144, CHOOSER_Y1 = 166, CHOOSER_W = 22;
 constexpr uint16_t INK = rgb565(40, 24, 48), CREAM = rgb565(252, 248, 228), PLUM = rgb565(72, 44, 92),
                    GOLD = rgb565(255, 206, 54), PAPER = rgb565(244, 232, 206);
@@ -214,6 +219,27 @@ void controls_frame() {
     else if (teach) note = TEACH_NOTES[tour_save_teach(chosen, stroke_result.codes)];
 }
 
+// The taught letters as the taught field shows them: every one, a space
+// apart, when they fit; else the first ones and how many more there are.
+void taught_field(char (&out)[TAUGHT_WIDTH + 1]) {
+    const int count = tour_save.taught_count;
+    if (count == 0) {
+        std::snprintf(out, sizeof out, "none yet");
+        return;
+    }
+    int shown = count;
+    char more[16] = "";
+    // "A B C" takes 2n - 1 cells, "A B C +4 more" a space and the notice more.
+    while (shown > 0 && 2 * shown - 1 + (shown < count ? 1 + static_cast<int>(std::strlen(more)) : 0) > TAUGHT_WIDTH) {
+        --shown;
+        std::snprintf(more, sizeof more, "+%d more", count - shown);
+    }
+    int used = 0;
+    for (int i = 0; i < shown; ++i)
+        used += std::snprintf(out + used, sizeof out - used, i ? " %c" : "%c", tour_save.taught[i].letter);
+    if (shown < count) std::snprintf(out + used, sizeof out - used, used ? " %s" : "%s", more);
+}
+
 void frame(uint32_t) {
     stroke_frame();
     controls_frame();
@@ -223,19 +249,16 @@ void frame(uint32_t) {
         std::snprintf(field, sizeof field, "%d,%d - %d,%d", stroke_result.min_x, stroke_result.min_y, stroke_result.max_x,
                       stroke_result.max_y);
     console_print(1, CONSOLE_ROW_BOX, "%c7box");
-    tour_print_field(8, CONSOLE_ROW_BOX, 6, FIELD_WIDTH, field);
+    tour_print_field(FIELD_X, CONSOLE_ROW_BOX, 6, FIELD_WIDTH, field);
     console_print(1, CONSOLE_ROW_CODES, "%c7codes");
-    tour_print_field(8, CONSOLE_ROW_CODES, 5, FIELD_WIDTH, reinterpret_cast<const char*>(stroke_result.codes));
+    tour_print_field(FIELD_X, CONSOLE_ROW_CODES, 5, FIELD_WIDTH, reinterpret_cast<const char*>(stroke_result.codes));
     console_print(1, CONSOLE_ROW_POINTS, "%c7points");
     std::snprintf(field, sizeof field, "%d", static_cast<int>(stroke_result.point_count));
-    tour_print_field(8, CONSOLE_ROW_POINTS, 6, FIELD_WIDTH, field);
-    char taught[2 * TOUR_TAUGHT_MAX + 1] = {};
-    for (int i = 0, n = 0; i < tour_save.taught_count && n < FIELD_WIDTH; ++i, n += 2) {
-        taught[n] = static_cast<char>(tour_save.taught[i].letter);
-        taught[n + 1] = ' ';
-    }
+    tour_print_field(FIELD_X, CONSOLE_ROW_POINTS, 6, FIELD_WIDTH, field);
+    char taught[TAUGHT_WIDTH + 1];
+    taught_field(taught);
     console_print(1, CONSOLE_ROW_TAUGHT, "%c7taught");
-    tour_print_field(8, CONSOLE_ROW_TAUGHT, 2, FIELD_WIDTH, tour_save.taught_count ? taught : "none yet");
+    tour_print_field(FIELD_X, CONSOLE_ROW_TAUGHT, 2, TAUGHT_WIDTH, taught);
 }
 
 void leave() {

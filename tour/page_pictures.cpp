@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include <handheld/base/load_failure.h>
 #include <handheld/image/gif.h>
 #include <handheld/image/image.h>
 #include <handheld/image/jpeg.h>
@@ -51,10 +52,23 @@ constexpr uint16_t CREAM = rgb565(252, 248, 228), PLUM = rgb565(72, 44, 92), INK
                    GOLD = rgb565(255, 206, 54), GREY = rgb565(150, 136, 160), RED = rgb565(255, 120, 120),
                    SKY = rgb565(120, 200, 255);
 constexpr const char* KIND_NAMES[] = {"refused", "GIF", "PNG", "JPEG", "..."};
-// What the preview says of a refused file, by Refusal.
-// REFUSAL_DECODER shows the engine's own reason instead.
-constexpr const char* REFUSAL_NOTES[] = {"", "not a picture the engine reads", "too large: over 65 MB, not read", "",
+// What the preview says of a refused file, by Refusal. REFUSAL_TOO_LARGE
+// names the browser's limit, and REFUSAL_DECODER shows the engine's own
+// reason instead, naming the loaders' limits for "too large".
+constexpr const char* REFUSAL_NOTES[] = {"", "not a picture the engine reads", "", "",
                                          "not a file (a folder, a pipe or a device)", "cannot be read"};
+// The largest picture every loader decodes: IMAGE_MAX_PIXELS in all, said as
+// the square that holds them, and up to 32767 pixels a side.
+constexpr uint32_t PICTURE_MAX_SIDE = 32767;
+constexpr uint32_t square_side(uint32_t pixels) {
+    uint32_t side = 0;
+    while (uint64_t{side + 1} * (side + 1) <= pixels) ++side;
+    return side;
+}
+constexpr uint32_t PICTURE_SQUARE_SIDE = square_side(IMAGE_MAX_PIXELS);
+// The folder note's box: the list's place, where there is nothing to list.
+constexpr int16_t NOTE_X0 = 6, NOTE_Y0 = 172, NOTE_X1 = 124, NOTE_Y1 = 290;
+constexpr uint8_t CAPTION_FONT = 1;  // the font of the captions and notes
 
 Image* glow = nullptr;
 Image* spinner = nullptr;
@@ -67,7 +81,8 @@ int16_t press_y = 0;
 int press_first_row = 0;
 
 void caption(uint8_t item, int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text, uint16_t colour, uint8_t align) {
-    text_put(LAYER_WRITING, item, x0, y0, x1, y1, text, colour, 1, 32, 1, 1, static_cast<int8_t>(align), CLIP_PAGE, 9999);
+    text_put(LAYER_WRITING, item, x0, y0, x1, y1, text, colour, CAPTION_FONT, 32, 1, 1, static_cast<int8_t>(align), CLIP_PAGE,
+             9999);
 }
 
 // The name as far as it fits width pixels of the list's font, ending in "..." when cut;
@@ -88,6 +103,45 @@ std::string fitted(const char* utf8_name, int width) {
     return out + "...";
 }
 
+// A name the user gave, quoted, with `after` on its line. When that would not
+// fit one line of the note (a word wider than the note is not shown at all),
+// the name is cut in its middle with "...": a third of the room for its start,
+// the rest for its end, where a path's own name is.
+std::string quoted(const char* name, const char* after) {
+    const std::string whole = name, tail = std::string("\"") + after;
+    std::string out = "\"";
+    const Font* font = fonts[CAPTION_FONT];
+    if (!font) return out.append(whole).append(tail);
+    const auto advance = [font](char c) { return font->widths[static_cast<uint8_t>(c)] + 1; };
+    const auto width_of = [&](const std::string& text) {
+        int width = 0;
+        for (const char c : text) width += advance(c);
+        return width;
+    };
+    if (width_of(out + whole + tail) <= NOTE_X1 - NOTE_X0) return out.append(whole).append(tail);
+    const int room = NOTE_X1 - NOTE_X0 - width_of(out + "..." + tail);
+    size_t head = 0, from = whole.size();
+    int used = 0;
+    for (; head < whole.size() && used + advance(whole[head]) <= room / 3; ++head) used += advance(whole[head]);
+    for (; from > head && used + advance(whole[from - 1]) <= room; --from) used += advance(whole[from - 1]);
+    return out.append(whole, 0, head).append("...").append(whole, from).append(tail);
+}
+
+// What the preview says of a refused entry.
+std::string refusal_note(const BrowserEntry& e) {
+    char line[96];
+    if (e.refusal == REFUSAL_TOO_LARGE) {
+        std::snprintf(line, sizeof line, "too large: over %d MB, not read", static_cast<int>(BROWSER_FILE_MAX >> 20));
+        return line;
+    }
+    if (e.refusal != REFUSAL_DECODER) return REFUSAL_NOTES[e.refusal == REFUSAL_NONE ? REFUSAL_NOT_A_PICTURE : e.refusal];
+    if (std::strcmp(e.reason, LOAD_TOO_LARGE) != 0) return e.reason;
+    std::snprintf(line, sizeof line, "%s: more pixels than %u x %u, or over %u a side", LOAD_TOO_LARGE,
+                  static_cast<unsigned>(PICTURE_SQUARE_SIDE), static_cast<unsigned>(PICTURE_SQUARE_SIDE),
+                  static_cast<unsigned>(PICTURE_MAX_SIDE));
+    return line;
+}
+
 // The first row that keeps the list inside its entries.
 int clamped_first(int row) {
     const int last = browser.count > LIST_ROWS ? browser.count - LIST_ROWS : 0;
@@ -99,10 +153,8 @@ void preview_show() {
     if (sprites[PREVIEW]) sprites[PREVIEW]->active = 0;
     const Image* image = browser.shown;
     const bool refused = browser.selected >= 0 && browser.selected < browser.count && !image;
-    const Refusal why = refused ? browser.entries[browser.selected].refusal : REFUSAL_NONE;
-    const char* note = why == REFUSAL_DECODER ? browser.entries[browser.selected].reason
-                                              : REFUSAL_NOTES[why == REFUSAL_NONE ? REFUSAL_NOT_A_PICTURE : why];
-    caption(ITEM_REFUSAL, PREVIEW_X0 + 4, 206, PREVIEW_X1 - 4, 250, refused ? note : "", RED, ALIGN_CENTRE);
+    const std::string note = refused ? refusal_note(browser.entries[browser.selected]) : "";
+    caption(ITEM_REFUSAL, PREVIEW_X0 + 4, 206, PREVIEW_X1 - 4, 250, note.c_str(), RED, ALIGN_CENTRE);
     if (!image || image->width == 0 || image->height == 0) return;
     Sprite* s = sprite_create(PREVIEW, image, static_cast<int16_t>(image->width), static_cast<int16_t>(image->height),
                               (PREVIEW_X0 + PREVIEW_X1) / 2, (PREVIEW_Y0 + PREVIEW_Y1) / 2);
@@ -136,14 +188,14 @@ void list_show() {
     shown_tried = browser.tried;
 }
 
-// The message in place of the list when there is nothing to list.
-const char* folder_note(const char* folder) {
+// The message in place of the list when there is nothing to list, naming the folder given.
+std::string folder_note(const char* folder) {
     if (!folder) return "Start the tour as enginetour DIR to browse the pictures of a folder here.";
     if (!*folder) return "The folder name is empty. Start the tour as enginetour DIR with a folder's name.";
     std::error_code error;
     const auto status = std::filesystem::status(folder, error);
-    if (!std::filesystem::exists(status)) return "There is no folder of that name.";
-    if (!std::filesystem::is_directory(status)) return "That name is not a folder.";
+    if (!std::filesystem::exists(status)) return "There is no folder " + quoted(folder, ".");
+    if (!std::filesystem::is_directory(status)) return quoted(folder, "") + " is not a folder.";
     return "That folder holds no files.";
 }
 
@@ -209,7 +261,8 @@ void enter() {
     caption(0, 6, 26, 234, 50, glow ? "a PNG with soft alpha over a JPEG" : "the PNG failed to load", CREAM, ALIGN_RIGHT);
     caption(1, 120, 100, 234, 124, "a GIF strip, animated", CREAM, ALIGN_RIGHT);
     if (browser_open(tour_browse_folder) == 0) {
-        caption(ITEM_FOLDER_NOTE, 6, 172, 124, 290, folder_note(tour_browse_folder), CREAM, ALIGN_LEFT);
+        caption(ITEM_FOLDER_NOTE, NOTE_X0, NOTE_Y0, NOTE_X1, NOTE_Y1, folder_note(tour_browse_folder).c_str(), CREAM,
+                ALIGN_LEFT);
     } else if (browser.cut) {
         text_put(LAYER_WRITING, ITEM_CUT, LIST_X0, NOTICE_Y0, LIST_X1, PAGE_BOTTOM - 1, "only the first 128 files",
                  RED, LIST_FONT, 32, 1, 0, ALIGN_LEFT, CLIP_PAGE, 9999);

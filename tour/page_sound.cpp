@@ -57,8 +57,11 @@ constexpr int16_t BUTTON_X0 = 6, BUTTON_Y0 = 40, BUTTON_W = 54, BUTTON_H = 24, B
 constexpr int WAVE_NOTES = 16;
 constexpr uint32_t SCALE_GAP = 2;  // frames between the notes of the run up the scale
 
-// The row of voices: a box each, filled from the bottom as the voice plays.
-constexpr int16_t VOICE_X0 = 6, VOICE_Y0 = 112, VOICE_W = 25, VOICE_H = 34, VOICE_STEP = 29;
+// The row of voices: a box each, filled from the bottom as the voice plays,
+// its number over it, what it plays under it and a line saying what the boxes show.
+constexpr int16_t VOICE_X0 = 6, VOICE_Y0 = 116, VOICE_W = 25, VOICE_H = 30, VOICE_STEP = 29;
+constexpr int16_t NUMBER_Y0 = VOICE_Y0 - 8, LABEL_Y0 = VOICE_Y0 + VOICE_H + 3, LEGEND_Y0 = LABEL_Y0 + 10;
+constexpr int16_t PANEL_Y0 = 94, PANEL_Y1 = 184;  // the panel behind the row, its count and what was stolen
 constexpr uint32_t STOLEN_FLASH = 20;  // frames a stolen voice's box stays red
 
 // The sliders: a track with a knob, a value from the knob's place.
@@ -72,7 +75,8 @@ constexpr Slider PAN_SLIDER = {236, AUDIO_PAN_LEFT, AUDIO_PAN_RIGHT};
 
 // Text items of LAYER_WRITING.
 constexpr uint8_t ITEM_DEVICE = 0, ITEM_BUTTON_FIRST = 1, ITEM_IN_USE = 10, ITEM_VOICE_FIRST = 11, ITEM_STEAL = 20,
-                  ITEM_VOLUME = 21, ITEM_PAN = 22, ITEM_PAN_ENDS = 23, ITEM_KEYS = 25;
+                  ITEM_VOLUME = 21, ITEM_PAN = 22, ITEM_PAN_ENDS = 23, ITEM_KEYS = 25, ITEM_NUMBER_FIRST = 30,
+                  ITEM_LEGEND = 38;
 
 // A voice the page started: its handle and what the box shows of it.
 struct Played {
@@ -223,7 +227,10 @@ void show(uint32_t t) {
         bar->alpha = on ? 32 : 0;
         bar->y0 = VOICE_Y0 + VOICE_H - 2 - fill;
         const int16_t x = static_cast<int16_t>(VOICE_X0 + v * VOICE_STEP);
-        put(static_cast<uint8_t>(ITEM_VOICE_FIRST + v), x, VOICE_Y0 + VOICE_H + 3, static_cast<int16_t>(x + VOICE_W - 1),
+        const char number[2] = {static_cast<char>('1' + v), 0};
+        put(static_cast<uint8_t>(ITEM_NUMBER_FIRST + v), x, NUMBER_Y0, static_cast<int16_t>(x + VOICE_W - 1), number,
+            on ? CREAM : GREY, 0);
+        put(static_cast<uint8_t>(ITEM_VOICE_FIRST + v), x, LABEL_Y0, static_cast<int16_t>(x + VOICE_W - 1),
             on ? BUTTONS[p.button].label : "free", on ? CREAM : GREY, 0);
     }
     std::snprintf(line, sizeof line, "voices in use: %d of %d", audio_voices_in_use(), AUDIO_VOICES);
@@ -264,7 +271,7 @@ void enter() {
     layers[LAYER_BACK].depth = 60;
     layers[LAYER_BACK].clip = CLIP_PAGE;
     vector_add_gradient(LAYER_BACK, 0, PAGE_TOP, SCREEN_WIDTH - 1, PAGE_BOTTOM, rgb565(60, 40, 90), rgb565(24, 16, 30), 32);
-    vector_add_rect(LAYER_BACK, 2, VOICE_Y0 - 18, SCREEN_WIDTH - 3, 184, 2, PLUM, rgb565(24, 16, 30), 32);
+    vector_add_rect(LAYER_BACK, 2, PANEL_Y0, SCREEN_WIDTH - 3, PANEL_Y1, 2, PLUM, rgb565(24, 16, 30), 32);
     text_layer_create(LAYER_WRITING);
     layers[LAYER_WRITING].depth = 20;
     font_expand_builtin(0);
@@ -286,6 +293,7 @@ void enter() {
         voice_fills[v] = vector_add_rect(LAYER_BARS, x + 2, VOICE_Y0 + VOICE_H - 2, x + VOICE_W - 3,
                                          VOICE_Y0 + VOICE_H - 3, 0, 0, GOLD, 0);
     }
+    put(ITEM_LEGEND, 6, LEGEND_Y0, 234, "each box a voice, filled as its sound plays", GREY, 0);
     int k = 0;
     for (const Slider* s : {&VOLUME_SLIDER, &PAN_SLIDER}) {
         vector_add_rect(LAYER_BACK, TRACK_X0, s->y - 2, TRACK_X1, s->y + 2, 1, PLUM, PAPER, 32);

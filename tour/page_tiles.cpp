@@ -155,7 +155,7 @@ void frame(uint32_t t) {
     static int32_t scroll = 0;
     if (t == 0) scroll = 0;
     if (input.stylus_pressed && input.stylus_y < 182) paused = !paused;
-    if (!paused) ++scroll;
+    if (!paused) ++scroll;  // the frames the scene has run: its clock stops while it is paused
     // The near map moves a pixel a frame, the far one half as fast; both wrap at the period.
     layer_set_position(LAYER_FAR, -((scroll / 2) % PERIOD), PAGE_TOP);
     layer_set_position(LAYER_NEAR, -(scroll % PERIOD), PAGE_TOP);
@@ -172,7 +172,7 @@ void frame(uint32_t t) {
     console_print(2, ROW_PALETTE, "palette %c31%c7 blue flowers, %c12%c7 autumn bush");
     console_print(2, ROW_TRACKED, "tracked blocks %c6%d%c7, %c6%d%c7 bytes", static_cast<int>(tracked_allocations.tracked_count),
                   static_cast<int>(tracked_bytes));
-    console_print(2, ROW_TIME, "time %c0%f1%c7 s   %s", t / 40.0, paused ? "paused, tap to go on" : "tap the scene to pause");
+    console_print(2, ROW_TIME, "time %c0%f1%c7 s   %s", scroll / 40.0, paused ? "paused, tap to go on" : "tap the scene to pause");
     console_print(2, ROW_CELL, "a mirrored cloud cell: %c6%x", far_cell('C'));
     console_print(2, ROW_CONSOLE, "console %c5%d%c7 x %c5%d%c7 cells of 6 x 6", console_columns, console_rows);
     console_print(2, ROW_INKS, "%c8inks %c00 %c11 %c22 %c33 %c44 %c55 %c66 %c77 %c88");
