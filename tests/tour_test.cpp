@@ -620,6 +620,7 @@ TEST_F(TourTest, BrowserSaysWhyThereIsNothingToList) {
         {nullptr, "Start the tour as enginetour DIR to browse the pictures of a folder here.", ""},
         {"", "The folder name is empty. Start the tour as enginetour DIR with a folder's name.", ""},
         {"holiday pictures", "There is no folder \"holiday pictures\".", ""},
+        {"f\xC3\xB6rest \xE2\x98\x80", "There is no folder \"f\x7Frest \x7F\".", ""},  // a stand-in for each character the font lacks
         {missing.c_str(), "There is no folder \"", "/missing\"."},
         {file.c_str(), "\"", "/plain_file\" is not a folder."},
         {empty_folder.c_str(), "That folder holds no files.", ""},

@@ -106,9 +106,12 @@ std::string fitted(const char* utf8_name, int width) {
 // A name the user gave, quoted, with `after` on its line. When that would not
 // fit one line of the note (a word wider than the note is not shown at all),
 // the name is cut in its middle with "...": a third of the room for its start,
-// the rest for its end, where a path's own name is.
-std::string quoted(const char* name, const char* after) {
-    const std::string whole = name, tail = std::string("\"") + after;
+// the rest for its end, where a path's own name is. A character the font
+// lacks shows as its stand-in.
+std::string quoted(const char* utf8_name, const char* after) {
+    std::string whole(std::strlen(utf8_name) + 1, '\0');
+    whole.resize(text_decode_utf8(utf8_name, CAPTION_FONT, whole.data(), whole.size()));
+    const std::string tail = std::string("\"") + after;
     std::string out = "\"";
     const Font* font = fonts[CAPTION_FONT];
     if (!font) return out.append(whole).append(tail);
