@@ -47,7 +47,7 @@ int16_t view_place(int position, int32_t offset, int32_t scale) {
 }
 
 void stylus_place(int x, int y) {
-    if (!window_fullscreen) {  // halved in the doubled window
+    if (!video_view_shown()) {  // halved in the doubled window
         raw_input.raw_x = static_cast<int16_t>(x >> window_doubled);
         raw_input.raw_y = static_cast<int16_t>(y >> window_doubled);
         return;

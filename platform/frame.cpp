@@ -54,17 +54,18 @@ void default_delay(uint32_t ms) {
         SDL_Delay(ms);
 }
 
-constexpr FrameSeams DEFAULT_SEAMS = {SDL_GetTicks, default_delay, SDL_PollEvent, default_exit, window_drain_messages};
+constexpr FrameSeams DEFAULT_SEAMS = {SDL_GetTicks, default_delay,         SDL_PollEvent,
+                                      default_exit, window_drain_messages, window_is_maximised};
 
 constexpr uint32_t FIRST_FRAME_WAIT = 32;  // the first frame is shown 32 ms after it starts
 constexpr uint32_t FIXED_TIMER_STEP = 25;  // TIMER_FIXED advances as if at 40 frames per second
 constexpr int TRANSITION_TIMER = 15;
 constexpr int SMALL_WIDTH_MAX = 359;       // a resize to this width or less gives the small window
-// Frames after leaving the whole screen during which a resize restores the window's earlier size:
-// a window manager may still report the whole screen's size first, which the nearer rule would
-// take for a drag to the doubled window.
-constexpr uint8_t FULLSCREEN_RESTORE_FRAMES = 40;
-uint8_t fullscreen_restore = 0;  // frames left of that
+// Frames after leaving the whole screen or the maximised window during which a resize restores the
+// window's earlier size: a window manager may still report the larger size first, which the
+// nearer rule would take for a drag to the doubled window.
+constexpr uint8_t VIEW_RESTORE_FRAMES = 40;
+uint8_t view_restore = 0;  // frames left of that
 
 bool started;
 uint32_t previous_tick;
@@ -76,6 +77,27 @@ bool first_average;
 uint32_t ticks() { return (frame_seams.get_ticks ? frame_seams.get_ticks : DEFAULT_SEAMS.get_ticks)(); }
 void wait(uint32_t ms) { (frame_seams.delay ? frame_seams.delay : DEFAULT_SEAMS.delay)(ms); }
 int drain() { return (frame_seams.drain_messages ? frame_seams.drain_messages : DEFAULT_SEAMS.drain_messages)(); }
+bool maximised() { return (frame_seams.maximised ? frame_seams.maximised : DEFAULT_SEAMS.maximised)(); }
+
+// Follow the window manager's maximised state, once per frame. While it holds
+// the window, the picture is shown as on the whole screen; once it lets go,
+// the next resize gives the window its earlier size back. Entering it counts
+// as a resize to the client area the window has then (its resize event may
+// have come a frame before the state).
+void maximised_follow(int* w, int* h) {
+    const uint8_t now = maximised() ? 1 : 0;
+    if (now == window_maximised) return;
+    window_maximised = now;
+    if (!now) {
+        view_restore = VIEW_RESTORE_FRAMES;
+        return;
+    }
+    int32_t cw = 0, ch = 0;
+    if (window_client_size(&cw, &ch)) {
+        *w = cw;
+        *h = ch;
+    }
+}
 
 // Resize the window to a client area of w x h, keeping its top-left corner.
 void window_snap(int32_t w, int32_t h) {
@@ -134,7 +156,8 @@ void frame_state_reset() {
     last_duration = 0;
     window_start_doubled = 0;
     window_fullscreen = 0;
-    fullscreen_restore = 0;
+    window_maximised = 0;
+    view_restore = 0;
     catch_quit = 0;
     quit_pending = 0;
     debug_checks = DEBUG_CHECKS_DEFAULT;
@@ -183,22 +206,27 @@ void frame_sync_range(uint16_t first_depth, uint16_t last_depth) {
 
     uint32_t now = ticks();
     int resize_width = events_pump();
-    if (resize_width >= 0 || window_fullscreen)
+    int resize_height = events_resize_height;
+    maximised_follow(&resize_width, &resize_height);
+    const bool viewed = video_view_shown();
+    if (resize_width >= 0 || viewed)
         snap_watch_reset();
     else
         resize_width = snap_watch_frame();  // a size the window was left at without an event
     const bool resized = resize_width >= 0;
-    if (!resized && fullscreen_restore > 0) --fullscreen_restore;
-    if (resized && window_fullscreen) {
-        // The whole screen: the surface takes it, the picture sits centred at a whole scale.
-        video_set_size(resize_width, events_resize_height);
-        screen_view = video_view_of(resize_width, events_resize_height);
+    if (!resized && view_restore > 0) --view_restore;
+    if (resized && viewed) {
+        // The whole screen or the maximised window: the surface takes it, the picture sits
+        // centred at a whole scale.
+        video_set_size(resize_width, resize_height);
+        screen_view = video_view_of(resize_width, resize_height);
     } else if (resized) {
-        // Snap to one of the two sizes, whatever size the window was dragged to; just after the
-        // whole screen, back to the size the window had before it.
-        const bool restoring = fullscreen_restore > 0;
-        if (restoring && resize_width == (window_doubled ? 480 : 240)) fullscreen_restore = 0;
-        if (restoring ? window_doubled != 0 : resize_width > SMALL_WIDTH_MAX) {
+        // Snap to one of the two sizes, whatever size the window was dragged to. Just after the
+        // whole screen or the maximised window the window manager gives the window its earlier
+        // size back, one of the two, which ends the restore; any other size until then is the
+        // larger one reported late, and the window goes back to the size it had before.
+        if (resize_width == 240 || resize_width == 480) view_restore = 0;
+        if (view_restore > 0 ? window_doubled != 0 : resize_width > SMALL_WIDTH_MAX) {
             window_snap(480, 640);
             window_doubled = 1;
         } else {
@@ -250,7 +278,7 @@ uint32_t frame_last_duration() { return last_duration; }
 
 void window_toggle_fullscreen() {
     window_fullscreen = window_fullscreen ? 0 : 1;
-    fullscreen_restore = window_fullscreen ? 0 : FULLSCREEN_RESTORE_FRAMES;
+    view_restore = window_fullscreen ? 0 : VIEW_RESTORE_FRAMES;
     if (!window_set_fullscreen(window_fullscreen != 0)) window_fullscreen = 0;  // no window system to ask
 }
 

@@ -77,7 +77,10 @@ void window_set_caption(const char* caption);
 // window the size it was snapped to before. On the desktop the window manager
 // is asked (a desktop without one leaves the window as it is and
 // window_fullscreen at 0); in the browser the page goes fullscreen at the
-// next key or tap; on Windows the window is left as it is.
+// next key or tap; on Windows the window is left as it is. A window the
+// window manager maximises (its maximise button) shows the picture the same
+// way inside the maximised window, and gets its earlier size back when
+// restored.
 void window_toggle_fullscreen();
 // Ask the window to close; the request arrives as SDL_QUIT at a later frame.
 void window_close();
@@ -132,12 +135,15 @@ struct FrameTimer {
 //   drain_messages  handle the window system's pending messages while the
 //                   frame waits; non-zero when a quit request is waiting, which
 //                   ends the wait without showing the frame (window_drain_messages)
+//   maximised       whether the window manager keeps the window maximised,
+//                   asked once per frame (the native window's state)
 struct FrameSeams {
     uint32_t (*get_ticks)();
     void (*delay)(uint32_t ms);
     int (*poll_event)(SDL_Event* event);
     void (*exit_process)(int status);  // must not return (the attribute cannot be put on a pointer)
     int (*drain_messages)();
+    bool (*maximised)();
 };
 
 // ---------------------------------------------------------------------------

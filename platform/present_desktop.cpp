@@ -117,8 +117,9 @@ void present_wide(uint8_t* surface, int pitch, int rows, bool doubled, const Wid
     }
 }
 
-// Any whole scale at any offset (the fullscreen view): each row converted
-// once into the surface at the view's scale, then copied to the rows below.
+// Any whole scale at any offset (the view of the whole screen or of a
+// maximised window): each row converted once into the surface at the view's
+// scale, then copied to the rows below.
 void present_view(uint8_t* surface, int pitch, int bytes, int rows, const ScreenView& view, const WideTables* t) {
     const int s = view.scale;
     const size_t row_bytes = static_cast<size_t>(SCREEN_WIDTH) * s * bytes;
@@ -146,7 +147,7 @@ void present_view(uint8_t* surface, int pitch, int bytes, int rows, const Screen
 __attribute__((aligned(64))) bool video_convert(SDL_Surface* surface, int rows) {
     const int bytes = surface->format->BytesPerPixel;
     auto* pixels = static_cast<uint8_t*>(surface->pixels);
-    if (window_fullscreen) {
+    if (video_view_shown()) {
         const ScreenView& v = screen_view;
         if ((bytes != 2 && bytes != 4) || v.scale < 1 || surface->w < v.x + SCREEN_WIDTH * v.scale ||
             surface->h < v.y + rows * v.scale)

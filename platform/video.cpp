@@ -16,6 +16,7 @@ namespace handheld {
 
 SDL_Surface* video_surface;
 ScreenView screen_view = {0, 0, 1};
+uint8_t window_maximised = 0;
 
 namespace {
 int video_bits = VIDEO_BITS;  // chosen once from the display, kept for every later mode
@@ -87,6 +88,8 @@ ScreenView video_view_of(int32_t w, int32_t h) {
     if (scale < 1) scale = 1;
     return {std::max(0, (w - SCREEN_WIDTH * scale) / 2), std::max(0, (h - SCREEN_HEIGHT_MAX * scale) / 2), scale};
 }
+
+bool video_view_shown() { return window_fullscreen != 0 || window_maximised != 0; }
 
 void screen_present() {
     SDL_Surface* surface = video_surface;

@@ -21,14 +21,19 @@ constexpr int VIDEO_BITS = 16;  // the surface's depth unless the display's own 
 
 extern SDL_Surface* video_surface;  // null until video_start succeeds
 
-// Where the picture lies in a fullscreen surface: its top-left corner and its
-// whole scale (the largest that fits), the rest black. Unused in a window,
-// where the picture fills the surface at window_doubled's scale.
+// Where the picture lies in a surface larger than the window's two sizes (the
+// whole screen, or a window the window manager keeps maximised): its top-left
+// corner and its whole scale (the largest that fits), the rest black. Unused
+// in a window of one of the two sizes, where the picture fills the surface at
+// window_doubled's scale.
 struct ScreenView {
     int32_t x, y;
     int32_t scale;
 };
 extern ScreenView screen_view;
+// 1 while the window manager keeps the window maximised (window_is_maximised,
+// asked once a frame); the frame loop keeps it.
+extern uint8_t window_maximised;
 
 // ---------------------------------------------------------------------------
 // Functions
@@ -55,5 +60,8 @@ bool video_set_size(int w, int h);
 // The fullscreen view of the ScreenBuffer in a surface of w x h: the largest
 // whole scale that fits (at least 1) and the offset that centres it.
 ScreenView video_view_of(int32_t w, int32_t h);
+// Whether the surface shows the picture through screen_view: while the window
+// takes the whole screen or is kept maximised.
+bool video_view_shown();
 
 }  // namespace handheld

@@ -54,6 +54,11 @@ void window_post_close();
 // Ask for the whole screen (or the window back); false when there is nobody to
 // ask (no native window). The new size arrives as SDL_VIDEORESIZE.
 bool window_set_fullscreen(bool on);
+// Whether the window manager keeps the window maximised, in either direction
+// (its maximise button, a double click on the title): the window manager then
+// holds the size, and gives the earlier one back when it lets go. False
+// without a native window.
+bool window_is_maximised();
 // Handle the window system's pending messages; non-zero when a quit request waits.
 int window_drain_messages();
 // Write the executable's path into buf (NUL-terminated); false when it cannot be read.

@@ -60,6 +60,9 @@ bool window_set_fullscreen(bool on) {
     return true;
 }
 
+// The page scales the canvas itself: there is no maximised window.
+bool window_is_maximised() { return false; }
+
 int window_drain_messages() { return 0; }
 
 bool window_executable_path(char* buf, size_t size) {

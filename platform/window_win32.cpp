@@ -96,6 +96,8 @@ bool window_set_fullscreen(bool on) {
     return false;
 }
 
+bool window_is_maximised() { return window_handle != 0 && IsZoomed(native_window()); }
+
 int window_drain_messages() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {

@@ -27,6 +27,8 @@ const char WINDOW_PATH_SEPARATORS[] = "/";
 namespace {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+constexpr long MAX_STATES = 64;  // _NET_WM_STATE atoms read; window managers set a handful
+
 struct NativeWindow {
     Display* display = nullptr;
     Window window = 0;  // the managed top-level window SDL draws into
@@ -312,6 +314,32 @@ bool window_set_fullscreen(bool on) {
     return true;
 #else
     (void)on;
+    return false;
+#endif
+}
+
+bool window_is_maximised() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (window_handle == 0) return false;
+    DisplayLock lock;
+    // _NET_WM_STATE: the atoms of the states the window manager keeps the window in.
+    const Atom vert = XInternAtom(native.display, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    const Atom horz = XInternAtom(native.display, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(native.display, native.window, XInternAtom(native.display, "_NET_WM_STATE", False), 0,
+                           MAX_STATES, False, XA_ATOM, &type, &format, &count, &after, &data) != Success)
+        return false;
+    bool maximised = false;
+    if (data != nullptr && type == XA_ATOM && format == 32) {
+        const auto* states = reinterpret_cast<const Atom*>(data);  // format 32 comes as longs
+        for (unsigned long i = 0; i < count; ++i) maximised = maximised || states[i] == vert || states[i] == horz;
+    }
+    if (data != nullptr) XFree(data);
+    return maximised;
+#else
     return false;
 #endif
 }

@@ -191,3 +191,78 @@ TEST_F(FrameSwitchesTest, LeavingFullscreenRestoresTheEarlierSize) {
         EXPECT_EQ(window_doubled, doubled ? 0 : 1) << "the nearer rule after the restore";
     }
 }
+
+// The window manager's maximise, played on the dummy driver: while it keeps the window maximised
+// the surface takes the size it gives, the picture sits centred at a whole scale and the stylus
+// follows; restored, the window is back at the size it had, also when the maximised size is
+// reported once more first, or when the resize came a frame before the state (and was snapped).
+TEST_F(FrameSwitchesTest, AMaximisedWindowShowsTheScreenCentredAndRestoresTheEarlierSize) {
+    struct Case {
+        const char* name;
+        uint8_t doubled;       // the size before
+        bool resize_first;     // the maximised size reported a frame before the state
+        bool late_report;      // the maximised size reported once more after the restore
+    };
+    const Case cases[] = {
+        {"from 240 x 320", 0, false, false},
+        {"from 480 x 640", 1, false, false},
+        {"from 240 x 320, the size reported late", 0, false, true},
+        {"from 480 x 640, the size reported late", 1, false, true},
+        {"from 240 x 320, the resize before the state", 0, true, false},
+    };
+    auto pixel = [](int x, int y) {
+        const auto* row = static_cast<const uint8_t*>(video_surface->pixels) + y * video_surface->pitch;
+        return reinterpret_cast<const uint16_t*>(row)[x];
+    };
+    frame_sync();
+    auto_compose = 0;  // the frames show the buffer as filled here
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int w = c.doubled ? 480 : 240, h = c.doubled ? 640 : 320;
+        virtual_clock::resize(w, h);
+        frame_sync();
+        ASSERT_EQ(window_doubled, c.doubled);
+        if (c.resize_first) {
+            virtual_clock::resize(1024, 749);
+            frame_sync();  // taken for a drag: snapped
+        }
+        virtual_clock::maximised_now = true;
+        virtual_clock::resize(1024, 749);
+        for (uint16_t& p : ScreenBuffer) p = 0xFFFF;
+        frame_sync();
+        ASSERT_EQ(video_surface->w, 1024);
+        ASSERT_EQ(video_surface->h, 749);
+        EXPECT_EQ(pixel(271, 54), 0) << "left of the picture";
+        EXPECT_EQ(pixel(272, 53), 0) << "above it";
+        EXPECT_EQ(pixel(272, 54), 0xFFFF) << "its first pixel";
+        EXPECT_EQ(pixel(272 + 479, 54 + 639), 0xFFFF) << "its last pixel";
+        EXPECT_EQ(pixel(272 + 480, 54 + 639), 0) << "right of it";
+        EXPECT_EQ(pixel(272, 54 + 640), 0) << "below it";
+        virtual_clock::touch_down(272 + 2 * 100 + 1, 54 + 2 * 50 + 1);
+        frame_sync();
+        EXPECT_EQ(input.stylus_x, 100);
+        EXPECT_EQ(input.stylus_y, 50);
+        virtual_clock::mouse_button(false);
+        frame_sync();
+        frame_sync();
+        ASSERT_EQ(video_surface->w, 1024) << "not snapped while maximised";
+
+        virtual_clock::maximised_now = false;
+        if (c.late_report) {
+            virtual_clock::resize(1024, 749);
+            frame_sync();
+            EXPECT_EQ(window_doubled, c.doubled) << "the late maximised size taken for a drag";
+        }
+        virtual_clock::resize(w, h);  // the window manager's earlier size
+        frame_sync();
+        EXPECT_EQ(window_doubled, c.doubled);
+        EXPECT_EQ(video_surface->w, w);
+        EXPECT_EQ(video_surface->h, h);
+        virtual_clock::touch_down(static_cast<uint16_t>(21 << c.doubled), static_cast<uint16_t>(33 << c.doubled));
+        frame_sync();
+        EXPECT_EQ(input.stylus_x, 21) << "the stylus back at the window's scale";
+        EXPECT_EQ(input.stylus_y, 33);
+        virtual_clock::mouse_button(false);
+        frame_sync();
+    }
+}

@@ -9,7 +9,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 # Used by the tests, benchmarks and fuzzers only.
 TEST_ONLY="chromium npm wine wine64 xvfb xdotool x11-utils libgtest-dev libbenchmark-dev libjpeg-dev
   libxtst-dev clang libclang-rt-14-dev libsdl-gfx1.2-dev libsdl-image1.2-dev libstb-dev libsdl-mixer1.2-dev
-  openbox lintian appstream desktop-file-utils icoutils fonts-wine"
+  openbox wmctrl lintian appstream desktop-file-utils icoutils fonts-wine"
 MINGW="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix"
 
 # The packages `make <target>` installs, one a line.

@@ -2,7 +2,8 @@
 //
 // install() points frame_seams at a virtual clock, a scripted event queue, a
 // process exit that throws ProcessExit, and a window-message drain that
-// reports a waiting quit request only when a test asks for it. A thousand
+// reports a waiting quit request only when a test asks for it, and a window
+// manager that keeps the window maximised only while a test says so. A thousand
 // frames then run in milliseconds:
 //
 //   virtual_clock::install();
@@ -49,6 +50,7 @@ inline uint16_t pointer_x = 0;        // where the mouse is: every button event 
 inline uint16_t pointer_y = 0;
 inline uint32_t naps = 0;             // delays of 0 (naps shorter than a millisecond) among them
 inline uint32_t clock_reads = 0;      // get_ticks calls since install()
+inline bool maximised_now = false;    // the window manager keeps the window maximised
 
 inline uint32_t get_ticks() {
     ++clock_reads;
@@ -69,6 +71,7 @@ inline int poll_event(SDL_Event* event) {
 }
 [[noreturn]] inline void exit_process(int status) { throw ProcessExit{status}; }
 inline int drain_messages() { return quit_waiting; }
+inline bool maximised() { return maximised_now; }
 
 // Replace the frame loop's seams; the clock starts at start_ms, no events queued.
 inline void install(uint32_t start_ms = 0) {
@@ -80,7 +83,8 @@ inline void install(uint32_t start_ms = 0) {
     pointer_x = pointer_y = 0;
     naps = 0;
     clock_reads = 0;
-    frame_seams = {get_ticks, delay, poll_event, exit_process, drain_messages};
+    maximised_now = false;
+    frame_seams = {get_ticks, delay, poll_event, exit_process, drain_messages, maximised};
 }
 
 // Let time pass outside the frame loop (game work between frames).

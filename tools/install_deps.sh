@@ -30,8 +30,9 @@ WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip"
 # What only the tests, benchmarks and fuzzers use. Named one by one, not left
 # to apt's recommended packages (often switched off on build machines): the
 # fuzzers need clang's runtime. The window tests start Xvfb themselves
-# (tests/tools/xvfb_common.sh), so xvfb-run and xauth are not needed.
-TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xdotool x11-utils clang libclang-rt-14-dev openbox"
+# (tests/tools/xvfb_common.sh), so xvfb-run and xauth are not needed; wmctrl
+# asks openbox to maximise a window as its maximise button does.
+TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xdotool x11-utils clang libclang-rt-14-dev openbox wmctrl"
 # The package test judges the Debian package with Debian's own tools.
 TEST_PACKAGES="$TEST_PACKAGES lintian appstream desktop-file-utils"
 # Peers of the benchmarks (and reference decoders of the tests) only: SDL_mixer
@@ -57,7 +58,7 @@ case "${1:-build}" in
   web) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WEB_PACKAGES"; size="194 packages, 334 MB to download, 1.8 GB on disk" ;;
   windows) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WINDOWS_PACKAGES"; size="175 packages, 222 MB to download, 1.0 GB on disk" ;;
   test) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WEB_PACKAGES $WINDOWS_PACKAGES $TEST_PACKAGES $PEER_PACKAGES \
-$WEB_TEST_PACKAGES $WINDOWS_TEST_PACKAGES"; size="723 packages, 687 MB to download, 3.6 GB on disk" ;;
+$WEB_TEST_PACKAGES $WINDOWS_TEST_PACKAGES"; size="724 packages, 687 MB to download, 3.6 GB on disk" ;;
   *) echo "usage: $0 [--list] build|package|web|windows|test" >&2; exit 2 ;;
 esac
 if [ -n "$list" ]; then

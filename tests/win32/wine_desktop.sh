@@ -8,9 +8,13 @@
 #    or 240 x 320 showing the whole rules screen as rendered headless;
 #  - quick taps (press and release back to back) reach the game: Return
 #    leaves the rules, a number key makes a move;
+#  - maximised by the window manager (wmctrl, as its maximise button) from
+#    240 x 320 and from 480 x 640, the window shows the picture at the largest
+#    whole scale, centred on black, a click on a scaled colour button makes a
+#    move, and restored it is back at the size it had (tests/tools/wm_maximise.sh);
 #  - the close box's request ends it with status 0.
 . "$root/tests/tools/wm_common.sh"
-need_tools wrestool openbox xprop
+need_tools wrestool openbox xprop wmctrl
 for program in virusflood enginetour; do
   exe="$win/$program.exe"
   wrestool -l "$exe" >"$work/resources.txt" || fail "no resources in $program.exe"
@@ -34,6 +38,7 @@ click() {
   xdotool click 1
 }
 . "$root/tests/tools/game_moves.sh"
+. "$root/tests/tools/wm_maximise.sh"
 rules_shown
 
 for step in "360 460 480x640" "290 380 240x320" "400 520 480x640" "355 600 240x320"; do
@@ -56,6 +61,12 @@ settle
 xdotool key --delay 0 1
 counter_changes 16 || { xdotool key --delay 0 2; counter_changes 16; } || fail "no number key made a move"
 echo "a number key made a move"
+
+maximised_move_and_restore 240x320
+drag_border_to 360 460
+wait_client_size 480x640 30 || fail "dragged to 360 x 460: the client area is $(client_size), not 480x640"
+sleep 0.5
+maximised_move_and_restore 480x640
 
 "$closer" "$wid" || fail "could not send the close request"
 program_ends 100 "the close request did not end the program"

@@ -13,8 +13,8 @@
 #       request ends it with status 0
 #   tests/win32/wine_test.sh desktop [native build dir]
 #       the same under a real window manager, with the border dragged by the
-#       pointer, quick key taps and the programs' resources
-#       (tests/win32/wine_desktop.sh)
+#       pointer, quick key taps, the window maximised and restored, and the
+#       programs' resources (tests/win32/wine_desktop.sh)
 # The native build dir (default build-test) gives the headless frame renderer
 # and the close-request sender.
 root=$(cd "$(dirname "$0")/../.." && pwd)

@@ -15,6 +15,9 @@
 //                                      0 when the PPM grab <full> shows the screen at the
 //                                      largest whole scale that fits, centred, black around
 //                                      it, and equal to the grab <window> inside the rectangle
+//   game_frames unscale <full> <file>  save the screen a PPM grab <full> shows at the largest whole
+//                                      scale that fits, centred, as a 240 x 320 PPM (one pixel
+//                                      of each block), for the checks above
 //
 // The series is played by the scripted player of the tests, so the frames
 // are exactly the ones the program composes; the virtual clock makes a whole
@@ -228,11 +231,24 @@ int scaled_check(const Rgb& window, const Rgb& full, int x0, int y0, int x1, int
     return 0;
 }
 
+// The screen out of a grab that shows it at the largest whole scale, centred: the top-left pixel of each block.
+bool unscale(const Rgb& full, Rgb& out) {
+    const int s = std::min(full.width / W, full.height / H);
+    if (s < 1) return false;
+    const int left = (full.width - W * s) / 2, top = (full.height - H * s) / 2;
+    out = Rgb{W, H, std::vector<uint8_t>(static_cast<size_t>(W) * H * 3)};
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            std::memcpy(&out.rgb[(static_cast<size_t>(y) * W + x) * 3],
+                        &full.rgb[(static_cast<size_t>(top + y * s) * full.width + left + x * s) * 3], 3);
+    return true;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: game_frames shots <dir> | tour-shots <dir> | check-rules <window> | check-rules-file <ppm> | "
                  "grab <window> <file> | "
-                 "differ <a> <b> x0 y0 x1 y1 | scaled <window> <full> x0 y0 x1 y1\n");
+                 "differ <a> <b> x0 y0 x1 y1 | scaled <window> <full> x0 y0 x1 y1 | unscale <full> <file>\n");
     return 2;
 }
 
@@ -303,6 +319,11 @@ int main(int argc, char** argv) {
         if (!read_ppm(argv[2], window) || !read_ppm(argv[3], full)) return 2;
         return scaled_check(window, full, std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
                             std::atoi(argv[7]));
+    }
+    if (cmd == "unscale" && argc == 4) {
+        Rgb full, screen;
+        if (!read_ppm(argv[2], full) || !unscale(full, screen)) return 2;
+        return write_ppm(argv[3], screen) ? 0 : 2;
     }
     return usage();
 }
