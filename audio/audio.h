@@ -55,7 +55,11 @@
 // WAV files: RIFF/WAVE, PCM, 8-bit unsigned or 16-bit signed, one or two
 // channels, 1,000..192,000 frames a second (converted to AUDIO_RATE on load);
 // read only within the bytes given, and a chunk that states more bytes than
-// the file holds is refused. Volumes and pans beyond their range are clamped.
+// the file holds is refused. Beside its samples a file may hold a megabyte of
+// headers and other chunks, and the data chunk must start within that first
+// megabyte: a longer file, or a data chunk of more frames than make one
+// sound, is refused as too large, judged from the sizes alone before any
+// sample is read. Volumes and pans beyond their range are clamped.
 //
 // Ownership: a sound's samples are the engine's (copied in), released with
 // sound_free (which stops its voices) or audio_close_all.
@@ -105,7 +109,8 @@ bool audio_device_open();
 int sound_from_pcm(const int16_t* samples, int32_t frames, int channels);
 // A new sound from the size bytes of a WAV file at data; its number, or -1.
 int sound_from_wav(const uint8_t* data, uint32_t size);
-// A new sound from the WAV file at path (a regular file, read whole); its number, or -1.
+// A new sound from the WAV file at path (a regular file: its size and first megabyte judged, then
+// only its samples read); its number, or -1.
 int sound_load_wav(const char* path);
 // Stop every voice playing the sound, then release it; nothing for a number that holds no sound.
 void sound_free(int sound);

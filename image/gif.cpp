@@ -269,7 +269,7 @@ bool gif_screen_size(const uint8_t* data, uint32_t size, uint32_t frames, uint32
         return false;
     }
     const uint64_t pixels = uint64_t{*width} * *height * frames;
-    if (*width > INT16_MAX || pixels > IMAGE_MAX_PIXELS ||
+    if (*width > IMAGE_MAX_SIDE || *height > IMAGE_MAX_SIDE || pixels > IMAGE_MAX_PIXELS ||
         pixels > uint64_t{size} * GIF_PIXELS_PER_BYTE + GIF_FREE_PIXELS) {
         load_failure_set(signed_gif ? LOAD_TOO_LARGE : LOAD_NOT_A_GIF);
         return false;

@@ -24,8 +24,10 @@
 //
 // Pixel limit: no loader allocates, and gif_decode fills, a picture of more
 // than IMAGE_MAX_PIXELS (image/image.h; for image_from_gif the screen times
-// gif_frame_count), checked from the screen descriptor before anything is
-// allocated or written. Larger files are refused like any other bad file.
+// gif_frame_count), nor a screen wider or taller than IMAGE_MAX_SIDE (32767),
+// the limits every picture loader shares; checked from the screen descriptor
+// before anything is allocated or written. Larger files are refused ("too
+// large") like any other bad file.
 // Nor do the loaders allocate for a screen the file's bytes could not fill:
 // a code of the compressed data stands for at most 4096 pixels, so a screen
 // of more than GIF_FREE_PIXELS + GIF_PIXELS_PER_BYTE pixels per byte of the
@@ -69,8 +71,8 @@ int gif_decode(const uint8_t* data, uint32_t size, void* destination, uint16_t* 
 // A new IMAGE_INDEXED Image of gif_frame_count stacked frames, COLOUR_KEY moved to index 0; null on failure.
 Image* image_from_gif(const uint8_t* data, uint32_t size);
 // The screen size of the file at data, for a loader about to allocate `frames` stacked copies of it;
-// false (load_failure_reason says why) when the data holds no screen descriptor, the width is over
-// 32767, or the picture is over IMAGE_MAX_PIXELS or more than the file's bytes could fill.
+// false (load_failure_reason says why) when the data holds no screen descriptor, a side is over
+// IMAGE_MAX_SIDE, or the picture is over IMAGE_MAX_PIXELS or more than the file's bytes could fill.
 bool gif_screen_size(const uint8_t* data, uint32_t size, uint32_t frames, uint32_t* width, uint32_t* height);
 // Whether the colour table of the last image gif_decode wrote in RGB565 mode holds COLOUR_KEY.
 bool gif_colours_keyed();

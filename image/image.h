@@ -42,11 +42,14 @@ constexpr int32_t IMAGE_RGB565_ALPHA = 3;  // u16 colours followed by one alpha 
 constexpr uint16_t COLOUR_KEY = 0xF81F;    // full red and blue, no green
 constexpr uint8_t ALPHA_OPAQUE = 32;
 constexpr int IMAGE_REGISTRY_SIZE = 2048;
-// The largest picture any loader decodes, in pixels (4096 x 4096): checked
-// from the file's declared size before anything is allocated, so a small
-// hostile file cannot make a loader allocate or fill gigabytes. The screen
-// itself is 76,800 pixels.
+// The largest picture any loader (GIF, PNG, JPEG) decodes: at most
+// IMAGE_MAX_PIXELS pixels (4096 x 4096, 32767 x 512, 512 x 32767 ...) and at
+// most IMAGE_MAX_SIDE pixels wide and high (sizes are 16-bit). Checked from
+// the file's declared size before anything is allocated, so a small hostile
+// file cannot make a loader allocate or fill gigabytes. The screen itself is
+// 76,800 pixels.
 constexpr uint32_t IMAGE_MAX_PIXELS = 16u * 1024u * 1024u;
+constexpr uint32_t IMAGE_MAX_SIDE = 32767;
 
 // ---------------------------------------------------------------------------
 // Calls

@@ -21,19 +21,18 @@ int16_t png_width;
 int16_t png_height;
 uint8_t png_has_alpha;
 uint8_t png_opaque;
-uint8_t PNG_ROW_BUFFER[PNG_ROW_BUFFER_SIZE];
 PngSeams png_seams;
 
 namespace {
 
-// The widest picture whose delivered rows fit the row buffer without alpha
-// (3 bytes per pixel); with alpha the row-byte check after the transforms
-// narrows it to 2048. The library refuses wider or taller headers itself.
-constexpr uint32_t MAX_WIDTH = PNG_ROW_BUFFER_SIZE / 3;
-constexpr uint32_t MAX_HEIGHT = INT16_MAX;
+// The widest and tallest picture, as every loader takes; the library refuses
+// wider or taller headers itself. The row buffer is sized from the header.
+constexpr uint32_t MAX_WIDTH = IMAGE_MAX_SIDE;
+constexpr uint32_t MAX_HEIGHT = IMAGE_MAX_SIDE;
 
 // Where the rows of one decode go.
 struct Output {
+    uint8_t* row;       // the row the library delivered last
     uint16_t* colours;  // width x height RGB565 pixels
     uint8_t* alpha;     // the alpha plane behind them, or null without alpha
     uint32_t width;
@@ -108,7 +107,7 @@ inline uint8_t alpha_scale(uint8_t a) { return static_cast<uint8_t>((a + 4) >> 3
 // once for a whole row with plain indices, which the compiler turns into
 // vector code, and once for the passes.
 void convert_rgba(Output& out, uint32_t y, uint32_t x0, uint32_t step) {
-    const uint8_t* p = PNG_ROW_BUFFER;
+    const uint8_t* p = out.row;
     uint16_t* colours = out.colours + size_t{y} * out.width;
     uint8_t* alpha = out.alpha + size_t{y} * out.width;
     uint32_t broken = 0;  // non-zero once a pixel is keyed or translucent
@@ -134,7 +133,7 @@ void convert_rgba(Output& out, uint32_t y, uint32_t x0, uint32_t step) {
 }
 
 void convert_rgb(Output& out, uint32_t y, uint32_t x0, uint32_t step) {
-    const uint8_t* p = PNG_ROW_BUFFER;
+    const uint8_t* p = out.row;
     uint16_t* colours = out.colours + size_t{y} * out.width;
     if (step == 1) {
         const size_t width = out.width;
@@ -145,7 +144,7 @@ void convert_rgb(Output& out, uint32_t y, uint32_t x0, uint32_t step) {
 }
 
 void convert_indexed(Output& out, const Conversion& c, uint32_t y, uint32_t x0, uint32_t step) {
-    const uint8_t* p = PNG_ROW_BUFFER;
+    const uint8_t* p = out.row;
     uint16_t* colours = out.colours + size_t{y} * out.width;
     if (!c.with_alpha) {
         for (uint32_t x = x0; x < out.width; x += step) colours[x] = c.colours[p[x]];
@@ -175,7 +174,7 @@ int read_rows(png_structp png, Output& out, const Conversion& c, int passes) {
     if (setjmp(png_jmpbuf(png))) return PNG_DECODE_ROW_ERROR;
     for (int pass = 0; pass < passes; ++pass) {
         for (uint32_t y = 0; y < out.height; ++y) {
-            png_read_row(png, PNG_ROW_BUFFER, nullptr);
+            png_read_row(png, out.row, nullptr);
             // An interlaced pass writes only its own rows, and only its own columns of them.
             if (passes == 1) {
                 convert_row(out, c, y, 0, 1);
@@ -238,10 +237,10 @@ void request_transforms(png_structp png, png_infop info) {
     if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
 }
 
-// The rows the library now delivers are of a kind the conversion takes.
+// The rows the library now delivers are of a kind the conversion takes, at most 4 bytes a pixel.
 bool rows_delivered_fit(png_structp png, png_infop info, const Conversion& c) {
     const int type = png_get_color_type(png, info);
-    if (png_get_bit_depth(png, info) != 8 || png_get_rowbytes(png, info) > size_t{PNG_ROW_BUFFER_SIZE}) return false;
+    if (png_get_bit_depth(png, info) != 8 || png_get_rowbytes(png, info) > size_t{MAX_WIDTH} * 4) return false;
     if (c.kind == CONVERT_INDEXED) return png_get_channels(png, info) == 1;
     return type == PNG_COLOR_TYPE_RGB || type == PNG_COLOR_TYPE_RGB_ALPHA;
 }
@@ -249,8 +248,9 @@ bool rows_delivered_fit(png_structp png, png_infop info, const Conversion& c) {
 // Why read_picture refused a header it examined itself (null: the library refused it).
 const char* header_refusal;
 
-// Read the header, request the transforms, allocate the output block and read the rows.
-int read_picture(png_structp png, png_infop info, PngSource& source, uint16_t** pixels) {
+// Read the header, request the transforms, allocate the row buffer (stored in *row at once, for
+// png_decode to free) and the output block, and read the rows.
+int read_picture(png_structp png, png_infop info, PngSource& source, uint16_t** pixels, uint8_t** row) {
     if (setjmp(png_jmpbuf(png))) return PNG_DECODE_HEADER_ERROR;
     // Bounded by the bytes given: no chunk before the rows claims more than is left, every
     // chunk the engine does not use (all but IHDR, PLTE, tRNS, IDAT, IEND) is skipped unread,
@@ -285,7 +285,7 @@ int read_picture(png_structp png, png_infop info, PngSource& source, uint16_t** 
         return PNG_DECODE_HEADER_ERROR;
     }
 
-    static Conversion conversion;  // one decode at a time, like the row buffer
+    static Conversion conversion;  // one decode at a time, like the results
     conversion.kind = CONVERT_RGB;
     if (!tables_prepare(png, info, conversion)) request_transforms(png, info);
     const int passes = png_set_interlace_handling(png);
@@ -293,9 +293,12 @@ int read_picture(png_structp png, png_infop info, PngSource& source, uint16_t** 
     if (conversion.kind != CONVERT_INDEXED)
         conversion.kind = (png_get_color_type(png, info) & PNG_COLOR_MASK_ALPHA) != 0 ? CONVERT_RGBA : CONVERT_RGB;
     if (!rows_delivered_fit(png, info, conversion)) {
-        header_refusal = LOAD_TOO_LARGE;  // rows wider than the row buffer
+        header_refusal = LOAD_BROKEN;
         return PNG_DECODE_HEADER_ERROR;
     }
+    // Sized from the header now that it is accepted: at most 4 x 32767 bytes.
+    *row = static_cast<uint8_t*>(std::malloc(png_get_rowbytes(png, info)));
+    if (*row == nullptr) return PNG_DECODE_NO_MEMORY;
 
     const bool alpha = conversion.kind == CONVERT_INDEXED ? conversion.with_alpha != 0 : conversion.kind == CONVERT_RGBA;
     const size_t count = size_t{width} * height;
@@ -306,7 +309,7 @@ int read_picture(png_structp png, png_infop info, PngSource& source, uint16_t** 
     png_width = static_cast<int16_t>(width);
     png_height = static_cast<int16_t>(height);
     png_has_alpha = alpha ? 1 : 0;
-    Output out{*pixels, alpha ? reinterpret_cast<uint8_t*>(*pixels + count) : nullptr, width, height, 1};
+    Output out{*row, *pixels, alpha ? reinterpret_cast<uint8_t*>(*pixels + count) : nullptr, width, height, 1};
     const int status = read_rows(png, out, conversion, passes);
     png_opaque = alpha ? out.opaque : 1;  // without alpha every pixel is drawn, whatever its colour
     return status;
@@ -362,8 +365,10 @@ int png_decode(uint16_t** pixels, const uint8_t* data, int32_t size) {
         return decode_status(PNG_DECODE_NO_INFO_STRUCT, source);
     }
     header_refusal = nullptr;
-    const int status = read_picture(png, info, source, pixels);
+    uint8_t* row = nullptr;
+    const int status = read_picture(png, info, source, pixels, &row);
     png_destroy_read_struct(&png, &info, nullptr);
+    std::free(row);
     return decode_status(status, source);
 }
 

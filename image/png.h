@@ -13,10 +13,14 @@
 //
 // Bounds: every read is bounded by the byte count given with the data (the
 // first 8 bytes are taken as the signature and not examined). A picture is
-// refused (PNG_DECODE_HEADER_ERROR) before anything is allocated for it when
-// its rows would not fit the decoder's row buffer (wider than 2048 pixels
-// with alpha, 2730 without), when it is taller than 32767 rows, or when it holds more
-// than IMAGE_MAX_PIXELS pixels.
+// refused (PNG_DECODE_HEADER_ERROR, "too large") before anything is allocated
+// for it when it is wider or taller than IMAGE_MAX_SIDE (32767) or holds more
+// than IMAGE_MAX_PIXELS pixels (image/image.h), the limits every picture
+// loader shares: any picture within them decodes, with alpha or without. The
+// row buffer is not a fixed 8192 bytes (which held rows of at most 2048
+// pixels with alpha, 2730 without) but allocated for each decode at the size
+// of the rows its header gives, once the header is accepted: at most
+// 4 x 32767 bytes.
 //
 // Hostile lengths: the cost of a decode follows the bytes given, not the
 // numbers they state. A chunk before the image data that claims more bytes
@@ -48,7 +52,7 @@
 // (whatever its colours); with alpha, one pixel of colour COLOUR_KEY or of
 // alpha below 32 makes it 0.
 //
-// One decode at a time: the results and the row buffer are engine-wide.
+// One decode at a time: the results and the conversion tables are engine-wide.
 #pragma once
 
 #include <cstddef>

@@ -9,9 +9,6 @@
 
 namespace handheld {
 
-constexpr int PNG_ROW_BUFFER_SIZE = 8192;  // one delivered row: 4 bytes per pixel with alpha, 3 without
-extern uint8_t PNG_ROW_BUFFER[PNG_ROW_BUFFER_SIZE];  // the row the library delivers (one decode at a time)
-
 // The read position of png_read_memory, kept as the library's I/O pointer.
 // The position starts at 8: the signature bytes are skipped unexamined.
 using PngSource = MemorySource;

@@ -14,6 +14,7 @@
 #include <handheld/base/load_failure.h>
 #include "audio/mixer_impl.h"
 #include "support/engine_reset.h"
+#include "temp_folder.h"
 #include "wav_fixtures.h"
 
 using namespace handheld;
@@ -133,7 +134,7 @@ TEST_F(AudioWav, RateAndLengthLimits) {
     EXPECT_STREQ(load_failure_reason(), LOAD_TOO_LARGE);
 }
 
-// Hostile and unsupported headers are refused cleanly, each with its reason.
+// Hostile and unsupported headers are refused cleanly, each with its reason, as bytes and as files.
 TEST_F(AudioWav, HostileHeadersAreRefused) {
     using Edit = void (*)(Wav&);
     using Poke = void (*)(std::vector<uint8_t>&);
@@ -181,6 +182,7 @@ TEST_F(AudioWav, HostileHeadersAreRefused) {
         {"not RIFF", [](Wav&) {}, [](std::vector<uint8_t>& b) { b[3] = 'X'; }, LOAD_NOT_A_WAV},
         {"not WAVE", [](Wav&) {}, [](std::vector<uint8_t>& b) { b[8] = 'A'; }, LOAD_NOT_A_WAV},
     };
+    TempFolder folder;
     for (const Case& c : cases) {
         Wav wav = wav_fixtures::pcm16(wav_fixtures::ramp(20));
         c.edit(wav);
@@ -188,11 +190,63 @@ TEST_F(AudioWav, HostileHeadersAreRefused) {
         if (c.poke) c.poke(bytes);
         EXPECT_EQ(load(bytes), -1) << c.name;
         EXPECT_STREQ(load_failure_reason(), c.reason) << c.name;
+        folder.write("hostile.wav", bytes);
+        EXPECT_EQ(sound_load_wav(folder.at("hostile.wav").c_str()), -1) << c.name;
+        EXPECT_STREQ(load_failure_reason(), c.reason) << c.name << ", from a file";
     }
     EXPECT_EQ(sound_from_wav(nullptr, 100), -1);
     EXPECT_STREQ(load_failure_reason(), LOAD_NOT_A_WAV);
     EXPECT_EQ(audio_voices_in_use(), 0);
     for (int i = 0; i < AUDIO_SOUND_COUNT; ++i) EXPECT_EQ(sound_frames(i), 0) << "a refused file left sound " << i;
+}
+
+// The chunks a writer puts beside the samples (here one JUNK chunk) are stepped over while they
+// and every header fit in a megabyte: before the data, its chunk's header must end within the
+// file's first megabyte; after it, the file may be a minute of samples (and a pad byte) longer.
+// A chunk two bytes longer (chunks are of even length) is too large, from bytes and from a file.
+TEST_F(AudioWav, ChunksBeyondTheSamplesAreBounded) {
+    constexpr uint32_t HEAD = 1024 * 1024;
+    constexpr uint32_t JUNK_MAX = HEAD - 12 - 24 - 8 - 8;  // RIFF, fmt, JUNK and data headers
+    struct Case {
+        const char* name;
+        uint32_t junk_before, junk_after;  // JUNK bytes before and after the data
+        int frames;                        // of 8-bit mono at the mixer's rate
+        const char* reason;                // null: loaded
+    };
+    const Case cases[] = {
+        {"a chunk before the data filling the megabyte", JUNK_MAX, 0, 100, nullptr},
+        {"that chunk two bytes longer", JUNK_MAX + 2, 0, 100, LOAD_TOO_LARGE},
+        {"a minute, then a chunk filling the megabyte", 0, JUNK_MAX, AUDIO_SOUND_MAX_FRAMES, nullptr},
+        {"a minute, then that chunk two bytes longer", 0, JUNK_MAX + 2, AUDIO_SOUND_MAX_FRAMES, LOAD_TOO_LARGE},
+    };
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Wav wav;
+        wav.bits = 8;
+        wav.data.assign(static_cast<size_t>(c.frames), 200);
+        if (c.junk_before > 0) wav.before_data = {{"JUNK", std::vector<uint8_t>(c.junk_before, 7)}};
+        std::vector<uint8_t> bytes = wav_fixtures::encode(wav);
+        if (c.junk_after > 0) {
+            wav_fixtures::put_chunk(bytes, "JUNK", std::vector<uint8_t>(c.junk_after, 7), c.junk_after);
+            const auto riff = static_cast<uint32_t>(bytes.size() - 8);
+            for (int i = 0; i < 4; ++i) bytes[static_cast<size_t>(4 + i)] = static_cast<uint8_t>(riff >> (8 * i));
+        }
+        folder.write("chunks.wav", bytes);
+        for (const bool from_file : {false, true}) {
+            SCOPED_TRACE(from_file ? "from a file" : "from bytes");
+            const int sound = from_file ? sound_load_wav(folder.at("chunks.wav").c_str()) : load(bytes);
+            if (c.reason != nullptr) {
+                EXPECT_EQ(sound, -1);
+                EXPECT_STREQ(load_failure_reason(), c.reason);
+                continue;
+            }
+            ASSERT_GE(sound, 0) << load_failure_reason();
+            EXPECT_EQ(sound_frames(sound), c.frames);
+            EXPECT_EQ(samples_of(sound).back(), (200 - 128) * 256);
+            sound_free(sound);
+        }
+    }
 }
 
 // Every prefix of a valid file is refused, read only within its bytes (each one is copied into

@@ -1,6 +1,7 @@
 // decoder_bounds_posix_test.cpp: small files whose stated sizes far exceed
-// their bytes, against every loader that allocates for a picture, with the
-// engine's own heap blocks counted.
+// their bytes, against every loader that allocates for a picture, and WAV
+// files on disk far longer than a sound may be, with the engine's own heap
+// blocks (and, for the files, the bytes read) counted.
 //
 // The test program is linked with the C allocator wrapped (-Wl,--wrap in
 // tests/CMakeLists.txt), so every malloc, calloc and realloc the engine's code
@@ -13,6 +14,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include <handheld/audio/audio.h>
@@ -26,6 +30,7 @@
 #include "png_fixtures.h"
 #include <handheld/render/layer.h>
 #include "support/engine_reset.h"
+#include "temp_folder.h"
 #include <handheld/render/layer_load.h>
 #include <handheld/text/font.h>
 #include <handheld/text/font_load.h>
@@ -175,6 +180,100 @@ TEST_F(DecoderBoundsTest, WavLongerThanASoundIsNotAllocated) {
         EXPECT_EQ(sound_from_wav(bytes.data(), static_cast<uint32_t>(bytes.size())), -1);
         EXPECT_STREQ(load_failure_reason(), wav.data_size < 0 ? LOAD_TOO_LARGE : LOAD_TRUNCATED);
         EXPECT_LE(heap_count.largest, SMALL_FILE_LARGEST_BLOCK);
+    }
+}
+
+// Bytes this process has read through the system so far (Linux's /proc/self/io); -1 when the
+// system does not say.
+int64_t bytes_read_so_far() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    int64_t value = 0;
+    while (io >> key >> value) {
+        if (key == "rchar:") return value;
+    }
+    return -1;
+}
+
+// A WAV file of real samples: the header `head` (its data chunk's size stated as it says), then
+// `bytes` bytes of a busy wave, none of them 0, written in pieces.
+void write_wav(const std::string& path, const std::vector<uint8_t>& head, uint64_t bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    std::vector<char> piece(1 << 20);
+    for (size_t i = 0; i < piece.size(); ++i) piece[i] = static_cast<char>(1 + (i * 37 + (i >> 9)) % 255);
+    for (uint64_t done = 0; done < bytes; done += piece.size()) {
+        out.write(piece.data(), static_cast<std::streamsize>(std::min<uint64_t>(piece.size(), bytes - done)));
+    }
+    ASSERT_TRUE(out.good()) << path;
+}
+
+// WAV files far longer than a sound may be, on disk, with real samples: each is judged from its
+// head (at most a megabyte of it read) and refused before its samples are read or allocated
+// for; the longest sound kept, a minute at 192,000 Hz in stereo, is read once and held in
+// under 64 MB.
+TEST_F(DecoderBoundsTest, WavFilesAreJudgedBeforeTheyAreRead) {
+    constexpr uint32_t FIVE_MINUTES = 5 * 60 * 22050 * 2;  // 16-bit mono at the mixer's rate: 13 MB
+    constexpr uint32_t LARGEST = 60 * 192000 * 4;           // a minute at 192,000 Hz, 16-bit stereo: 46 MB
+    constexpr int64_t HEAD = 1024 * 1024 + 64 * 1024;       // the head read, and the stream's own buffer
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> head;
+        uint64_t bytes;      // written after the head
+        const char* reason;  // null: loaded
+    };
+    auto stating = [](uint32_t rate, uint16_t channels, uint32_t data_size) {
+        wav_fixtures::Wav w;
+        w.rate = rate;
+        w.channels = channels;
+        w.data_size = data_size;
+        w.riff_size = 36 + int64_t{data_size};
+        return wav_fixtures::encode(w);
+    };
+    // One second of sound, then a chunk of FIVE_MINUTES bytes after it.
+    wav_fixtures::Wav second = wav_fixtures::pcm16(wav_fixtures::ramp(22050, 1));
+    second.riff_size = 36 + 44100 + 8 + int64_t{FIVE_MINUTES};
+    std::vector<uint8_t> second_then_chunk = wav_fixtures::encode(second);
+    wav_fixtures::put_chunk(second_then_chunk, "LIST", {}, FIVE_MINUTES);
+    std::vector<uint8_t> claims_4_gib = stating(22050, 1, FIVE_MINUTES);
+    claims_4_gib[40] = claims_4_gib[41] = claims_4_gib[42] = claims_4_gib[43] = 0xFF;  // the data chunk's size
+    const Case cases[] = {
+        {"five minutes at 22,050 Hz", stating(22050, 1, FIVE_MINUTES), FIVE_MINUTES, LOAD_TOO_LARGE},
+        {"a second, then a 13 MB chunk", second_then_chunk, FIVE_MINUTES, LOAD_TOO_LARGE},
+        {"a data chunk stating 4 GiB over 13 MB", claims_4_gib, FIVE_MINUTES, LOAD_TRUNCATED},
+        {"a data chunk stating 13 MB over 1 MB", stating(22050, 1, FIVE_MINUTES), 1024 * 1024, LOAD_TRUNCATED},
+        {"a minute at 192,000 Hz in stereo", stating(192000, 2, LARGEST), LARGEST, nullptr},
+    };
+    if (bytes_read_so_far() < 0) std::printf("bytes read are not counted here: no /proc/self/io\n");
+    TempFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.at("sound.wav");
+        write_wav(path, c.head, c.bytes);
+        const int64_t file_bytes = static_cast<int64_t>(c.head.size() + c.bytes);
+        const int64_t read_before = bytes_read_so_far();
+        int sound = -1;
+        {
+            CountedHeap counted;
+            sound = sound_load_wav(path.c_str());
+        }
+        const int64_t read = read_before >= 0 ? bytes_read_so_far() - read_before : -1;
+        if (c.reason != nullptr) {
+            EXPECT_EQ(sound, -1);
+            EXPECT_STREQ(load_failure_reason(), c.reason);
+            EXPECT_LE(heap_count.total, size_t{HEAD}) << "allocated for what it refused";
+            if (read >= 0) {
+                EXPECT_LE(read, HEAD) << "read what it refused";
+            }
+        } else {
+            ASSERT_GE(sound, 0) << load_failure_reason();
+            EXPECT_EQ(sound_frames(sound), AUDIO_SOUND_MAX_FRAMES);
+            EXPECT_LT(heap_count.total, size_t{64} * 1024 * 1024);
+            if (read >= 0) {
+                EXPECT_LE(read, file_bytes + HEAD - 1024 * 1024) << "read more than once";
+            }
+            sound_free(sound);
+        }
     }
 }
 

@@ -651,7 +651,7 @@ class PngSizeTest : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(PngSizeTest, LimitsHoldBeforeAnythingIsAllocated) {
     const SizeCase& c = GetParam();
     Picture p = base(c.width, c.height, c.colour_type, 8, false);
-    const bool whole = uint64_t{c.width} * c.height <= 4096;
+    const bool whole = uint64_t{c.width} * c.height <= 32767;
     if (whole) {
         p = png_fixtures::make_8bit(c.width, c.height, c.colour_type, channels_of(c.colour_type),
                                     [](uint32_t x, uint32_t y, int k) { return pattern(x, y, k); });
@@ -672,12 +672,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SizeCase{"declared_100000_square", 100000, 100000, PNG_COLOR_TYPE_RGB_ALPHA, 4},
                       SizeCase{"over_the_pixel_limit", 2000, 9000, PNG_COLOR_TYPE_RGB, 4},
                       SizeCase{"taller_than_32767", 1, 32768, PNG_COLOR_TYPE_RGB, 4},
+                      SizeCase{"wider_than_32767", 32768, 1, PNG_COLOR_TYPE_GRAY, 4},
+                      // Rows wider than a fixed 8192-byte buffer once held decode whole.
                       SizeCase{"rgba_2048_wide", 2048, 1, PNG_COLOR_TYPE_RGB_ALPHA, 0},
-                      SizeCase{"rgba_2049_wide", 2049, 1, PNG_COLOR_TYPE_RGB_ALPHA, 4},
-                      SizeCase{"grey_alpha_2049_wide", 2049, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 4},
-                      SizeCase{"rgb_2730_wide", 2730, 1, PNG_COLOR_TYPE_RGB, 0},
-                      SizeCase{"grey_2730_wide", 2730, 1, PNG_COLOR_TYPE_GRAY, 0},
-                      SizeCase{"rgb_2731_wide", 2731, 1, PNG_COLOR_TYPE_RGB, 4}),
+                      SizeCase{"rgba_2049_wide", 2049, 1, PNG_COLOR_TYPE_RGB_ALPHA, 0},
+                      SizeCase{"grey_alpha_2049_wide", 2049, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 0},
+                      SizeCase{"rgb_2731_wide", 2731, 1, PNG_COLOR_TYPE_RGB, 0},
+                      SizeCase{"rgba_32767_wide", 32767, 1, PNG_COLOR_TYPE_RGB_ALPHA, 0}),
     [](const ::testing::TestParamInfo<SizeCase>& info) { return info.param.name; });
 
 // The fixtures decode; with PNG_SEED_CORPUS_DIR set they are also written
