@@ -31,7 +31,7 @@ bool gif_layer_size(uint8_t layer, const uint8_t* data, uint32_t size, uint32_t*
         layer_free(layer);
         return false;
     }
-    if (*height > INT16_MAX) {
+    if (*height > IMAGE_MAX_SIDE) {
         layer_refused(layer, LOAD_TOO_LARGE);
         return false;
     }

@@ -58,8 +58,7 @@ constexpr const char* KIND_NAMES[] = {"refused", "GIF", "PNG", "JPEG", "..."};
 constexpr const char* REFUSAL_NOTES[] = {"", "not a picture the engine reads", "", "",
                                          "not a file (a folder, a pipe or a device)", "cannot be read"};
 // The largest picture every loader decodes: IMAGE_MAX_PIXELS in all, said as
-// the square that holds them, and up to 32767 pixels a side.
-constexpr uint32_t PICTURE_MAX_SIDE = 32767;
+// the square that holds them, and up to IMAGE_MAX_SIDE pixels a side.
 constexpr uint32_t square_side(uint32_t pixels) {
     uint32_t side = 0;
     while (uint64_t{side + 1} * (side + 1) <= pixels) ++side;
@@ -141,7 +140,7 @@ std::string refusal_note(const BrowserEntry& e) {
     if (std::strcmp(e.reason, LOAD_TOO_LARGE) != 0) return e.reason;
     std::snprintf(line, sizeof line, "%s: more pixels than %u x %u, or over %u a side", LOAD_TOO_LARGE,
                   static_cast<unsigned>(PICTURE_SQUARE_SIDE), static_cast<unsigned>(PICTURE_SQUARE_SIDE),
-                  static_cast<unsigned>(PICTURE_MAX_SIDE));
+                  static_cast<unsigned>(IMAGE_MAX_SIDE));
     return line;
 }
 
