@@ -20,6 +20,7 @@
 #include <handheld/base/path.h>
 #include <handheld/base/regular_file.h>
 #include <handheld/base/random.h>
+#include <handheld/base/command_line.h>
 #include <handheld/image/image.h>
 #include <handheld/image/gif.h>
 #include <handheld/image/jpeg.h>

@@ -1,0 +1,64 @@
+// command_line.h: the options every program answers before it starts the
+// engine, --help and --version, read from its command line.
+//
+// A program describes itself in a ProgramAbout record and hands its
+// arguments to command_line_read before engine_start, so these options answer
+// with no window and no display. --help (or -h) prints the usage line and the
+// help text on standard output; --version prints "name (title) version". An
+// argument starting with '-' that is neither (a lone "-" too) is refused with
+// the usage on standard error; so is an argument beyond the number the
+// program takes. "--" ends the options: what follows is taken as arguments,
+// whatever it starts with. Options are read in order, so the first one that
+// ends the program decides.
+//
+// Bounds: at most `max_arguments` (0..COMMAND_LINE_MAX_ARGUMENTS) arguments
+// are taken; the strings stay argv's own, nothing is copied or allocated.
+// Failures: a refused command line returns COMMAND_LINE_MISUSE (2, the status
+// a program exits with for a usage error); --help and --version return 0, or
+// 1 when standard output could not be written. On Windows, where a window
+// program has no console, the output goes to the console the program was
+// started from (an output redirected to a file or pipe is kept as it is).
+#pragma once
+
+#include <cstdint>
+
+namespace handheld {
+
+// ---------------------------------------------------------------------------
+// Constants
+// ---------------------------------------------------------------------------
+constexpr int COMMAND_LINE_MAX_ARGUMENTS = 8;
+constexpr int COMMAND_LINE_RUN = -1;     // command_line_read: start the program
+constexpr int COMMAND_LINE_MISUSE = 2;   // the exit status of a refused command line
+
+// ---------------------------------------------------------------------------
+// Records
+// ---------------------------------------------------------------------------
+
+// What a program says of itself. Every text is the program's own and must
+// stay valid for the call; usage and help end with a newline.
+struct ProgramAbout {
+    const char* name;     // the program's file name: "mygame"; begins every refusal
+    const char* title;    // the game's title, printed by --version
+    const char* version;  // "1.0.0"
+    const char* usage;    // "Usage: mygame [--help | --version]\n"
+    const char* help;     // what --help prints after the usage: options, keys, files
+    int max_arguments;    // how many arguments (not options) the program takes
+};
+
+// The arguments taken, in order.
+struct CommandLine {
+    int count;
+    const char* arguments[COMMAND_LINE_MAX_ARGUMENTS];
+};
+
+// ---------------------------------------------------------------------------
+// Calls
+// ---------------------------------------------------------------------------
+
+// Read argv[1..argc-1]. COMMAND_LINE_RUN when the program should start, with
+// its arguments in *out; otherwise the status the program exits with, the
+// help, version or refusal already printed.
+int command_line_read(int argc, char** argv, const ProgramAbout* about, CommandLine* out);
+
+}  // namespace handheld

@@ -1,0 +1,8 @@
+// console_attach_posix.cpp: a program here always has its standard streams.
+#include "base/console_attach_impl.h"
+
+namespace handheld {
+
+void console_attach() {}
+
+}  // namespace handheld
