@@ -7,6 +7,10 @@
 #include <string>
 #include <system_error>
 
+#ifdef _WIN32
+#include <handheld/base/path.h>
+#endif
+
 namespace handheld {
 
 namespace {
@@ -36,6 +40,20 @@ std::string folder_for(const char* program) {
     return {};
 }
 
+// Make the folder and its parents; true when it is there. On Windows through
+// the path's long form, which is not cut at MAX_PATH.
+bool make_folders(const std::string& path) {
+#ifdef _WIN32
+    const std::filesystem::path made(path_long_form(path.c_str()));
+    if (made.empty()) return false;
+#else
+    const std::filesystem::path made(path);
+#endif
+    std::error_code error;
+    std::filesystem::create_directories(made, error);
+    return std::filesystem::is_directory(made, error);
+}
+
 }  // namespace
 
 // A folder too long for a save name after it is named but not made: save_open
@@ -46,9 +64,7 @@ int save_folder_open(const char* program) {
     save_prefix = folder.c_str();
     if (folder.empty()) return 1;  // the working folder
     if (folder.size() + SAVE_NAME_ROOM > static_cast<size_t>(SAVE_PATH_SIZE)) return 0;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return std::filesystem::is_directory(folder, error) ? 1 : 0;
+    return make_folders(folder) ? 1 : 0;
 }
 
 }  // namespace handheld

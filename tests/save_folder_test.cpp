@@ -82,35 +82,46 @@ std::string long_path_below(const std::string& base, size_t length) {
     return path;
 }
 
-#ifndef _WIN32
-// Data folders far longer than a save name, under XDG_DATA_HOME or HOME: made,
-// saved in, and read again on the next start.
+// Data folders far longer than a save name, under XDG_DATA_HOME or HOME (on
+// Windows APPDATA): made, saved in, and read again on the next start.
 TEST_F(SaveFolderTest, LongDataFoldersAreUsed) {
-    for (const bool under_home : {false, true})
+#ifdef _WIN32
+    const bool places[] = {false};
+    const char* sub = "\\mygame\\";
+#else
+    const bool places[] = {false, true};
+    const char* sub = "/mygame/";
+#endif
+    for (const bool under_home : places)
         for (const size_t length : {300, 1000, 3900}) {
             SCOPED_TRACE(std::string(under_home ? "HOME " : "XDG_DATA_HOME ") + std::to_string(length));
             const std::string parent = long_path_below(data.path() + "/" + std::to_string(length), length);
             ASSERT_EQ(parent.size(), length);
-            const std::string expected = parent + (under_home ? "/.local/share/mygame/" : "/mygame/");
+            const std::string expected = parent + (under_home ? "/.local/share/mygame/" : sub);
             if (under_home) unsetenv("XDG_DATA_HOME");
             setenv(under_home ? "HOME" : "XDG_DATA_HOME", parent.c_str(), 1);
+            setenv("APPDATA", parent.c_str(), 1);
             ASSERT_EQ(save_folder_open("mygame"), 1);
             EXPECT_EQ(std::string(save_prefix), expected);
             int score = static_cast<int>(length);
             save_open("scores", &score, sizeof score);
             EXPECT_EQ(save_write(), 1);
             EXPECT_EQ(save_write_backup(), 1);
+#ifndef _WIN32  // the test's own file calls lack the long form Windows needs past 260 characters
             EXPECT_TRUE(std::filesystem::is_regular_file(expected + "scores.sav"));
             EXPECT_TRUE(std::filesystem::is_regular_file(expected + "scores.sav.bak"));
+#endif
 
             save_prefix = "";
             int restarted = 0;
             ASSERT_EQ(save_folder_open("mygame"), 1);
             EXPECT_EQ(save_open("scores", &restarted, sizeof restarted), 1);
             EXPECT_EQ(restarted, score);
+            restarted = 0;
+            EXPECT_EQ(save_read_backup(), 1);
+            EXPECT_EQ(restarted, score);
         }
 }
-#endif
 
 // A folder the system cannot take (a path longer than any it takes, a folder
 // name longer than one may be) is said to have failed, and no save lands

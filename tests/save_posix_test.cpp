@@ -1,6 +1,7 @@
 // save_posix_test.cpp: a writer process killed mid-save, and what a user can
-// leave at a temporary file's name: a named pipe, links, a folder (they need
-// fork, mkfifo and symlink, so they are left out where those are missing).
+// leave at a temporary file's name: a named pipe, links (they need fork,
+// mkfifo and symlink, so they are left out where those are missing; a folder
+// and a stray file there: save_test.cpp).
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -107,18 +108,6 @@ const LeftThere LEFT_THERE[] = {
      [](const TempFolder& f, const std::string&) {
          EXPECT_FALSE(std::filesystem::exists(f.at("made_through_the_link"))) << "nothing is created through the link";
      }},
-    {"Folder",
-     [](const TempFolder& f, const std::string& temp) {
-         std::filesystem::create_directory(f.at(temp));
-         f.write(temp + "/inside", OUTSIDE);
-     },
-     [](const TempFolder& f, const std::string& temp) {
-         EXPECT_TRUE(std::filesystem::is_directory(f.at(temp)));
-         EXPECT_EQ(f.read(temp + "/inside"), OUTSIDE) << "the folder and what it holds are left alone";
-     }},
-    {"StaleFile",
-     [](const TempFolder& f, const std::string& temp) { f.write(temp, pattern_bytes(5000, 3)); },
-     [](const TempFolder& f, const std::string& temp) { EXPECT_FALSE(std::filesystem::exists(f.at(temp))); }},
 };
 
 void PrintTo(const LeftThere& c, std::ostream* os) { *os << c.name; }
@@ -160,23 +149,3 @@ INSTANTIATE_TEST_SUITE_P(Save, SaveLeftThere, ::testing::Combine(::testing::Valu
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "AtTheBackup" : "AtTheSave");
                          });
-
-// A folder in the save file's own place: the save fails, and so does the
-// backup after it, so the backup never holds newer bytes than the save file
-// (a restart reading the save file first would take the stale one).
-TEST_F(Save, FolderAtTheSaveFileStopsTheBackupToo) {
-    std::filesystem::create_directory(folder.at("scores.sav"));
-    folder.write("scores.sav.bak", pattern_bytes(64, 2));
-    Bytes block = pattern_bytes(64, 9);
-    EXPECT_EQ(save_open("scores", block.data(), 64), 0);
-    EXPECT_EQ(save_write(), 0);
-    EXPECT_EQ(save_write_backup(), 0) << "the backup is not written past a failed save";
-    EXPECT_TRUE(std::filesystem::is_directory(folder.at("scores.sav")));
-    EXPECT_EQ(folder.read("scores.sav.bak"), pattern_bytes(64, 2));
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{"scores.sav", "scores.sav.bak"}));
-
-    std::filesystem::remove(folder.at("scores.sav"));
-    ASSERT_EQ(save_write(), 1);
-    EXPECT_EQ(save_write_backup(), 1) << "once the save file is written, so is the backup";
-    EXPECT_EQ(folder.read("scores.sav.bak"), block);
-}
