@@ -24,8 +24,8 @@
 // followed, written through or waited on: a regular file there (a crash's
 // stray) or a symbolic link (the link, never the file it names) is removed
 // first; anything else (a folder, a named pipe, a device) is left alone and
-// the write goes to the first free of the target's name plus ".tmp.1" to
-// ".tmp.7" instead. The backup never gets ahead of the save file: after a
+// the next name is tried the same way: the target's name plus ".tmp.1", and
+// so on to ".tmp.7". The backup never gets ahead of the save file: after a
 // save_write that failed, save_write_backup writes nothing and returns 0 until
 // a save_write succeeds (or save_open binds the slot again), so a game that
 // reads the save file first never meets a stale one beside a newer backup.
@@ -33,9 +33,11 @@
 // Failures and limits:
 //   - every call but save_open does nothing and returns 0 while unbound;
 //   - a path that would not fit SAVE_PATH_SIZE (prefix, name and ".sav",
-//     4085 bytes at most) or a negative size: save_open
-//     refuses with 0, writes nothing and leaves the slot unbound (also when it
-//     was bound before); a shorter path the system refuses fails at each call;
+//     4085 bytes at most) or a negative size: save_open refuses with 0,
+//     writes nothing and leaves the slot unbound (also when it was bound
+//     before); a shorter path the system refuses fails at each call (on
+//     Windows paths go to the system in their long form, "\\?\", so they
+//     too may pass MAX_PATH);
 //   - only a regular file is read: a folder, a named pipe or a device in the
 //     save file's place counts as no file (and is never waited on);
 //   - a save file shorter than the block fills its start and leaves the rest;
@@ -54,9 +56,9 @@
 // the system, or for a save name within SAVE_PATH_SIZE after it (64 bytes are
 // kept for that), is not made, and save_prefix names it all the same: saves
 // fail there (save_open refuses a path too long for SAVE_PATH_SIZE) and
-// nothing is written anywhere else. With no home folder
-// at all the working folder is used (""). The folder's name is kept by the
-// engine until the next call.
+// nothing is written anywhere else. With no home folder at all the working
+// folder is used (""). The folder's name is kept by the engine until the
+// next call.
 #pragma once
 
 #include <cstddef>
