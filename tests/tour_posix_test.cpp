@@ -67,15 +67,24 @@ int letters_on_restart() {
 const std::string KEPT = "Taught. Draw it again!";
 const std::string KEPT_NOT = "Taught for now, but the letter could not be kept: the save failed.";
 
-// What a user left at a temporary file's name in the save folder: the letter
-// is kept all the same, the next start has it, and what was there is untouched.
+// What a user left at a temporary file's name in the save folder, beside a
+// tour.sav and backup of an earlier run with no letters: the letter is kept
+// all the same, the next start has it (not the older tour.sav), and what was
+// there is untouched.
 TEST_F(TourTest, TeachingKeepsTheLetterPastWhatIsAtTheTemporaryNames) {
+    TourSave earlier{};
+    earlier.magic = TOUR_SAVE_MAGIC;
+    earlier.version = TOUR_SAVE_VERSION;
+    earlier.page = PAGE_TILES;
+    const std::vector<uint8_t> earlier_bytes(reinterpret_cast<uint8_t*>(&earlier), reinterpret_cast<uint8_t*>(&earlier + 1));
     for (const char* temp : {"tour.sav.tmp", "tour.sav.bak.tmp"}) {
         for (const bool link : {false, true}) {
             SCOPED_TRACE(std::string(temp) + (link ? " a link" : " a folder"));
             TempFolder outside;
             std::filesystem::remove_all(data.at("enginetour"));
             std::filesystem::create_directories(data.at("enginetour"));
+            data.write("enginetour/tour.sav", earlier_bytes);
+            data.write("enginetour/tour.sav.bak", earlier_bytes);
             const std::string at = data.at(std::string("enginetour/") + temp);
             outside.write("notes.txt", {'m', 'i', 'n', 'e'});
             if (link)
