@@ -36,8 +36,9 @@ if(ENGINE_PLATFORM STREQUAL "web")
   list(APPEND _tests_left_out
     # capture through the frame loop, which starts the video
     "*StrokeCapture*" "*StrokeBox*"
-    # kills a forked writer: the runtime has no processes
-    Save.KilledWriterLeavesOneWholeBlock
+    # kills a forked writer, saves past a named pipe in a forked child: the
+    # runtime has no processes
+    Save.KilledWriterLeavesOneWholeBlock "Save/SaveLeftThere.*"
     # reads a file without a size through /proc/self/fd, which does not exist there
     FileRead.NoSizeFails
     # named pipes: a page has no pipes, and Node's file calls under the runtime

@@ -1,6 +1,7 @@
 // save.cpp: the save slot, written through a temporary file and a rename.
 #include <handheld/save/save.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include <handheld/base/regular_file.h>
@@ -11,19 +12,23 @@ namespace handheld {
 namespace {
 
 constexpr int BACKUP_PATH_SIZE = SAVE_PATH_SIZE + 4;    // the save path and ".bak"
-constexpr int TEMP_PATH_SIZE = BACKUP_PATH_SIZE + 4;    // either path and ".tmp"
+constexpr int TEMP_PATH_SIZE = BACKUP_PATH_SIZE + 6;    // either path, ".tmp" and ".1" to ".7"
+constexpr int TEMP_NAMES = 8;                           // the temporary file's usual name and seven more
 
-std::FILE* open_default(const char* path) { return std::fopen(path, "wb"); }
 size_t write_default(const void* data, size_t size, std::FILE* stream) { return std::fwrite(data, 1, size, stream); }
 
-constexpr SaveSeams DEFAULT_SEAMS = {open_default, write_default, std::fflush, save_fs_sync,
-                                     std::fclose,  save_fs_replace, save_fs_sync_folder};
+constexpr SaveSeams DEFAULT_SEAMS = {save_fs_create, write_default, std::fflush, save_fs_sync,
+                                     std::fclose,    save_fs_replace, save_fs_sync_folder};
 
 // The seam member if set, its default otherwise.
 template <class F>
 F seam(F member, F fallback) {
     return member != nullptr ? member : fallback;
 }
+
+// True after a save_write failed, until one succeeds or the slot is bound again:
+// the backup is not written then, so it is never newer than the save file.
+bool save_behind = false;
 
 // Write the whole block to the open stream and see it onto the device; the stream is closed either way.
 bool write_stream(std::FILE* stream, const void* data, size_t size) {
@@ -35,12 +40,27 @@ bool write_stream(std::FILE* stream, const void* data, size_t size) {
     return ok && closed;
 }
 
+// Create the temporary file beside target, the name made in temp: target and
+// ".tmp", or while something a save never leaves (a folder, a named pipe)
+// holds that name, the first free of target ".tmp.1" to ".tmp.7".
+std::FILE* create_temp(const char* target, char* temp, size_t size) {
+    for (int n = 0; n < TEMP_NAMES; ++n) {
+        if (n == 0)
+            std::snprintf(temp, size, "%s.tmp", target);
+        else
+            std::snprintf(temp, size, "%s.tmp.%d", target, n);
+        errno = 0;
+        std::FILE* stream = seam(save_seams.open, DEFAULT_SEAMS.open)(temp);
+        if (stream != nullptr || errno != EEXIST) return stream;
+    }
+    return nullptr;
+}
+
 // Put the block in place of the file at target: temporary file, sync, rename, folder sync.
 int write_replacing(const char* target) {
     const SaveSeams& s = save_seams;
     char temp[TEMP_PATH_SIZE];
-    std::snprintf(temp, sizeof temp, "%s.tmp", target);
-    std::FILE* stream = seam(s.open, DEFAULT_SEAMS.open)(temp);
+    std::FILE* stream = create_temp(target, temp, sizeof temp);
     if (stream == nullptr) return 0;
     if (!write_stream(stream, save_slot.data, static_cast<size_t>(save_slot.size)) ||
         seam(s.rename, DEFAULT_SEAMS.rename)(temp, target) != 0) {
@@ -76,6 +96,7 @@ int save_open(const char* name, void* data, int32_t size) {
     char path[SAVE_PATH_SIZE];
     const int length = std::snprintf(path, sizeof path, "%s%s.sav", save_prefix, name);
     save_slot = SaveSlot{};
+    save_behind = false;
     if (length < 0 || length >= SAVE_PATH_SIZE || size < 0) return 0;
     std::memcpy(save_slot.path, path, static_cast<size_t>(length) + 1);
     save_slot.data = data;
@@ -90,12 +111,14 @@ int save_open(const char* name, void* data, int32_t size) {
 // Replace the save file by the block.
 int save_write() {
     if (save_slot.bound == 0) return 0;
-    return write_replacing(save_slot.path);
+    const int written = write_replacing(save_slot.path);
+    save_behind = written == 0;
+    return written;
 }
 
-// Replace the backup file by the block.
+// Replace the backup file by the block, unless the save file was left behind.
 int save_write_backup() {
-    if (save_slot.bound == 0) return 0;
+    if (save_slot.bound == 0 || save_behind) return 0;
     char backup[BACKUP_PATH_SIZE];
     std::snprintf(backup, sizeof backup, "%s.bak", save_slot.path);
     return write_replacing(backup);

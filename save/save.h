@@ -20,11 +20,24 @@
 // was. Only a failed folder sync comes after the target was replaced: it too
 // returns 0, as the new contents may not survive a power cut.
 //
+// The temporary file is always made new, and nothing already at its name is
+// followed, written through or waited on: a regular file there (a crash's
+// stray) or a symbolic link (the link, never the file it names) is removed
+// first; anything else (a folder, a named pipe, a device) is left alone and
+// the next name is tried the same way: the target's name plus ".tmp.1", and
+// so on to ".tmp.7". The backup never gets ahead of the save file: after a
+// save_write that failed, save_write_backup writes nothing and returns 0 until
+// a save_write succeeds (or save_open binds the slot again), so a game that
+// reads the save file first never meets a stale one beside a newer backup.
+//
 // Failures and limits:
 //   - every call but save_open does nothing and returns 0 while unbound;
 //   - a path that would not fit SAVE_PATH_SIZE (prefix, name and ".sav",
-//     259 bytes at most) or a negative size: save_open refuses with 0, writes
-//     nothing and leaves the slot unbound (also when it was bound before);
+//     4085 bytes at most) or a negative size: save_open refuses with 0,
+//     writes nothing and leaves the slot unbound (also when it was bound
+//     before); a shorter path the system refuses fails at each call (on
+//     Windows paths go to the system in their long form, "\\?\", so they
+//     too may pass MAX_PATH);
 //   - only a regular file is read: a folder, a named pipe or a device in the
 //     save file's place counts as no file (and is never waited on);
 //   - a save file shorter than the block fills its start and leaves the rest;
@@ -38,10 +51,14 @@
 // path: $XDG_DATA_HOME/<program>/, or ~/.local/share/<program>/ without it
 // (in the browser the same folder under its own home, which a page keeps in
 // the browser's storage by mounting it); on Windows %APPDATA%\<program>\. A
-// program name that is empty, holds a folder separator or is "." or "..",
-// or a folder that would leave no room for a save name within
-// SAVE_PATH_SIZE, is refused. With no home folder at all the working folder
-// is used (""). The folder's name is kept by the engine until the next call.
+// program name that is empty, holds a folder separator or is "." or ".." is
+// refused. A folder of any length the system takes is used; one too long for
+// the system, or for a save name within SAVE_PATH_SIZE after it (64 bytes are
+// kept for that), is not made, and save_prefix names it all the same: saves
+// fail there (save_open refuses a path too long for SAVE_PATH_SIZE) and
+// nothing is written anywhere else. With no home folder at all the working
+// folder is used (""). The folder's name is kept by the engine until the
+// next call.
 #pragma once
 
 #include <cstddef>
@@ -53,7 +70,9 @@ namespace handheld {
 // ---------------------------------------------------------------------------
 // Constants
 // ---------------------------------------------------------------------------
-constexpr int SAVE_PATH_SIZE = 260;  // bytes of the path buffer, the terminator included
+// Bytes of the path buffer, the terminator included: Linux's PATH_MAX (4096)
+// less ".bak" and ".tmp.1", so a bound path's backup and temporary names fit too.
+constexpr int SAVE_PATH_SIZE = 4096 - 10;
 
 // ---------------------------------------------------------------------------
 // Calls
@@ -73,8 +92,8 @@ int save_read_backup();
 void save_seams_reset();
 // Choose the user's save folder for `program`, create it (and its parents) when missing and make
 // it save_prefix; 1 when the folder is there. 0 for a refused name (save_prefix unchanged) or a
-// folder that cannot be created (save_prefix names it all the same, so saves fail there as on a
-// read-only disk and nothing else is written).
+// folder that cannot be created or is too long (save_prefix names it all the same, so saves fail
+// there as on a read-only disk and nothing else is written).
 int save_folder_open(const char* program);
 
 // ---------------------------------------------------------------------------
@@ -91,7 +110,9 @@ struct SaveSlot {
 // The file operations of a write, for tests that make each one fail. A member
 // left null means its default (the standard library and the platform's sync
 // calls); save_seams_reset restores them all. Results as the defaults give them.
-//   open         create or truncate a file for writing (fopen "wb"); null on failure
+//   open         create a new file for writing, as described above (a stale file or link at
+//                its name removed, nothing followed); null on failure, errno EEXIST when
+//                something else holds the name
 //   write        write size bytes (fwrite of 1-byte items); the number written
 //   flush        hand the stream's buffer to the system (fflush); 0 or EOF
 //   sync         push the file's bytes to the device (fsync); 0 or -1

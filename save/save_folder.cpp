@@ -1,11 +1,15 @@
 // save_folder.cpp: the user's save folder, chosen by the platform's rule and created.
 #include <handheld/save/save.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
+
+#ifdef _WIN32
+#include <handheld/base/path.h>
+#endif
 
 namespace handheld {
 
@@ -14,7 +18,7 @@ namespace {
 // Room left in a save path for the name and ".sav.bak.tmp" after the folder.
 constexpr size_t SAVE_NAME_ROOM = 64;
 
-char folder[SAVE_PATH_SIZE];  // what save_prefix points at after a call
+std::string folder;  // what save_prefix points at after a call, of any length
 
 bool name_usable(const char* program) {
     if (program == nullptr || *program == '\0') return false;
@@ -23,32 +27,44 @@ bool name_usable(const char* program) {
 }
 
 // The folder by the platform's rule, with its trailing separator; "" with no home at all.
-int folder_for(const char* program, char* out, size_t size) {
+std::string folder_for(const char* program) {
 #ifdef _WIN32
     const char* app_data = std::getenv("APPDATA");
-    if (app_data && *app_data) return std::snprintf(out, size, "%s\\%s\\", app_data, program);
+    if (app_data && *app_data) return std::string(app_data) + "\\" + program + "\\";
 #else
     const char* data_home = std::getenv("XDG_DATA_HOME");
-    if (data_home && *data_home) return std::snprintf(out, size, "%s/%s/", data_home, program);
+    if (data_home && *data_home) return std::string(data_home) + "/" + program + "/";
     const char* home = std::getenv("HOME");
-    if (home && *home) return std::snprintf(out, size, "%s/.local/share/%s/", home, program);
+    if (home && *home) return std::string(home) + "/.local/share/" + program + "/";
 #endif
-    return std::snprintf(out, size, "%s", "");
+    return {};
+}
+
+// Make the folder and its parents; true when it is there. On Windows through
+// the path's long form, which is not cut at MAX_PATH.
+bool make_folders(const std::string& path) {
+#ifdef _WIN32
+    const std::filesystem::path made(path_long_form(path.c_str()));
+    if (made.empty()) return false;
+#else
+    const std::filesystem::path made(path);
+#endif
+    std::error_code error;
+    std::filesystem::create_directories(made, error);
+    return std::filesystem::is_directory(made, error);
 }
 
 }  // namespace
 
+// A folder too long for a save name after it is named but not made: save_open
+// then refuses its paths, and the system refuses what is longer than it takes.
 int save_folder_open(const char* program) {
     if (!name_usable(program)) return 0;
-    char chosen[SAVE_PATH_SIZE];
-    const int length = folder_for(program, chosen, sizeof chosen);
-    if (length < 0 || static_cast<size_t>(length) + SAVE_NAME_ROOM > sizeof chosen) return 0;
-    std::memcpy(folder, chosen, static_cast<size_t>(length) + 1);
-    save_prefix = folder;
-    if (length == 0) return 1;  // the working folder
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    return std::filesystem::is_directory(folder, error) ? 1 : 0;
+    folder = folder_for(program);
+    save_prefix = folder.c_str();
+    if (folder.empty()) return 1;  // the working folder
+    if (folder.size() + SAVE_NAME_ROOM > static_cast<size_t>(SAVE_PATH_SIZE)) return 0;
+    return make_folders(folder) ? 1 : 0;
 }
 
 }  // namespace handheld

@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -79,22 +81,46 @@ TEST_F(Save, BackupLeavesTheSaveFileAlone) {
     EXPECT_EQ(folder.names(), (std::vector<std::string>{"scores.sav", "scores.sav.bak"}));
 }
 
-// The longest path that fits is taken; one byte more is refused, unbinding the slot and writing nothing.
+// A save name reaching through made folders of 200 bytes each (a folder name
+// holds at most 255) such that prefix, name and ".sav" are length bytes.
+std::string nested_name(const std::string& prefix, size_t length) {
+    std::string name;
+    size_t left = length - prefix.size() - 4;
+    for (; left > 220; left -= 201) {
+        name += std::string(200, 'd') + "/";
+        std::filesystem::create_directory(prefix + name);
+    }
+    return name + std::string(left, 'n');
+}
+
+// The longest path that fits is taken and written, with its backup; one byte
+// more is refused, unbinding the slot and writing nothing.
 TEST_F(Save, PathLongerThanTheBufferIsRefused) {
     Bytes block(8, 0x5A);
-    const size_t fitting = SAVE_PATH_SIZE - 1 - prefix.size() - 4;
-    const std::string name(fitting, 'n');
+    const std::string name = nested_name(prefix, SAVE_PATH_SIZE - 1);
     EXPECT_EQ(save_open(name.c_str(), block.data(), 8), 0);
     EXPECT_EQ(save_slot.bound, 1);
+    EXPECT_EQ(std::string(save_slot.path).size(), static_cast<size_t>(SAVE_PATH_SIZE - 1));
+#ifndef _WIN32  // Windows takes a path this long only in its "\\?\" form, which the test's own file calls lack
     EXPECT_EQ(save_write(), 1);
     EXPECT_EQ(save_write_backup(), 1);
+    EXPECT_EQ(folder.read(name + ".sav"), block);
+    EXPECT_EQ(folder.read(name + ".sav.bak"), block);
+#endif
 
     const std::string too_long = name + "n";
     EXPECT_EQ(save_open(too_long.c_str(), block.data(), 8), 0);
     EXPECT_EQ(save_slot.bound, 0);
     EXPECT_EQ(save_write(), 0);
-    EXPECT_EQ(folder.names(), (std::vector<std::string>{name + ".sav", name + ".sav.bak"}));
-    EXPECT_EQ(save_open(std::string(4000, 'x').c_str(), block.data(), 8), 0);
+#ifndef _WIN32
+    const std::string deepest = name.substr(0, name.rfind('/'));
+    std::vector<std::string> written;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.at(deepest))) written.push_back(entry.path().filename().string());
+    std::sort(written.begin(), written.end());
+    const std::string last = name.substr(name.rfind('/') + 1);
+    EXPECT_EQ(written, (std::vector<std::string>{last + ".sav", last + ".sav.bak"}));
+#endif
+    EXPECT_EQ(save_open(std::string(5000, 'x').c_str(), block.data(), 8), 0);
     EXPECT_EQ(save_slot.bound, 0);
     EXPECT_EQ(save_open("scores", block.data(), -1), 0);
     EXPECT_EQ(save_slot.bound, 0);
@@ -155,6 +181,76 @@ INSTANTIATE_TEST_SUITE_P(Save, SaveFault, ::testing::Combine(::testing::ValuesIn
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "Backup" : "Save");
                          });
+
+// A save that failed holds the backup back until a save succeeds: the backup is
+// never newer than the save file, which a game reads first.
+TEST_F(Save, BackupWaitsForAFailedSave) {
+    folder.write("scores.sav", pattern_bytes(16, 1));
+    folder.write("scores.sav.bak", pattern_bytes(16, 2));
+    Bytes block(16);
+    ASSERT_EQ(save_open("scores", block.data(), 16), 1);
+    refill(block, 3);
+    save_seams.rename = [](const char*, const char*) { return -1; };
+    EXPECT_EQ(save_write(), 0);
+    save_seams_reset();
+    EXPECT_EQ(save_write_backup(), 0);
+    EXPECT_EQ(folder.read("scores.sav"), pattern_bytes(16, 1));
+    EXPECT_EQ(folder.read("scores.sav.bak"), pattern_bytes(16, 2)) << "the backup is not written past the save file";
+    ASSERT_EQ(save_write(), 1);
+    EXPECT_EQ(save_write_backup(), 1);
+    EXPECT_EQ(folder.read("scores.sav.bak"), block);
+
+    save_seams.rename = [](const char*, const char*) { return -1; };
+    EXPECT_EQ(save_write(), 0);
+    save_seams_reset();
+    save_open("scores", block.data(), 16);
+    EXPECT_EQ(save_write_backup(), 1) << "binding the slot again starts afresh";
+}
+
+// A folder at the save's temporary name (and one at the backup's, with a file
+// in it) is left alone and stepped round; a stray temporary file a crash left
+// is replaced. The saves land, and the next start reads them.
+TEST_F(Save, FolderOrStrayAtTheTemporaryNames) {
+    std::filesystem::create_directory(folder.at("scores.sav.tmp"));
+    std::filesystem::create_directory(folder.at("scores.sav.bak.tmp"));
+    folder.write("scores.sav.bak.tmp/inside", pattern_bytes(10, 5));
+    folder.write("scores.sav.bak.tmp.1", pattern_bytes(3000, 6));
+    Bytes block = pattern_bytes(64, 9);
+    save_open("scores", block.data(), 64);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(save_write(), 1);
+        EXPECT_EQ(save_write_backup(), 1);
+        EXPECT_EQ(folder.names(), (std::vector<std::string>{"scores.sav", "scores.sav.bak", "scores.sav.bak.tmp", "scores.sav.tmp"}));
+        EXPECT_EQ(folder.read("scores.sav.bak.tmp/inside"), pattern_bytes(10, 5));
+        Bytes restarted(64);
+        ASSERT_EQ(save_open("scores", restarted.data(), 64), 1);
+        EXPECT_EQ(restarted, block);
+        EXPECT_EQ(save_read_backup(), 1);
+        EXPECT_EQ(restarted, block);
+        save_open("scores", block.data(), 64);
+    }
+}
+
+// A folder in the save file's own place: the save fails, and so does the
+// backup after it, so the backup never holds newer bytes than the save file
+// (a restart reading the save file first would take the stale one).
+TEST_F(Save, FolderAtTheSaveFileStopsTheBackupToo) {
+    std::filesystem::create_directory(folder.at("scores.sav"));
+    folder.write("scores.sav.bak", pattern_bytes(64, 2));
+    Bytes block = pattern_bytes(64, 9);
+    EXPECT_EQ(save_open("scores", block.data(), 64), 0);
+    EXPECT_EQ(save_write(), 0);
+    EXPECT_EQ(save_write_backup(), 0) << "the backup is not written past a failed save";
+    EXPECT_TRUE(std::filesystem::is_directory(folder.at("scores.sav")));
+    EXPECT_EQ(folder.read("scores.sav.bak"), pattern_bytes(64, 2));
+    EXPECT_EQ(folder.names(), (std::vector<std::string>{"scores.sav", "scores.sav.bak"}));
+
+    std::filesystem::remove(folder.at("scores.sav"));
+    ASSERT_EQ(save_write(), 1);
+    EXPECT_EQ(save_write_backup(), 1) << "once the save file is written, so is the backup";
+    EXPECT_EQ(folder.read("scores.sav.bak"), block);
+}
 
 // The rename is done when the folder sync fails: the file is whole and new, but the call reports that it may not last.
 TEST_F(Save, FailedFolderSyncIsReported) {

@@ -1,7 +1,8 @@
 // tour_posix_test.cpp: the engine tour on what only a POSIX system makes
-// easily: a named pipe in tour.sav's place, a read-only save folder, and a
-// browsed folder holding a pipe, a sparse 1 GB file and 200 files, and names
-// in UTF-8 and in bytes that are not UTF-8 at all.
+// easily: a named pipe in tour.sav's place, a link or a folder at its
+// temporary names, long data folders, a read-only save folder, and a browsed
+// folder holding a pipe, a sparse 1 GB file and 200 files, and names in UTF-8
+// and in bytes that are not UTF-8 at all.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -41,6 +42,94 @@ TEST_F(TourTest, NamedPipeSaveNeverBlocks) {
     EXPECT_EQ(file_bytes(save_file()).size(), sizeof(TourSave)) << "the pipe is replaced by the save";
 }
 
+// From a fresh start: turn to the Letters page, draw a stroke and teach it;
+// the note the page then shows.
+std::string teach_a_letter() {
+    TourScript s;
+    s.at(3, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // wraps round to Sound
+    s.at(5, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
+    s.at(7, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
+    const int after = s.stroke(10, RISING_STROKE);
+    std::string note;
+    s.at(after + 1, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });
+    s.at(after + 3, [&](GamePlayer&) { note = item_text(LETTERS_WRITING, LETTERS_NOTE); });
+    EXPECT_EQ(s.run(), 1000);
+    return note;
+}
+
+// The letters the tour starts with.
+int letters_on_restart() {
+    TourScript s;
+    int rows = -1;
+    s.at(2, [&](GamePlayer&) { rows = user_template_count; });
+    EXPECT_EQ(s.run(), 1000);
+    return rows;
+}
+
+const std::string KEPT = "Taught. Draw it again!";
+const std::string KEPT_NOT = "Taught for now, but the letter could not be kept: the save failed.";
+
+// What a user left at a temporary file's name in the save folder, beside a
+// tour.sav and backup of an earlier run with no letters: the letter is kept
+// all the same, the next start has it (not the older tour.sav), and what was
+// there is untouched.
+TEST_F(TourTest, TeachingKeepsTheLetterPastWhatIsAtTheTemporaryNames) {
+    TourSave earlier{};
+    earlier.magic = TOUR_SAVE_MAGIC;
+    earlier.version = TOUR_SAVE_VERSION;
+    earlier.page = PAGE_TILES;
+    const std::vector<uint8_t> earlier_bytes(reinterpret_cast<uint8_t*>(&earlier), reinterpret_cast<uint8_t*>(&earlier + 1));
+    for (const char* temp : {"tour.sav.tmp", "tour.sav.bak.tmp"}) {
+        for (const bool link : {false, true}) {
+            SCOPED_TRACE(std::string(temp) + (link ? " a link" : " a folder"));
+            TempFolder outside;
+            std::filesystem::remove_all(data.at("enginetour"));
+            std::filesystem::create_directories(data.at("enginetour"));
+            data.write("enginetour/tour.sav", earlier_bytes);
+            data.write("enginetour/tour.sav.bak", earlier_bytes);
+            const std::string at = data.at(std::string("enginetour/") + temp);
+            outside.write("notes.txt", {'m', 'i', 'n', 'e'});
+            if (link)
+                ASSERT_EQ(symlink(outside.at("notes.txt").c_str(), at.c_str()), 0);
+            else
+                ASSERT_TRUE(std::filesystem::create_directory(at));
+            EXPECT_EQ(teach_a_letter(), KEPT);
+            EXPECT_EQ(letters_on_restart(), 1);
+            EXPECT_EQ(file_bytes(save_file() + ".bak"), file_bytes(save_file()));
+            EXPECT_EQ(outside.read("notes.txt"), (std::vector<uint8_t>{'m', 'i', 'n', 'e'})) << "not written through";
+            EXPECT_TRUE(link || std::filesystem::is_directory(at));
+        }
+    }
+}
+
+// An XDG_DATA_HOME far longer than a save name: the letter is kept there and
+// the next start has it. One longer than the system takes: the page says the
+// letter could not be kept, and nothing lands in the folder the tour was started from.
+TEST_F(TourTest, LongDataFolderKeepsTheLettersOrSaysItCannot) {
+    TempFolder working;
+    const std::filesystem::path started_in = std::filesystem::current_path();
+    std::filesystem::current_path(working.path());
+    struct Case {
+        size_t length;
+        const std::string& note;
+        int rows;
+    };
+    for (const Case& c : {Case{300, KEPT, 1}, Case{1000, KEPT, 1}, Case{5000, KEPT_NOT, 0}}) {
+        SCOPED_TRACE(c.length);
+        std::string home = data.path() + "/" + std::to_string(c.length);
+        while (home.size() + 102 < c.length) home.append("/").append(100, 'd');
+        const size_t last = c.length - home.size() - 1;
+        home.append("/").append(last, 'e');
+        setenv("XDG_DATA_HOME", home.c_str(), 1);
+        setenv("APPDATA", home.c_str(), 1);
+        EXPECT_EQ(teach_a_letter(), c.note);
+        EXPECT_EQ(letters_on_restart(), c.rows);
+        EXPECT_EQ(file_bytes(home + "/enginetour/tour.sav").size(), c.rows > 0 ? sizeof(TourSave) : 0);
+        EXPECT_TRUE(working.names().empty()) << "nothing saved in the working folder";
+    }
+    std::filesystem::current_path(started_in);
+}
+
 // A read-only save folder: teaching says the letter could not be kept. Root
 // writes into a read-only folder all the same, so as root the case runs in a
 // child process that hands the folders to the unprivileged "nobody" user and
@@ -61,7 +150,6 @@ TEST_F(TourTest, ReadOnlySaveFolderSaysTheLetterCouldNotBeKept) {
         if (file_bytes(save_file()) != good_save_bytes()) return std::string("the save changed");
         return note;
     };
-    const std::string KEPT_NOT = "Taught for now, but the letter could not be kept: the save failed.";
     if (geteuid() != 0) {
         EXPECT_EQ(teach_read_only(), KEPT_NOT);
         return;
