@@ -123,8 +123,10 @@ done
 took=$(( $(date +%s) - started ))
 echo "== done in $((took / 60)) min $((took % 60)) s =="
 for dir in $shuffled_failed; do
+  sanitizers=""
+  [ "$dir" = build-asan ] && sanitizers="ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 "
   echo "engine_tests_shuffled failed in $dir/, shuffled with seed $GTEST_RANDOM_SEED: repeat with"
-  echo "  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED ./$dir/engine_tests --gtest_shuffle"
+  echo "  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ${sanitizers}GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED ./$dir/engine_tests --gtest_shuffle"
 done
 echo "$passed passed, $failed failed, $skipped skipped"
 exit $status

@@ -12,8 +12,9 @@ namespace test_support {
 
 namespace {
 
-// The environment CTest gives the unit tests: it decides which video and sound the tests find.
-constexpr const char* RUN_ENVIRONMENT[] = {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER"};
+// The environment CTest gives the unit tests: the video and sound the tests find, and what the
+// sanitizers look for.
+constexpr const char* RUN_ENVIRONMENT[] = {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "ASAN_OPTIONS"};
 
 // A word for a POSIX shell: as it is when it holds only safe characters, else in single quotes.
 std::string shell_word(const std::string& word) {
@@ -39,7 +40,8 @@ std::string repeat_command(int seed, const std::string& folder) {
     const std::vector<std::string> args = ::testing::internal::GetArgvs();
     for (size_t i = 0; i < args.size(); ++i) {
         std::string arg = args[i];
-        if (i == 0 && starts_with(arg, below.c_str())) arg = std::string(".").append(arg, folder.size());
+        if (i == 0 && !folder.empty() && starts_with(arg, below.c_str()))
+            arg = std::string(".").append(arg, folder.size());
         if (starts_with(arg, "--gtest_shuffle") || starts_with(arg, "--gtest_random_seed") ||
             starts_with(arg, "--gtest_repeat"))
             continue;
@@ -57,9 +59,10 @@ class ShuffleSeedReport : public ::testing::EmptyTestEventListener {
         if (GTEST_FLAG_GET(shuffle) && unit.Failed()) failed_seeds.push_back(unit.random_seed());
     }
     void OnTestProgramEnd(const ::testing::UnitTest& unit) override {
-        const std::string folder = unit.original_working_dir();
+        const std::string folder = unit.original_working_dir();  // empty where the runtime has none
+        const std::string where = folder.empty() ? "" : " in " + folder + ",";
         for (int seed : failed_seeds)
-            std::printf("shuffled with seed %d: in %s, repeat with\n  %s\n", seed, folder.c_str(),
+            std::printf("shuffled with seed %d:%s repeat with\n  %s\n", seed, where.c_str(),
                         repeat_command(seed, folder).c_str());
         std::fflush(stdout);
     }
