@@ -256,4 +256,15 @@ void audio_close_all() {
     audio_unlock();
 }
 
+void mixer_reset() {
+    audio_close();
+    unheard_clock_stop();  // before the sounds go, so freeing them mixes nothing unheard
+    unheard_ms = 0;
+    unheard_rest = 0;
+    audio_close_all();
+    audio_lock();
+    plays = 0;
+    audio_unlock();
+}
+
 }  // namespace handheld

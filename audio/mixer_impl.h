@@ -52,4 +52,9 @@ void unheard_clock_stop();
 // Mix, unheard, the frames the clock says are due since the last call; nothing while it is stopped.
 void unheard_catch_up();
 
+// The mixer as a fresh process has it, for the tests' reset: the device closed, no voice, no sound,
+// master volume 32, not muted, the unheard clock stopped at 0 and the play counter at 0 (so handles
+// count from the start again).
+void mixer_reset();
+
 }  // namespace handheld

@@ -28,6 +28,9 @@ if(ENGINE_PLATFORM STREQUAL "web")
     # compares the tour's embedded sounds with the game's: the browser's unit
     # tests link the game's library only, not the tour's
     tour_sounds_test.cpp
+    # the tour's fixture after what a game leaves: the tour's tests are left
+    # out above, and its library is not linked
+    engine_reset_test.cpp
     # runs the mixer on a thread of its own: the runtime is built without threads
     audio_threads_test.cpp
     # open the sound device: the runtime under Node has none (the browser test

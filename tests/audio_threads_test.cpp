@@ -103,6 +103,9 @@ TEST_F(AudioThreads, GameCallsWhileTheDeviceMixes) {
             for (int s : held) sound_free(s);
             held.clear();
         }
+        // Past the first rounds at full speed, the game's side lets the device's side have its
+        // turns: on a loaded machine it would otherwise take the lock back every time.
+        if (rounds >= 600) std::this_thread::yield();
     }
     done = true;
     device.join();

@@ -19,6 +19,7 @@
 #include "tests/virtual_clock.h"
 #include "game/board.h"
 #include "game/game.h"
+#include "game/sound.h"
 #include <handheld/platform/frame.h>
 #include <handheld/platform/hit.h>
 #include <handheld/platform/input.h>
@@ -65,6 +66,9 @@ public:
         queue_next.clear();
         frame_state_reset();
         layer_free_all();  // a fresh process has no layers; engine_start does not clear them
+        // Nor cue sounds: the numbers an earlier run kept may name another test's sounds by now, and
+        // the game's start frees what they name.
+        for (int& sound : cue_sounds) sound = -1;
         virtual_clock::install();
         frame_seams.poll_event = [](SDL_Event* e) { return current()->poll(e); };
         int result;

@@ -64,22 +64,21 @@ std::vector<std::string> summary(const std::vector<Played>& played) {
     return out;
 }
 
-class GameSoundTest : public ::testing::Test {
+class GameSoundTest : public test_support::EngineTest {
 protected:
     GamePlayer player;
     std::vector<Played> played;
     std::vector<Phase> phases{Phase::Other};  // phases[f]: what pump f saw
 
     void SetUp() override {
-        input_clear();
-        audio_close_all();  // not muted, no sounds left from another test
+        EngineTest::SetUp();  // not muted, no sounds left from another test
         recording = &played;
         sound_seams.play = record_play;
     }
     void TearDown() override {
         sound_seams = {};
         recording = nullptr;
-        audio_close_all();
+        EngineTest::TearDown();
     }
     Phase phase_at(int frame) const {
         return frame >= 0 && frame < static_cast<int>(phases.size()) ? phases[frame] : Phase::Other;

@@ -15,6 +15,7 @@
 
 #include "game/sound.h"
 #include "game_player.h"
+#include "support/engine_reset.h"
 #include <handheld/render/sine.h>
 
 using namespace handheld;
@@ -34,16 +35,12 @@ void paint_rest(int c) {
 // A seed whose first two boards the look-ahead player wins within 30 and 29 moves.
 constexpr unsigned SERIES_SEED = 5;
 
-class GameTest : public ::testing::Test {
+// A reset engine around every game: the game leaves its cue sounds loaded and its voices playing.
+class GameTest : public test_support::EngineTest {
 protected:
     GamePlayer player;
     std::vector<Phase> phases;  // the phase seen at every frame
     int rules_taps = 0;
-
-    void SetUp() override {
-        input_clear();
-        std::srand(1);
-    }
 
     // Leave the rules screen: one tap shows the whole text, the next one leaves.
     // Returns true while the rules screen is being handled.

@@ -22,10 +22,10 @@ using namespace handheld;
 
 namespace {
 
-class InputTest : public ::testing::Test {
+class InputTest : public test_support::EngineTest {
 protected:
     void SetUp() override {
-        input_clear();
+        EngineTest::SetUp();
         input_reset();
     }
 

@@ -7,23 +7,19 @@
 #include <string>
 
 #include <handheld/save/save.h>
+#include "support/engine_reset.h"
 #include "temp_folder.h"
 
 using namespace handheld;
 
-class Save : public ::testing::Test {
+// The engine reset (an empty slot, no prefix, the default file operations) around each test.
+class Save : public test_support::EngineTest {
 protected:
     TempFolder folder;
     std::string prefix;
     void SetUp() override {
+        EngineTest::SetUp();
         prefix = folder.path() + "/";
         save_prefix = prefix.c_str();
-        save_slot = SaveSlot{};
-        save_seams_reset();
-    }
-    void TearDown() override {
-        save_seams_reset();
-        save_slot = SaveSlot{};
-        save_prefix = "";
     }
 };

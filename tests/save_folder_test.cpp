@@ -7,17 +7,19 @@
 #include <string>
 
 #include <handheld/save/save.h>
+#include "support/engine_reset.h"
 #include "temp_folder.h"
 
 using namespace handheld;
 
 namespace {
 
-class SaveFolderTest : public ::testing::Test {
+class SaveFolderTest : public test_support::EngineTest {
 protected:
     TempFolder data;
     std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
     void SetUp() override {
+        EngineTest::SetUp();
         setenv("XDG_DATA_HOME", data.path().c_str(), 1);
         setenv("APPDATA", data.path().c_str(), 1);
     }
@@ -25,7 +27,7 @@ protected:
         unsetenv("XDG_DATA_HOME");
         unsetenv("APPDATA");
         if (!home.empty()) setenv("HOME", home.c_str(), 1);
-        save_prefix = "";
+        EngineTest::TearDown();  // the save prefix back to none
     }
     static bool is_folder(const std::string& path) { return std::filesystem::is_directory(path); }
 };

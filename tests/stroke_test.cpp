@@ -220,11 +220,7 @@ TEST_F(StrokeCaptureTest, NothingComparedAnswersZero) {
 // Scores and the template table
 // ---------------------------------------------------------------------------
 
-class StrokeTest : public ::testing::Test {
-protected:
-    void SetUp() override { stroke_clear(); }
-    void TearDown() override { stroke_clear(); }
-};
+class StrokeTest : public test_support::EngineTest {};  // the stroke tables cleared around each
 
 struct ScoreCase {
     const char* name;

@@ -16,6 +16,7 @@
 #include <handheld/render/layer.h>
 #include <handheld/render/sprite.h>
 #include <handheld/render/vector.h>
+#include "tests/support/engine_reset.h"
 #include "tests/temp_folder.h"
 #include "tests/tour_player.h"
 #include "tests/virtual_clock.h"
@@ -73,17 +74,20 @@ inline int nodes_of(uint8_t layer) {
     return n;
 }
 
-class TourTest : public ::testing::Test {
+// A reset engine around every run: a game test before leaves its sounds loaded and its voices playing.
+class TourTest : public test_support::EngineTest {
 protected:
     TempFolder data;
     // The save folder's parent: XDG_DATA_HOME, and APPDATA where the tour looks there instead.
     void SetUp() override {
+        EngineTest::SetUp();
         setenv("XDG_DATA_HOME", data.path().c_str(), 1);
         setenv("APPDATA", data.path().c_str(), 1);
     }
     void TearDown() override {
         unsetenv("XDG_DATA_HOME");
         unsetenv("APPDATA");
+        EngineTest::TearDown();
     }
     std::string save_file() const { return data.at("enginetour/tour.sav"); }
 };

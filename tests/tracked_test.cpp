@@ -2,16 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <handheld/platform/tracked.h>
+#include "support/engine_reset.h"
 
 using namespace handheld;
 
 namespace {
 
-class Tracked : public ::testing::Test {
-protected:
-    void SetUp() override { mem_free_all_tracked(); }
-    void TearDown() override { mem_free_all_tracked(); }
-};
+class Tracked : public test_support::EngineTest {};  // the table emptied around each test
 
 }  // namespace
 

@@ -20,9 +20,12 @@ skipped=0
 status=0
 # The unit tests also run once in one process in a random order
 # (engine_tests_shuffled): a seed per run, printed so a failing order can be
-# repeated with GTEST_RANDOM_SEED=<seed>.
+# repeated with GTEST_RANDOM_SEED=<seed>; when that run fails, the command
+# that repeats it is printed again at the end (tools/shuffle_seeds.sh tries
+# many seeds).
 GTEST_RANDOM_SEED=${GTEST_RANDOM_SEED:-$(( $(od -An -N2 -tu2 /dev/urandom | tr -d ' ') % 99999 + 1 ))}
 export GTEST_RANDOM_SEED
+shuffled_failed=""
 # CTest in a build folder, its output in <dir>/ctest.log: shows what failed
 # and the summary, not a line per passing test.
 # (The folder has a name of its own: the callers' $dir is theirs.)
@@ -73,6 +76,7 @@ for preset in test asan; do
   echo "running the $preset build's tests through CTest (under a minute)..."
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest_quiet "$dir" $later --timeout 300 --output-junit "$(pwd)/$junit" || status=1
+  grep -Eq '^[[:space:]]*[0-9]+ - engine_tests_shuffled \(' "$dir/ctest.log" && shuffled_failed="$shuffled_failed $dir"
   count_report "$junit" || { echo "ctest wrote no report for the $preset build"; status=1; failed=$((failed + 1)); }
   # The browser build, once the plain build's suite has run: its unit tests
   # run under Node, then the browser test of the plain build loads the page.
@@ -118,5 +122,11 @@ for mode in unit window desktop; do
 done
 took=$(( $(date +%s) - started ))
 echo "== done in $((took / 60)) min $((took % 60)) s =="
+for dir in $shuffled_failed; do
+  sanitizers=""
+  [ "$dir" = build-asan ] && sanitizers="ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 "
+  echo "engine_tests_shuffled failed in $dir/, shuffled with seed $GTEST_RANDOM_SEED: repeat with"
+  echo "  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ${sanitizers}GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED ./$dir/engine_tests --gtest_shuffle"
+done
 echo "$passed passed, $failed failed, $skipped skipped"
 exit $status
