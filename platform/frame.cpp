@@ -81,22 +81,29 @@ bool maximised() { return (frame_seams.maximised ? frame_seams.maximised : DEFAU
 
 // Follow the window manager's maximised state, once per frame. While it holds
 // the window, the picture is shown as on the whole screen; once it lets go,
-// the next resize gives the window its earlier size back. Entering it counts
-// as a resize to the client area the window has then (its resize event may
-// have come a frame before the state).
+// the next resize gives the window its earlier size back, unless the window
+// has it already (the resize event may come a frame before the state, and a
+// drag soon after is then the user's). Entering it counts as a resize to the
+// client area the window has then, for the same reason.
 void maximised_follow(int* w, int* h) {
     const uint8_t now = maximised() ? 1 : 0;
     if (now == window_maximised) return;
     window_maximised = now;
-    if (!now) {
-        view_restore = VIEW_RESTORE_FRAMES;
+    int32_t cw = 0, ch = 0;
+    const bool known = window_client_size(&cw, &ch);
+    if (now) {
+        if (known) {
+            *w = cw;
+            *h = ch;
+        }
         return;
     }
-    int32_t cw = 0, ch = 0;
-    if (window_client_size(&cw, &ch)) {
-        *w = cw;
-        *h = ch;
+    if (!known && video_surface) {  // no window to ask: the surface followed every resize while maximised
+        cw = video_surface->w;
+        ch = video_surface->h;
     }
+    const bool restored = (cw == 240 && ch == 320) || (cw == 480 && ch == 640);
+    view_restore = restored ? 0 : VIEW_RESTORE_FRAMES;
 }
 
 // Resize the window to a client area of w x h, keeping its top-left corner.

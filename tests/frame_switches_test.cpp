@@ -192,6 +192,29 @@ TEST_F(FrameSwitchesTest, LeavingFullscreenRestoresTheEarlierSize) {
     }
 }
 
+// A window manager that gives the window its earlier size back before it says the window is no
+// longer maximised: the window has its size already, so a drag right after is the user's and snaps
+// to the size dragged to, not back to the one before.
+TEST_F(FrameSwitchesTest, ADragRightAfterARestoreReportedBeforeTheStateSnapsAsDragged) {
+    frame_sync();
+    virtual_clock::resize(480, 640);
+    frame_sync();
+    ASSERT_EQ(window_doubled, 1);
+    virtual_clock::maximised_now = true;
+    virtual_clock::resize(1024, 749);
+    frame_sync();
+    ASSERT_EQ(video_surface->w, 1024);
+    virtual_clock::resize(480, 640);  // restored, the state still maximised
+    frame_sync();
+    virtual_clock::maximised_now = false;
+    frame_sync();
+    virtual_clock::resize(290, 380);  // the border dragged at once
+    frame_sync();
+    EXPECT_EQ(window_doubled, 0);
+    EXPECT_EQ(video_surface->w, 240);
+    EXPECT_EQ(video_surface->h, 320);
+}
+
 // The window manager's maximise, played on the dummy driver: while it keeps the window maximised
 // the surface takes the size it gives, the picture sits centred at a whole scale and the stylus
 // follows; restored, the window is back at the size it had, also when the maximised size is

@@ -47,7 +47,7 @@ WINDOWS_TEST_PACKAGES="wine wine64 icoutils fonts-wine"
 
 # Sizes of the whole list with its dependencies (apt-get's "Need to get" and
 # "After this operation") on a fresh Debian 12 root (debootstrap minbase with
-# make, git and ca-certificates), 2026-12-25; less when some are installed.
+# make, git and ca-certificates), 2027-01-04; less when some are installed.
 case "${1:-build}" in
   --list) list=1; shift ;;
   *) list="" ;;
@@ -58,7 +58,7 @@ case "${1:-build}" in
   web) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WEB_PACKAGES"; size="194 packages, 334 MB to download, 1.8 GB on disk" ;;
   windows) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WINDOWS_PACKAGES"; size="175 packages, 222 MB to download, 1.0 GB on disk" ;;
   test) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WEB_PACKAGES $WINDOWS_PACKAGES $TEST_PACKAGES $PEER_PACKAGES \
-$WEB_TEST_PACKAGES $WINDOWS_TEST_PACKAGES"; size="724 packages, 687 MB to download, 3.6 GB on disk" ;;
+$WEB_TEST_PACKAGES $WINDOWS_TEST_PACKAGES"; size="919 packages, 734 MB to download, 3.8 GB on disk" ;;
   *) echo "usage: $0 [--list] build|package|web|windows|test" >&2; exit 2 ;;
 esac
 if [ -n "$list" ]; then
