@@ -83,7 +83,7 @@ TEST_F(AudioThreads, GameCallsWhileTheDeviceMixes) {
     std::vector<int16_t> pcm(2 * 4000, UNIT);
     std::vector<int> held;
     int rounds = 0;
-    for (; rounds < 200000 && (rounds < 600 || buffers.load() < 300); ++rounds) {
+    for (; rounds < 600 || buffers.load() < 300; ++rounds) {
         const int32_t frames = 50 + (rounds * 37) % 3900;
         const int sound = sound_from_pcm(pcm.data(), frames, 1 + rounds % 2);
         ASSERT_GE(sound, 0);
@@ -103,9 +103,12 @@ TEST_F(AudioThreads, GameCallsWhileTheDeviceMixes) {
             for (int s : held) sound_free(s);
             held.clear();
         }
-        // Past the first rounds at full speed, the game's side lets the device's side have its
-        // turns: on a loaded machine it would otherwise take the lock back every time.
-        if (rounds >= 600) std::this_thread::yield();
+        // Past the first rounds at full speed, each round waits for the device's side to mix a
+        // buffer: on a loaded machine the scheduler might otherwise hardly run it at all.
+        if (rounds >= 600) {
+            const int seen = buffers.load();
+            while (buffers.load() == seen) std::this_thread::yield();
+        }
     }
     done = true;
     device.join();
