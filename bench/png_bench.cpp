@@ -133,8 +133,8 @@ png_fixtures::Picture palette_picture() {
         return ((x / 12 + y / 9 + dot) & 63);
     });
     for (int i = 0; i < 64; ++i)
-        p.palette.push_back(png_color{static_cast<png_byte>(i * 4), static_cast<png_byte>(255 - i * 3),
-                                      static_cast<png_byte>((i * 37) & 255)});
+        p.palette.push_back(PngColour{static_cast<uint8_t>(i * 4), static_cast<uint8_t>(255 - i * 3),
+                                      static_cast<uint8_t>((i * 37) & 255)});
     return p;
 }
 

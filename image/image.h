@@ -58,6 +58,15 @@ constexpr uint32_t IMAGE_MAX_SIDE = 32767;
 // Reduce a 24-bit colour to RGB565 by truncation.
 uint16_t rgb888_to_rgb565(uint8_t r, uint8_t g, uint8_t b);
 
+// Widen an RGB565 colour to 24 bits, 0xRRGGBB, each channel by repeating its
+// top bits (5 bits abcde become abcdeabc), so full 31 or 63 becomes 255 and
+// rgb888_to_rgb565 gives the colour back. The window, the browser canvas and
+// every PNG the engine and its tools write show the screen this way.
+constexpr uint32_t rgb565_to_rgb888(uint16_t colour) {
+    const uint32_t r = colour >> 11, g = (colour >> 5) & 63, b = colour & 31;
+    return (r << 3 | r >> 2) << 16 | (g << 2 | g >> 4) << 8 | (b << 3 | b >> 2);
+}
+
 // Build an IMAGE_INDEXED image over a heap pixel block and a heap 256-entry palette.
 Image* image_make_indexed(uint8_t* pixels, uint16_t* palette, uint32_t width, uint32_t height, uint8_t opaque);
 

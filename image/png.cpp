@@ -40,12 +40,6 @@ struct Output {
     uint8_t opaque;     // cleared by a keyed or translucent pixel
 };
 
-// Library error handler: back to the current recovery point, printing nothing.
-[[noreturn]] void on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-
-// Library warning handler: warnings are dropped.
-void on_warning(png_structp, png_const_charp) {}
-
 // The library's memory, through the seam.
 png_voidp library_allocate(png_structp, png_alloc_size_t bytes) {
     return png_seams.allocate != nullptr ? png_seams.allocate(bytes) : std::malloc(bytes);
@@ -356,7 +350,7 @@ int decode_status(int status, const PngSource& source) {
 int png_decode(uint16_t** pixels, const uint8_t* data, int32_t size) {
     load_failure_clear();
     PngSource source{data, data != nullptr ? static_cast<uint32_t>(std::max(size, 0)) : 0u, 8};
-    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning, nullptr,
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, png_on_error, png_on_warning, nullptr,
                                                 library_allocate, library_release);
     if (png == nullptr) return decode_status(PNG_DECODE_NO_READ_STRUCT, source);
     png_infop info = png_create_info_struct(png);

@@ -1,4 +1,5 @@
-// png_impl.h: the PNG decoder's pieces the library calls back (not a public header).
+// png_impl.h: the pieces of the PNG decoder and writer the library calls back
+// (not a public header).
 #pragma once
 
 #include <png.h>
@@ -8,6 +9,13 @@
 #include "image/memory_source_impl.h"
 
 namespace handheld {
+
+// Library error handler of the decoder and the writer: back to the current
+// recovery point (the caller's setjmp), printing nothing.
+[[noreturn]] inline void png_on_error(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
+// Library warning handler: warnings are dropped.
+inline void png_on_warning(png_structp, png_const_charp) {}
 
 // The read position of png_read_memory, kept as the library's I/O pointer.
 // The position starts at 8: the signature bytes are skipped unexamined.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <handheld/base/screen.h>
+#include <handheld/image/image.h>
 
 namespace handheld {
 
@@ -13,12 +14,10 @@ bool screen_save_png(const char* path) {
     const uint32_t rows = screen_height < SCREEN_HEIGHT_MAX ? screen_height : SCREEN_HEIGHT_MAX;
     std::vector<uint8_t> rgb(static_cast<size_t>(SCREEN_WIDTH) * rows * 3);
     for (size_t i = 0; i < static_cast<size_t>(SCREEN_WIDTH) * rows; ++i) {
-        // Each channel widened by repeating its top bits: 5 bits abcde become abcdeabc.
-        const uint16_t p = ScreenBuffer[i];
-        const unsigned r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-        rgb[3 * i] = static_cast<uint8_t>(r << 3 | r >> 2);
-        rgb[3 * i + 1] = static_cast<uint8_t>(g << 2 | g >> 4);
-        rgb[3 * i + 2] = static_cast<uint8_t>(b << 3 | b >> 2);
+        const uint32_t colour = rgb565_to_rgb888(ScreenBuffer[i]);
+        rgb[3 * i] = static_cast<uint8_t>(colour >> 16);
+        rgb[3 * i + 1] = static_cast<uint8_t>(colour >> 8);
+        rgb[3 * i + 2] = static_cast<uint8_t>(colour);
     }
     PngPicture picture;
     picture.width = SCREEN_WIDTH;

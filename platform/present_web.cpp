@@ -6,6 +6,7 @@
 
 #include <bit>
 
+#include <handheld/image/image.h>
 #include <handheld/platform/frame.h>
 #include "platform/video_impl.h"
 
@@ -30,8 +31,8 @@ Channels channels_of(const SDL_PixelFormat* f) {
 
 // One RGB565 pixel as a 32-bit surface pixel.
 uint32_t widen(uint16_t p, const Channels& c) {
-    const uint32_t r = p >> 11, g = (p >> 5) & 63, b = p & 31;
-    return (r << 3 | r >> 2) << c.red | (g << 2 | g >> 4) << c.green | (b << 3 | b >> 2) << c.blue | c.opaque;
+    const uint32_t rgb = rgb565_to_rgb888(p);
+    return (rgb >> 16) << c.red | (rgb >> 8 & 0xFF) << c.green | (rgb & 0xFF) << c.blue | c.opaque;
 }
 
 // Row y of the ScreenBuffer into surface row `row`, each pixel `scale` wide.

@@ -103,9 +103,7 @@ unsigned long icon_pixel(const Image& image, uint32_t i) {
         }
     }
     // Widen 5 and 6 bits to 8 by repeating the top bits, so white stays white.
-    const uint32_t r = (c >> 11) & 0x1F, g = (c >> 5) & 0x3F, b = c & 0x1F;
-    const uint32_t r8 = (r << 3) | (r >> 2), g8 = (g << 2) | (g >> 4), b8 = (b << 3) | (b >> 2);
-    return static_cast<unsigned long>(alpha << 24 | r8 << 16 | g8 << 8 | b8);
+    return static_cast<unsigned long>(alpha << 24 | rgb565_to_rgb888(c));
 }
 #endif
 

@@ -38,7 +38,7 @@ Bytes grey_png(uint32_t width, uint32_t height, uint8_t level) {
     PngPicture p;
     p.width = width;
     p.height = height;
-    p.colour_type = PNG_COLOR_TYPE_GRAY;
+    p.colour_type = PNG_COLOUR_GREY;
     p.rows = row.data();
     p.stride = 0;
     Bytes out;
@@ -166,7 +166,7 @@ TEST_F(PictureLimits, WidePngPicturesDecodeWhole) {
     PngPicture grey;
     grey.width = 2731;
     grey.height = 64;
-    grey.colour_type = PNG_COLOR_TYPE_GRAY;
+    grey.colour_type = PNG_COLOUR_GREY;
     grey.rows = ramp.data();
     grey.stride = 2731;
     Bytes file;
@@ -194,7 +194,7 @@ TEST_F(PictureLimits, WidePngPicturesDecodeWhole) {
     PngPicture sheet;
     sheet.width = 8192;
     sheet.height = 2048;
-    sheet.colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
+    sheet.colour_type = PNG_COLOUR_RGB_ALPHA;
     sheet.rows = row.data();
     sheet.stride = 0;
     ASSERT_TRUE(png_encode(sheet, file));

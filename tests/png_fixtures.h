@@ -25,10 +25,10 @@ struct Picture {
     int colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
     int bit_depth = 8;
     std::vector<std::vector<uint8_t>> rows;
-    std::vector<png_color> palette;
+    std::vector<PngColour> palette;
     std::vector<uint8_t> palette_alpha;  // tRNS for a palette picture
     bool key_colour = false;             // tRNS for a grey or RGB picture
-    png_color_16 key{};
+    PngKey key{};
     bool interlace = false;
     bool header_only = false;            // stop after the header: no image data, no end
 };

@@ -178,7 +178,7 @@ Case palette_case(std::string name, int depth, size_t transparent, uint32_t w, u
         for (uint32_t x = 0; x < w; ++x) {
             const uint32_t i = pattern(x, y) % entries;
             values.push_back(i);
-            const png_color& e = c.picture.palette[i];
+            const PngColour& e = c.picture.palette[i];
             c.expected.push_back({e.red, e.green, e.blue, i < transparent ? c.picture.palette_alpha[i] : uint8_t{255}});
         }
         c.picture.rows.push_back(pack(values, depth));
@@ -192,8 +192,8 @@ Case key_case(std::string name, int type, uint32_t w, uint32_t h) {
     const int channels = type == PNG_COLOR_TYPE_GRAY ? 1 : 3;
     const auto& first = c.picture.rows[0];  // pixel (1, 0) and its copies become the key
     c.picture.key_colour = true;
-    if (channels == 1) c.picture.key.gray = first[1];
-    else c.picture.key = {0, first[3], first[4], first[5], 0};
+    if (channels == 1) c.picture.key.grey = first[1];
+    else c.picture.key = {first[3], first[4], first[5], 0};
     c.alpha = true;
     const Rgba key = c.expected[1];
     for (uint32_t y = 0; y < h; ++y)
@@ -613,8 +613,7 @@ bool read_raises(png_structp png, uint8_t* out, size_t n) {
 TEST(PngBrokenTest, ReadingPastTheEndRaisesALibraryError) {
     const uint8_t bytes[12] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4};
     PngSource source{bytes, 12, 8};  // the signature is skipped
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_write_detail::refuse,
-                                             png_write_detail::quiet);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, png_on_error, png_on_warning);
     ASSERT_NE(png, nullptr);
     png_set_read_fn(png, &source, png_read_memory);
     uint8_t out[4] = {};

@@ -12,19 +12,34 @@
 # the records. Sets <name>_SOURCE to the generated source's path: add it to a
 # target's sources. The installed engine's CMake package provides this
 # function (find_package(handheld) includes it).
+#
+# The script includes this file too: the table's entries and the defaults are
+# read by embed_entry and embed_default below, one way for both.
+
+# Split one table entry, NAME:file[,file...], into its name and its list of files.
+function(embed_entry entry name_var files_var)
+  string(REGEX MATCH "^[^:]*" name "${entry}")
+  string(REGEX REPLACE "^[^:]*:" "" files "${entry}")
+  string(REPLACE "," ";" files "${files}")
+  set(${name_var} "${name}" PARENT_SCOPE)
+  set(${files_var} "${files}" PARENT_SCOPE)
+endfunction()
+
+# Give the variable its default value when it is empty or not set.
+macro(embed_default var value)
+  if(NOT ${var})
+    set(${var} "${value}")
+  endif()
+endmacro()
+
 function(embed_files name)
   cmake_parse_arguments(EMBED "" "DIR;HEADER;RECORD;NAMESPACE;COMMENT" "TABLE" ${ARGN})
   set(scripts "${CMAKE_CURRENT_FUNCTION_LIST_DIR}")  # embed_files.cmake lies beside this file
-  if(NOT GENERATED_DIR)
-    set(GENERATED_DIR "${CMAKE_CURRENT_BINARY_DIR}/generated")
-  endif()
-  if(NOT EMBED_COMMENT)
-    set(EMBED_COMMENT "Embedding ${name}")
-  endif()
+  embed_default(GENERATED_DIR "${CMAKE_CURRENT_BINARY_DIR}/generated")
+  embed_default(EMBED_COMMENT "Embedding ${name}")
   set(files "")
   foreach(entry ${EMBED_TABLE})
-    string(REGEX REPLACE "^[^:]*:" "" listed "${entry}")
-    string(REPLACE "," ";" listed "${listed}")
+    embed_entry("${entry}" entry_name listed)
     foreach(f ${listed})
       list(APPEND files "${EMBED_DIR}/${f}")
     endforeach()
@@ -49,6 +64,7 @@ function(embed_files name)
     COMMAND ${CMAKE_COMMAND} -DASSET_DIR=${EMBED_DIR} -DTABLE=${table} -DOUTPUT=${source} ${naming}
             -P ${scripts}/embed_files.cmake
     DEPENDS ${files} "${table}"
+            "${scripts}/embed.cmake"
             "${scripts}/embed_files.cmake"
             "${scripts}/write_if_changed.cmake"
     COMMENT "${EMBED_COMMENT}"

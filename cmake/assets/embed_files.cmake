@@ -5,26 +5,21 @@
 # Another program's pictures name their own header and record type with
 # -DHEADER=... and -DRECORD=... (default assets/assets.h and EmbeddedAsset).
 
+include("${CMAKE_CURRENT_LIST_DIR}/embed.cmake")  # embed_entry, embed_default
 include("${CMAKE_CURRENT_LIST_DIR}/write_if_changed.cmake")
 
 # Each array carries this many zero bytes after the file's own bytes (not
 # counted in its size), so a decoder that reads a little ahead of what it uses
 # stays inside the array.
 set(PADDING 8)
-if(NOT HEADER)
-  set(HEADER "assets/assets.h")
-endif()
-if(NOT RECORD)
-  set(RECORD "EmbeddedAsset")
-endif()
+embed_default(HEADER "assets/assets.h")
+embed_default(RECORD "EmbeddedAsset")
 
 file(STRINGS "${TABLE}" entries)
 set(arrays "")
 set(records "")
 foreach(entry ${entries})
-  string(REGEX MATCH "^[^:]*" name "${entry}")
-  string(REGEX REPLACE "^[^:]*:" "" files "${entry}")
-  string(REPLACE "," ";" files "${files}")
+  embed_entry("${entry}" name files)
   set(items "")
   foreach(f ${files})
     set(path "${ASSET_DIR}/${f}")

@@ -8,14 +8,10 @@
 
 #include <gif_lib.h>
 #include <jpeglib.h>
-#include <png.h>
 
-#include "image/png_write.h"
+#include "tools/common/png_out.h"
 
 namespace art {
-
-using handheld::png_encode;
-using handheld::PngPicture;
 
 namespace {
 
@@ -27,9 +23,10 @@ void snap565(uint8_t& r, uint8_t& g, uint8_t& b) {
         b5 = std::min(31, (b * 31 + 127) / 255);
     // A visible colour must never reduce to the transparent key.
     if (r5 == 31 && b5 == 31 && g6 == 0) g6 = 1;
-    r = static_cast<uint8_t>(r5 << 3 | r5 >> 2);
-    g = static_cast<uint8_t>(g6 << 2 | g6 >> 4);
-    b = static_cast<uint8_t>(b5 << 3 | b5 >> 2);
+    const uint32_t shown = rgb565_to_rgb888(static_cast<uint16_t>(r5 << 11 | g6 << 5 | b5));
+    r = static_cast<uint8_t>(shown >> 16);
+    g = static_cast<uint8_t>(shown >> 8);
+    b = static_cast<uint8_t>(shown);
 }
 
 const int BAYER4[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
@@ -296,14 +293,8 @@ Picture decode_jpeg(const std::vector<uint8_t>& data) {
 }
 
 std::vector<uint8_t> encode_png(const Picture& p) {
-    PngPicture picture;
-    picture.width = static_cast<uint32_t>(p.width);
-    picture.height = static_cast<uint32_t>(p.height);
-    picture.colour_type = PNG_COLOR_TYPE_RGB;
-    picture.rows = p.rgb.data();
-    picture.stride = static_cast<size_t>(p.width) * 3;
-    std::vector<uint8_t> out;
-    if (!png_encode(picture, out)) throw std::runtime_error("PNG write failed");
+    std::vector<uint8_t> out = png_from_samples(p.rgb.data(), p.width, p.height, false);
+    if (out.empty()) throw std::runtime_error("PNG write failed");
     return out;
 }
 
@@ -316,22 +307,13 @@ std::vector<uint8_t> encode_png_rgba(const Canvas& c) {
             d[0] = to_byte(col.r), d[1] = to_byte(col.g), d[2] = to_byte(col.b);
             d[3] = to_byte(c.coverage(x, y));
         }
-    PngPicture picture;
-    picture.width = static_cast<uint32_t>(c.width);
-    picture.height = static_cast<uint32_t>(c.height);
-    picture.colour_type = PNG_COLOR_TYPE_RGB_ALPHA;
-    picture.rows = rgba.data();
-    picture.stride = static_cast<size_t>(c.width) * 4;
-    std::vector<uint8_t> out;
-    if (!png_encode(picture, out)) throw std::runtime_error("PNG write failed");
+    std::vector<uint8_t> out = png_from_samples(rgba.data(), c.width, c.height, true);
+    if (out.empty()) throw std::runtime_error("PNG write failed");
     return out;
 }
 
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    return std::fclose(f) == 0 && ok;
+    return png_write_file(path.c_str(), bytes);
 }
 
 }  // namespace art
