@@ -8,6 +8,7 @@
 
 #include <handheld/platform/frame.h>
 #include "platform/video_impl.h"
+#include "platform/video_sdl_impl.h"
 
 namespace handheld {
 

@@ -1,5 +1,5 @@
 // window_x11.cpp: the window-system layer, on X11 through the window SDL reports.
-#include "platform/window_impl.h"
+#include "platform/backend_impl.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
@@ -18,6 +18,7 @@
 #include <handheld/image/image.h>
 
 #include "platform/video_impl.h"
+#include "platform/video_sdl_impl.h"
 
 namespace handheld {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "image/dir_search_impl.h"
-#include "platform/window_impl.h"
+#include "platform/backend_impl.h"
 
 using namespace handheld;
 
