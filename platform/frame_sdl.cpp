@@ -12,12 +12,23 @@ namespace handheld {
 
 namespace {
 
-// The engine's code for an SDL key symbol; KEY_NONE for a key it has no name for.
-uint16_t key_of(SDLKey sym) {
+// The engine's code for an SDL key symbol; KEY_NONE for a key it has no name
+// for. The keypad's digits are named one by one: the browser's SDL does not
+// number them in order.
+uint16_t key_of(int sym) {
     if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<uint16_t>(KEY_0 + (sym - SDLK_0));
     if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<uint16_t>(KEY_A + (sym - SDLK_a));
-    if (sym >= SDLK_KP0 && sym <= SDLK_KP9) return static_cast<uint16_t>(KEY_KP0 + (sym - SDLK_KP0));
     switch (sym) {
+        case SDLK_KP0: return KEY_KP0;
+        case SDLK_KP1: return KEY_KP1;
+        case SDLK_KP2: return KEY_KP2;
+        case SDLK_KP3: return KEY_KP3;
+        case SDLK_KP4: return KEY_KP4;
+        case SDLK_KP5: return KEY_KP5;
+        case SDLK_KP6: return KEY_KP6;
+        case SDLK_KP7: return KEY_KP7;
+        case SDLK_KP8: return KEY_KP8;
+        case SDLK_KP9: return KEY_KP9;
         case SDLK_RETURN: return KEY_RETURN;
         case SDLK_ESCAPE: return KEY_ESCAPE;
         case SDLK_SPACE: return KEY_SPACE;
@@ -32,7 +43,7 @@ uint16_t key_of(SDLKey sym) {
     }
 }
 
-uint16_t modifiers_of(SDLMod mod) { return (mod & KMOD_ALT) != 0 ? KEY_MOD_ALT : KEY_MOD_NONE; }
+uint16_t modifiers_of(uint32_t mod) { return (mod & KMOD_ALT) != 0 ? KEY_MOD_ALT : KEY_MOD_NONE; }
 
 // SDL's event as the engine's; false for a kind the frame loop does not take.
 bool event_from_sdl(const SDL_Event& sdl, Event* event) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "image/dir_search_impl.h"
+#include "image/backend_impl.h"
 #include "platform/backend_impl.h"
 
 using namespace handheld;
