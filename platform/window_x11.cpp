@@ -219,8 +219,6 @@ bool window_client_size(int32_t* w, int32_t* h) {
         *h = ch;
         return true;
     }
-    (void)w;
-    (void)h;
     return false;
 }
 
