@@ -39,6 +39,7 @@
 #include <handheld/text/font_load.h>
 #include <handheld/text/text.h>
 #include <handheld/text/console.h>
+#include <handheld/platform/event.h>
 #include <handheld/platform/frame.h>
 #include <handheld/platform/input.h>
 #include <handheld/platform/hit.h>

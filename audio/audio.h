@@ -40,7 +40,7 @@
 // voice_ calls do nothing with a stale handle (voice_playing says false).
 //
 // Threads: the game calls everything from its own thread. The mixer's tables
-// are shared with the device's thread under SDL's audio lock (SDL_LockAudio),
+// are shared with the device's thread under the sound device's lock,
 // held by the game thread only while it copies a voice record or a sound's
 // entry in or out, never while it allocates, converts or frees: a call never
 // keeps the mixer waiting longer than such a copy, and never stalls the frame

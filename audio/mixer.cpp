@@ -1,8 +1,6 @@
 // mixer.cpp: the voice and sound tables and the mix itself.
 #include <handheld/audio/audio.h>
 
-#include <SDL/SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include <handheld/base/load_failure.h>
 #include <handheld/platform/frame.h>
 
+#include "audio/backend_impl.h"
 #include "audio/mixer_impl.h"
 
 namespace handheld {
@@ -27,7 +26,7 @@ bool unheard = false;       // the unheard clock runs
 uint32_t unheard_ms = 0;    // its reading at the last catch-up
 uint32_t unheard_rest = 0;  // thousandths of a frame carried to the next catch-up
 
-uint32_t clock_now() { return frame_seams.get_ticks ? frame_seams.get_ticks() : SDL_GetTicks(); }
+uint32_t clock_now() { return frame_seams.get_ticks ? frame_seams.get_ticks() : device_ticks(); }
 
 int clamp_volume(int volume) { return std::clamp(volume, 0, AUDIO_VOLUME_MAX); }
 int clamp_pan(int pan) { return std::clamp(pan, AUDIO_PAN_LEFT, AUDIO_PAN_RIGHT); }
@@ -70,8 +69,8 @@ void voice_mix(Voice& voice, int32_t* accumulator, int32_t frames, int gain_left
 
 }  // namespace
 
-void audio_lock() { SDL_LockAudio(); }
-void audio_unlock() { SDL_UnlockAudio(); }
+void audio_lock() { device_lock(); }
+void audio_unlock() { device_unlock(); }
 
 void audio_mix(int16_t* out, int32_t frames) {
     constexpr int32_t CHUNK = 256;

@@ -34,7 +34,7 @@ struct Voice {
 extern Sound sounds[];  // AUDIO_SOUND_COUNT
 extern Voice voices[];  // AUDIO_VOICES
 
-// SDL's audio lock around the game thread's changes to the tables.
+// The device's lock around the game thread's changes to the tables (device_lock).
 void audio_lock();
 void audio_unlock();
 // Publish a new sound in a free slot; its number, or -1 when the table is full (the caller frees).
@@ -44,7 +44,7 @@ void audio_callback(void* userdata, uint8_t* stream, int len);
 
 // The unheard clock: while no device feeds the mix after audio_open was called (none was found, the
 // one open was closed, or the page still waits for its first tap), the voices keep their time by the
-// frame loop's clock (frame_seams.get_ticks, SDL_GetTicks by default), so a sound ends when it
+// frame loop's clock (frame_seams.get_ticks, the device's device_ticks by default), so a sound ends when it
 // would have been heard ending. Start counts from now; stop freezes the voices again (the device
 // feeds them, or a test drives audio_mix itself).
 void unheard_clock_start();

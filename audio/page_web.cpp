@@ -1,8 +1,12 @@
 // page_web.cpp: the page's first tap, click or key, which lets the sound
 // start, and the page's own feed of the device.
-#include "audio/page_impl.h"
+#include "audio/backend_impl.h"
 
 #include <emscripten.h>
+
+#include <cstdlib>
+
+#include <handheld/audio/audio.h>
 
 // A page whose browser has Web Audio, which SDL plays through; not a runtime
 // with no page (Node), where SDL would print its failure.
@@ -83,6 +87,11 @@ bool page_gesture_wait() {
     return made;
 }
 
-void page_sound_feed() { page_sound_feed_start(); }
+void page_sound_feed() {
+    // The page feeds it until it is closed, at the latest when the program ends.
+    static const bool closed_at_exit = std::atexit(audio_close) == 0;
+    (void)closed_at_exit;
+    page_sound_feed_start();
+}
 
 }  // namespace handheld

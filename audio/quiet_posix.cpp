@@ -1,5 +1,5 @@
 // quiet_posix.cpp: the error stream pointed at /dev/null and back, by its descriptor.
-#include "audio/quiet_impl.h"
+#include "audio/backend_impl.h"
 
 #include <fcntl.h>
 #include <unistd.h>

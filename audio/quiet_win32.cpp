@@ -1,6 +1,6 @@
 // quiet_win32.cpp: the error stream pointed at NUL and back, by its descriptor
 // (SDL's drivers write to the C runtime's stderr, the disk writer a warning).
-#include "audio/quiet_impl.h"
+#include "audio/backend_impl.h"
 
 #include <fcntl.h>
 #include <io.h>

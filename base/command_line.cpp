@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/console_attach_impl.h"
+#include "base/backend_impl.h"
 
 namespace handheld {
 

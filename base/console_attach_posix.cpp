@@ -1,5 +1,5 @@
 // console_attach_posix.cpp: a program here always has its standard streams.
-#include "base/console_attach_impl.h"
+#include "base/backend_impl.h"
 
 namespace handheld {
 

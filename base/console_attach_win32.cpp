@@ -1,6 +1,6 @@
 // console_attach_win32.cpp: a window program writes to the console it was
 // started from.
-#include "base/console_attach_impl.h"
+#include "base/backend_impl.h"
 
 #include <cstdio>
 

@@ -4,8 +4,6 @@
 // present into the 480 x 640 surface against a memcpy of 614,400 bytes.
 #include <benchmark/benchmark.h>
 
-#include <SDL/SDL.h>
-
 #include <cstring>
 #include <vector>
 

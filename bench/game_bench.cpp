@@ -49,7 +49,7 @@ bool reach_play_screen() {
         if (now == Phase::Play) {
             if (moves == 6) {
                 play_screen_ready = true;
-                p.press_key(SDLK_RSHIFT);
+                p.press_key(KEY_RSHIFT);
             } else {
                 p.tap_button(solver_choice());
                 ++moves;

@@ -1,5 +1,5 @@
 // dir_search_posix.cpp: the directory search over opendir, readdir and fnmatch.
-#include "image/dir_search_impl.h"
+#include "image/backend_impl.h"
 
 #include <dirent.h>
 #include <fnmatch.h>

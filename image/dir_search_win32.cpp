@@ -1,5 +1,5 @@
 // dir_search_win32.cpp: the directory search over FindFirstFileA and FindNextFileA.
-#include "image/dir_search_impl.h"
+#include "image/backend_impl.h"
 
 #include <windows.h>
 

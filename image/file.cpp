@@ -10,7 +10,7 @@
 
 #include <handheld/base/load_failure.h>
 #include <handheld/base/regular_file.h>
-#include "image/dir_search_impl.h"
+#include "image/backend_impl.h"
 #include "image/file_impl.h"
 
 namespace handheld {

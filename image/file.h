@@ -20,7 +20,7 @@
 // missing path or anything but a regular file.
 //
 // find_files lists the names that match a pattern ("pictures/*.gif"; `*` any
-// run, `?` one character, see image/dir_search_impl.h) into FOUND_FILE_NAMES,
+// run, `?` one character, see image/backend_impl.h) into FOUND_FILE_NAMES,
 // names only, without the directory part. The names are sorted bytewise, so a
 // listing is the same on every machine. At most FOUND_FILE_COUNT are stored:
 // with more matches the first 128 in that order, and the result is 128. A name

@@ -1,40 +1,32 @@
-// events.cpp: the event pump that turns SDL events into RawInput.
+// events.cpp: the event pump that turns the window's events into RawInput.
 #include "platform/events_impl.h"
 
-#include <SDL/SDL.h>
-
+#include <handheld/platform/event.h>
 #include <handheld/platform/frame.h>
 #include <handheld/platform/input.h>
+#include "platform/backend_impl.h"
 #include "platform/video_impl.h"
 
 namespace handheld {
 
-int events_key_slot(int sym) {
-    switch (sym) {
-        case SDLK_UP: return BUTTON_UP;
-        case SDLK_DOWN: return BUTTON_DOWN;
-        case SDLK_RIGHT: return BUTTON_RIGHT;
-        case SDLK_LEFT: return BUTTON_LEFT;
-        case SDLK_RETURN: return BUTTON_RETURN;
-        case SDLK_RSHIFT: return BUTTON_RSHIFT;
-        case SDLK_m: return BUTTON_MUTE;
+int events_key_slot(int key) {
+    switch (key) {
+        case KEY_UP: return BUTTON_UP;
+        case KEY_DOWN: return BUTTON_DOWN;
+        case KEY_RIGHT: return BUTTON_RIGHT;
+        case KEY_LEFT: return BUTTON_LEFT;
+        case KEY_RETURN: return BUTTON_RETURN;
+        case KEY_RSHIFT: return BUTTON_RSHIFT;
+        case KEY_M: return BUTTON_MUTE;
         default: return -1;
     }
 }
 
-int events_key_code(int sym) {
+int events_key_code(int key) {
     // The number keys of the main row and of the keypad enter codes 1 to 7.
-    if (sym >= SDLK_1 && sym <= SDLK_7) return sym - SDLK_1 + 1;
-    switch (sym) {
-        case SDLK_KP1: return 1;
-        case SDLK_KP2: return 2;
-        case SDLK_KP3: return 3;
-        case SDLK_KP4: return 4;
-        case SDLK_KP5: return 5;
-        case SDLK_KP6: return 6;
-        case SDLK_KP7: return 7;
-        default: return -1;
-    }
+    if (key >= KEY_1 && key <= KEY_7) return key - KEY_1 + 1;
+    if (key >= KEY_KP1 && key <= KEY_KP7) return key - KEY_KP1 + 1;
+    return -1;
 }
 
 namespace {
@@ -69,40 +61,40 @@ void quit_request() {
 }
 
 // Alt+Enter and F11 switch the window between its snapped size and the whole screen.
-bool fullscreen_key(const SDL_keysym& key) {
-    return key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT) != 0);
+bool fullscreen_key(const Event& event) {
+    return event.key == KEY_F11 || (event.key == KEY_RETURN && (event.modifiers & KEY_MOD_ALT) != 0);
 }
 
 }  // namespace
 
 int events_pump() {
-    int (*poll)(SDL_Event*) = frame_seams.poll_event ? frame_seams.poll_event : SDL_PollEvent;
+    int (*poll)(Event*) = frame_seams.poll_event ? frame_seams.poll_event : frame_poll_event;
     int resize_width = -1;
     events_resize_height = -1;
-    SDL_Event event;
+    Event event;
     while (poll(&event)) {
-        switch (event.type) {
-            case SDL_KEYDOWN: {
-                if (event.key.keysym.sym == SDLK_ESCAPE) {
+        switch (event.kind) {
+            case EVENT_KEY_DOWN: {
+                if (event.key == KEY_ESCAPE) {
                     quit_request();
                     break;
                 }
-                if (fullscreen_key(event.key.keysym)) {
+                if (fullscreen_key(event)) {
                     window_toggle_fullscreen();
                     break;
                 }
-                const int code = events_key_code(event.key.keysym.sym);
+                const int code = events_key_code(event.key);
                 if (code > 0) raw_input.raw_key[BUTTON_CODE] = static_cast<uint8_t>(code);
-                const int slot = events_key_slot(event.key.keysym.sym);
+                const int slot = events_key_slot(event.key);
                 if (slot < 0) break;
                 raw_input.raw_key[slot] = 1;
                 raw_input.key_release_pending[slot] = 1;
                 break;
             }
-            case SDL_KEYUP: {
+            case EVENT_KEY_UP: {
                 // As with the stylus, a key let go in the pump that saw it go
                 // down stays down for this frame, so a quick tap is not lost.
-                const int slot = events_key_slot(event.key.keysym.sym);
+                const int slot = events_key_slot(event.key);
                 if (slot < 0) break;
                 if (raw_input.key_release_pending[slot] == 0)
                     raw_input.raw_key[slot] = 0;
@@ -110,19 +102,19 @@ int events_pump() {
                     raw_input.key_release_pending[slot] = 2;
                 break;
             }
-            case SDL_MOUSEMOTION:
-                stylus_place(event.motion.x, event.motion.y);
+            case EVENT_MOUSE_MOTION:
+                stylus_place(event.x, event.y);
                 break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (event.button.button != SDL_BUTTON_LEFT) break;
+            case EVENT_MOUSE_BUTTON_DOWN:
+                if (event.button != MOUSE_BUTTON_LEFT) break;
                 // The press carries its own position: a touch lands without a
                 // motion before it, so the stylus is where the press is.
-                stylus_place(event.button.x, event.button.y);
+                stylus_place(event.x, event.y);
                 raw_input.raw_stylus_down = 1;
                 raw_input.release_pending = 1;
                 break;
-            case SDL_MOUSEBUTTONUP:
-                if (event.button.button != SDL_BUTTON_LEFT) break;
+            case EVENT_MOUSE_BUTTON_UP:
+                if (event.button != MOUSE_BUTTON_LEFT) break;
                 // A release in the pump that saw the press waits one frame, so
                 // the press is seen by at least one input_update.
                 if (raw_input.release_pending == 0)
@@ -130,12 +122,12 @@ int events_pump() {
                 else
                     raw_input.release_pending = 2;
                 break;
-            case SDL_QUIT:
+            case EVENT_QUIT:
                 quit_request();
                 break;
-            case SDL_VIDEORESIZE:
-                resize_width = event.resize.w;
-                events_resize_height = event.resize.h;
+            case EVENT_RESIZE:
+                resize_width = event.width;
+                events_resize_height = event.height;
                 break;
             default:
                 break;

@@ -11,11 +11,11 @@
 
 namespace handheld {
 
-// The RawInput button slot of an SDL key symbol, or -1 for keys without one.
-int events_key_slot(int sym);
-// The code channel's value for an SDL key symbol: 1 to 7 for the number keys
+// The RawInput button slot of a key (KEY_, event.h), or -1 for keys without one.
+int events_key_slot(int key);
+// The code channel's value for a key (KEY_): 1 to 7 for the number keys
 // 1 to 7 of the main row and the keypad, -1 for every other key.
-int events_key_code(int sym);
+int events_key_code(int key);
 // Take every pending event; the width of the pump's last resize, or -1 when there was none.
 int events_pump();
 

@@ -2,19 +2,16 @@
 // and the transitions built on it.
 #include <handheld/platform/frame.h>
 
-#include <SDL/SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
 #include <handheld/base/random.h>
+#include "platform/backend_impl.h"
 #include "platform/events_impl.h"
 #include <handheld/platform/input.h>
-#include "platform/nap_impl.h"
 #include "platform/snap_watch_impl.h"
 #include "platform/video_impl.h"
-#include "platform/window_impl.h"
 #include <handheld/render/layer.h>
 #include <handheld/render/sprite.h>
 #include <handheld/text/console.h>
@@ -45,16 +42,16 @@ namespace {
 
 [[noreturn]] void default_exit(int status) { std::exit(status); }
 
-// SDL's delay, except that a delay of 0 is the platform's short nap rather
+// The backend's delay, except that a delay of 0 is the platform's short nap rather
 // than the scheduler's shortest sleep, which would wake several times as often.
 void default_delay(uint32_t ms) {
     if (ms == 0)
         frame_nap();
     else
-        SDL_Delay(ms);
+        frame_delay(ms);
 }
 
-constexpr FrameSeams DEFAULT_SEAMS = {SDL_GetTicks, default_delay,         SDL_PollEvent,
+constexpr FrameSeams DEFAULT_SEAMS = {frame_ticks,  default_delay,         frame_poll_event,
                                       default_exit, window_drain_messages, window_is_maximised};
 
 constexpr uint32_t FIRST_FRAME_WAIT = 32;  // the first frame is shown 32 ms after it starts

@@ -28,8 +28,7 @@
 
 #include <handheld/base/frame_rate.h>  // measured_fps
 #include <handheld/base/screen.h>      // the ScreenBuffer, SCREEN_WIDTH, screen_height
-
-union SDL_Event;
+#include <handheld/platform/event.h>   // Event, what poll_event gives
 
 namespace handheld {
 
@@ -48,7 +47,7 @@ constexpr uint8_t TIMER_FIXED = 2;  // advances 25 ms per frame; any other non-z
 // Calls
 // ---------------------------------------------------------------------------
 
-// Start SDL video, open the window and set its caption; 0 on success, 1 on failure.
+// Start the video, open the window and set its caption; 0 on success, 1 on failure.
 int video_start();
 // The start-up sequence every game calls first.
 void engine_start();
@@ -82,7 +81,7 @@ void window_set_caption(const char* caption);
 // way inside the maximised window, and gets its earlier size back when
 // restored.
 void window_toggle_fullscreen();
-// Ask the window to close; the request arrives as SDL_QUIT at a later frame.
+// Ask the window to close; the request arrives as EVENT_QUIT at a later frame.
 void window_close();
 // Close the window and end the process with status 0.
 [[noreturn]] void window_close_and_exit();
@@ -99,7 +98,7 @@ void timed_transition(uint16_t duration, void (*step)(uint8_t progress));
 void fade_to_colour(uint8_t step);
 // Fade the scene back out of fade_colour, one frame per step.
 void fade_from_colour(uint8_t step);
-// Restore SDL's clock, event source and process exit.
+// Restore the window system's clock, event source and process exit.
 void frame_seams_reset();
 // End the process with this status through frame_seams.exit_process.
 [[noreturn]] void frame_exit_process(int status);
@@ -126,11 +125,12 @@ struct FrameTimer {
 // thousand frames run in milliseconds (tests/virtual_clock.h does it all);
 // frame_seams_reset restores the defaults. A member left null means its
 // default, so a test may replace only the members it cares about.
-//   get_ticks       milliseconds since start (SDL_GetTicks)
-//   delay           wait this many milliseconds (SDL_Delay); 0 is a nap of a
+//   get_ticks       milliseconds since start (the window system's clock)
+//   delay           wait this many milliseconds; 0 is a nap of a
 //                   fraction of a millisecond, taken while the deadline is
 //                   under a millisecond away
-//   poll_event      take one pending event, 0 when none (SDL_PollEvent)
+//   poll_event      take one pending event (event.h), 0 when none (the
+//                   window system's queue, its events converted)
 //   exit_process    end the process with a status (std::exit; never returns)
 //   drain_messages  handle the window system's pending messages while the
 //                   frame waits; non-zero when a quit request is waiting, which
@@ -140,7 +140,7 @@ struct FrameTimer {
 struct FrameSeams {
     uint32_t (*get_ticks)();
     void (*delay)(uint32_t ms);
-    int (*poll_event)(SDL_Event* event);
+    int (*poll_event)(Event* event);
     void (*exit_process)(int status);  // must not return (the attribute cannot be put on a pointer)
     int (*drain_messages)();
     bool (*maximised)();

@@ -2,7 +2,7 @@
 // shorter than its timer tick: the rest of the time slice is given up.
 #include <SDL/SDL.h>
 
-#include "platform/nap_impl.h"
+#include "platform/backend_impl.h"
 
 namespace handheld {
 

@@ -1,7 +1,7 @@
 // nap_x11.cpp: the frame loop's short sleep on Linux and other POSIX desktops.
 #include <time.h>
 
-#include "platform/nap_impl.h"
+#include "platform/backend_impl.h"
 
 namespace handheld {
 

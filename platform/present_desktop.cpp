@@ -10,6 +10,7 @@
 
 #include <handheld/platform/frame.h>
 #include "platform/video_impl.h"
+#include "platform/video_sdl_impl.h"
 
 namespace handheld {
 

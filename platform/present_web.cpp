@@ -9,6 +9,7 @@
 #include <handheld/image/image.h>
 #include <handheld/platform/frame.h>
 #include "platform/video_impl.h"
+#include "platform/video_sdl_impl.h"
 
 namespace handheld {
 

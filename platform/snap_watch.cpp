@@ -2,7 +2,7 @@
 #include "platform/snap_watch_impl.h"
 
 #include <handheld/platform/frame.h>
-#include "platform/window_impl.h"
+#include "platform/backend_impl.h"
 
 namespace handheld {
 

@@ -1,6 +1,6 @@
 // video_depth_web.cpp: the video surface's depth in the browser: the canvas
 // is always 32 bits a pixel (present_web.cpp), whatever depth is asked for.
-#include "platform/video_impl.h"
+#include "platform/video_sdl_impl.h"
 
 namespace handheld {
 

@@ -2,7 +2,7 @@
 // bits. The window system widens the 16-bit pixels itself when it shows
 // them, by a rule of its own, which the engine's conversion would have to
 // match pixel for pixel before it could take the display's format.
-#include "platform/video_impl.h"
+#include "platform/video_sdl_impl.h"
 
 namespace handheld {
 

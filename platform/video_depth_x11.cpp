@@ -4,7 +4,7 @@
 // other gets the 16-bit surface SDL converts at each flip.
 #include <SDL/SDL.h>
 
-#include "platform/video_impl.h"
+#include "platform/video_sdl_impl.h"
 
 namespace handheld {
 

@@ -2,7 +2,7 @@
 // the same on every platform.
 #include <cstring>
 
-#include "platform/window_impl.h"
+#include "platform/backend_impl.h"
 
 namespace handheld {
 

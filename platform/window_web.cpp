@@ -10,7 +10,8 @@
 
 #include <handheld/platform/frame.h>
 #include "platform/video_impl.h"
-#include "platform/window_impl.h"
+#include "platform/video_sdl_impl.h"
+#include "platform/backend_impl.h"
 
 namespace handheld {
 

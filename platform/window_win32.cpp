@@ -1,6 +1,6 @@
 // window_win32.cpp: the window-system layer on Windows, through the window
 // handle SDL reports and the thread's own message queue.
-#include "platform/window_impl.h"
+#include "platform/backend_impl.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
@@ -8,6 +8,7 @@
 
 #include <handheld/platform/frame.h>
 #include "platform/video_impl.h"
+#include "platform/video_sdl_impl.h"
 
 namespace handheld {
 

@@ -1,5 +1,5 @@
 // window_x11.cpp: the window-system layer, on X11 through the window SDL reports.
-#include "platform/window_impl.h"
+#include "platform/backend_impl.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_syswm.h>
@@ -11,13 +11,12 @@
 #include <initializer_list>
 #include <vector>
 
-#if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
-#endif
 
 #include <handheld/image/image.h>
 
 #include "platform/video_impl.h"
+#include "platform/video_sdl_impl.h"
 
 namespace handheld {
 
@@ -26,7 +25,6 @@ const char WINDOW_PATH_SEPARATORS[] = "/";
 
 namespace {
 
-#if defined(SDL_VIDEO_DRIVER_X11)
 constexpr long MAX_STATES = 64;  // _NET_WM_STATE atoms read; window managers set a handful
 
 struct NativeWindow {
@@ -68,7 +66,6 @@ bool client_size(int* w, int* h) {
     *h = attributes.height;
     return true;
 }
-#endif
 
 // Client size of the window without a native window: the video surface.
 void surface_size(int* w, int* h) {
@@ -85,7 +82,6 @@ void program_name(char* name, size_t size) {
         std::snprintf(name, size, "%s", "program");
 }
 
-#if defined(SDL_VIDEO_DRIVER_X11)
 // An Image's pixel as 0xAARRGGBB, the layout of _NET_WM_ICON.
 unsigned long icon_pixel(const Image& image, uint32_t i) {
     uint16_t c = 0;
@@ -105,9 +101,7 @@ unsigned long icon_pixel(const Image& image, uint32_t i) {
     // Widen 5 and 6 bits to 8 by repeating the top bits, so white stays white.
     return static_cast<unsigned long>(alpha << 24 | rgb565_to_rgb888(c));
 }
-#endif
 
-#if defined(SDL_VIDEO_DRIVER_X11)
 // A client message about the game's window, of the named type with up to five
 // 32-bit fields, sent to `to` (the window itself, or the root for the window
 // manager) and flushed. The caller holds the display lock.
@@ -123,7 +117,6 @@ void client_message_send(Window to, long mask, const char* type, std::initialize
     XSendEvent(native.display, to, False, mask, &event);
     XFlush(native.display);
 }
-#endif
 
 }  // namespace
 
@@ -140,7 +133,6 @@ bool window_system_usable(char* message, size_t size) {
                       name);
         return false;
     }
-#if defined(SDL_VIDEO_DRIVER_X11)
     // A display that cannot be opened would make SDL fall back to the terminal too.
     Display* probe = XOpenDisplay(display);
     if (probe == nullptr) {
@@ -151,13 +143,11 @@ bool window_system_usable(char* message, size_t size) {
         return false;
     }
     XCloseDisplay(probe);
-#endif
     return true;
 }
 
 void window_attach() {
     window_handle = 0;
-#if defined(SDL_VIDEO_DRIVER_X11)
     native = NativeWindow{};
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -168,11 +158,9 @@ void window_attach() {
         native.unlock = info.info.x11.unlock_func;
         window_handle = native.window;
     }
-#endif
 }
 
 WindowRect window_get_rect() {
-#if defined(SDL_VIDEO_DRIVER_X11)
     if (window_handle != 0) {
         DisplayLock lock;
         XWindowAttributes attributes;
@@ -183,7 +171,6 @@ WindowRect window_get_rect() {
                     attributes.y + attributes.height + border};
         }
     }
-#endif
     int w = 0, h = 0;
     surface_size(&w, &h);
     return {0, 0, w, h};
@@ -193,18 +180,15 @@ void window_move(int32_t left, int32_t top, int32_t width, int32_t height) {
     const WindowRect outer = window_get_rect();
     int client_w = 0, client_h = 0;
     surface_size(&client_w, &client_h);
-#if defined(SDL_VIDEO_DRIVER_X11)
     if (window_handle != 0) {
         DisplayLock lock;
         client_size(&client_w, &client_h);
     }
-#endif
     // The decorations keep their size: the client area takes the rest.
     const int32_t w = width - ((outer.right - outer.left) - client_w);
     const int32_t h = height - ((outer.bottom - outer.top) - client_h);
     if (w <= 0 || h <= 0) return;
     video_set_size(w, h);
-#if defined(SDL_VIDEO_DRIVER_X11)
     if (window_handle != 0) {
         {
             // A window dragged away from a size the surface already has is
@@ -222,14 +206,9 @@ void window_move(int32_t left, int32_t top, int32_t width, int32_t height) {
             XFlush(native.display);
         }
     }
-#else
-    (void)left;
-    (void)top;
-#endif
 }
 
 bool window_client_size(int32_t* w, int32_t* h) {
-#if defined(SDL_VIDEO_DRIVER_X11)
     if (window_handle != 0) {
         DisplayLock lock;
         int cw = 0, ch = 0;
@@ -238,14 +217,10 @@ bool window_client_size(int32_t* w, int32_t* h) {
         *h = ch;
         return true;
     }
-#endif
-    (void)w;
-    (void)h;
     return false;
 }
 
 bool window_pointer_held() {
-#if defined(SDL_VIDEO_DRIVER_X11)
     if (window_handle != 0) {
         DisplayLock lock;
         Window root = 0, child = 0;
@@ -254,7 +229,6 @@ bool window_pointer_held() {
         if (XQueryPointer(native.display, native.window, &root, &child, &root_x, &root_y, &x, &y, &mask))
             return (mask & (Button1Mask | Button2Mask | Button3Mask)) != 0;
     }
-#endif
     return false;
 }
 
@@ -263,7 +237,6 @@ bool window_set_icon(const Image* icon) {
         return false;
     if (icon->format != IMAGE_INDEXED && icon->format != IMAGE_RGB565 && icon->format != IMAGE_RGB565_ALPHA)
         return false;
-#if defined(SDL_VIDEO_DRIVER_X11)
     if (window_handle == 0) return false;
     // _NET_WM_ICON: width, height, then the pixels as 32-bit ARGB values,
     // each in a long as the X library wants for format 32.
@@ -279,13 +252,9 @@ bool window_set_icon(const Image* icon) {
                     reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
     XFlush(native.display);
     return true;
-#else
-    return false;
-#endif
 }
 
 void window_post_close() {
-#if defined(SDL_VIDEO_DRIVER_X11)
     if (window_handle != 0) {
         // The same request the close box sends: WM_DELETE_WINDOW, which SDL
         // turns into SDL_QUIT when it reads it.
@@ -294,12 +263,10 @@ void window_post_close() {
                             {static_cast<long>(XInternAtom(native.display, "WM_DELETE_WINDOW", False)), CurrentTime});
         return;
     }
-#endif
     window_push_quit();
 }
 
 bool window_set_fullscreen(bool on) {
-#if defined(SDL_VIDEO_DRIVER_X11)
     if (window_handle == 0) return false;
     // The window manager's fullscreen state (_NET_WM_STATE_FULLSCREEN): it
     // gives the window the screen and, when the state is removed, its old place.
@@ -310,14 +277,9 @@ bool window_set_fullscreen(bool on) {
                         {on ? 1L : 0L, static_cast<long>(XInternAtom(native.display, "_NET_WM_STATE_FULLSCREEN", False)),
                          0L, 1L});
     return true;
-#else
-    (void)on;
-    return false;
-#endif
 }
 
 bool window_is_maximised() {
-#if defined(SDL_VIDEO_DRIVER_X11)
     if (window_handle == 0) return false;
     DisplayLock lock;
     // _NET_WM_STATE: the atoms of the states the window manager keeps the window in.
@@ -337,9 +299,6 @@ bool window_is_maximised() {
     }
     if (data != nullptr) XFree(data);
     return maximised;
-#else
-    return false;
-#endif
 }
 
 int window_drain_messages() {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include <handheld/base/regular_file.h>
-#include "save/save_fs_impl.h"
+#include "save/backend_impl.h"
 
 namespace handheld {
 

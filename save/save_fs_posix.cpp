@@ -1,6 +1,6 @@
 // save_fs_posix.cpp: a new file that follows nothing, fsync of a file and of
 // its folder, rename over an existing file.
-#include "save/save_fs_impl.h"
+#include "save/backend_impl.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 // save_fs_win32.cpp: the durable save on Windows: a new file that follows no
 // link, the C runtime's commit of a file to the disk, a move that replaces an
 // existing file, and no folder sync.
-#include "save/save_fs_impl.h"
+#include "save/backend_impl.h"
 
 #include <fcntl.h>
 #include <io.h>

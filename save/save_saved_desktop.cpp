@@ -1,5 +1,5 @@
 // save_saved_desktop.cpp: on the desktop a synced save file is already kept.
-#include "save/save_fs_impl.h"
+#include "save/backend_impl.h"
 
 namespace handheld {
 

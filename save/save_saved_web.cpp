@@ -3,7 +3,7 @@
 // every save through Module.onFileSaved (see platform/web/page.js).
 #include <emscripten.h>
 
-#include "save/save_fs_impl.h"
+#include "save/backend_impl.h"
 
 namespace handheld {
 

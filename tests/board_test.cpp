@@ -410,7 +410,7 @@ TEST_F(BoardSpriteTest, TheWaveShowsOneRingPerFrameAndStopsOnACloseRequest) {
     quit_requested = 0;
     player.on_frame = [&](GamePlayer& p) {
         frames.emplace_back();
-        if (p.frame == 3) p.press_key(SDLK_RSHIFT);
+        if (p.frame == 3) p.press_key(KEY_RSHIFT);
     };
     wave_colour = 1;
     EXPECT_EQ(player.run([] {

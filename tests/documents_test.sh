@@ -131,18 +131,18 @@ key_pattern() {
     BUTTON_RSHIFT) printf '%s\n' '\b[Rr]ight Shift\b' ;;
     BUTTON_MUTE) printf '%s\n' '\bM\b' ;;
     BUTTON_CODE) printf '%s\n' '\b1 to 7\b' ;;
-    SDLK_ESCAPE) printf '%s\n' '\bEscape\b' ;;
-    SDLK_F11) printf '%s\n' '\bF11\b' ;;
-    KMOD_ALT) printf '%s\n' 'Alt\+Enter' ;;
+    KEY_ESCAPE) printf '%s\n' '\bEscape\b' ;;
+    KEY_F11) printf '%s\n' '\bF11\b' ;;
+    KEY_MOD_ALT) printf '%s\n' 'Alt\+Enter' ;;
   esac
 }
 # The engine's own keys: every symbol the event pump names is either one
 # behind a slot (the slots name it) or a key of its own.
 engine_keys=""
-for symbol in $(grep -o 'SDLK_[A-Za-z0-9_]*\|KMOD_[A-Z]*' platform/events.cpp | sort -u); do
+for symbol in $(grep -o 'KEY_[A-Z0-9_]*' platform/events.cpp | sort -u); do
   case $symbol in
-    SDLK_UP | SDLK_DOWN | SDLK_LEFT | SDLK_RIGHT | SDLK_RETURN | SDLK_RSHIFT | SDLK_m | SDLK_[1-7] | SDLK_KP[1-7]) ;;
-    SDLK_ESCAPE | SDLK_F11 | KMOD_ALT) engine_keys="$engine_keys $symbol" ;;
+    KEY_UP | KEY_DOWN | KEY_LEFT | KEY_RIGHT | KEY_RETURN | KEY_RSHIFT | KEY_M | KEY_[1-7] | KEY_KP[1-7]) ;;
+    KEY_ESCAPE | KEY_F11 | KEY_MOD_ALT) engine_keys="$engine_keys $symbol" ;;
     *) problem "platform/events.cpp handles $symbol, which this check does not know: name the key in the documents and here" ;;
   esac
 done
@@ -184,7 +184,7 @@ readme_section Playing >"$work/game_readme.txt"
 check_keys "the README's Playing" "$work/game_readme.txt" $game_keys
 # Windows keeps its window: the whole-screen keys do nothing there.
 check_keys "tools/windows/how_to_play.txt" tools/windows/how_to_play.txt \
-  $(echo $game_keys | tr ' ' '\n' | grep -v 'SDLK_F11\|KMOD_ALT')
+  $(echo $game_keys | tr ' ' '\n' | grep -v 'KEY_F11\|KEY_MOD_ALT')
 help_keys enginetour >"$work/tour_help.txt"
 check_keys "enginetour --help" "$work/tour_help.txt" $tour_keys
 man_controls enginetour >"$work/tour_man.txt"

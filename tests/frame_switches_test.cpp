@@ -11,6 +11,7 @@
 #include <handheld/platform/frame.h>
 #include <handheld/platform/input.h>
 #include "platform/video_impl.h"
+#include "platform/video_sdl_impl.h"
 #include "support/engine_reset.h"
 #include "virtual_clock.h"
 
@@ -29,7 +30,7 @@ protected:
 TEST_F(FrameSwitchesTest, CaughtQuitRequestsAreLeftToTheGame) {
     frame_sync();
     catch_quit = 1;
-    const std::vector<void (*)()> requests = {[] { virtual_clock::key_down(SDLK_ESCAPE); },
+    const std::vector<void (*)()> requests = {[] { virtual_clock::key_down(KEY_ESCAPE); },
                                               [] { virtual_clock::quit(); }};
     for (auto request : requests) {
         request();
@@ -40,11 +41,11 @@ TEST_F(FrameSwitchesTest, CaughtQuitRequestsAreLeftToTheGame) {
         EXPECT_EQ(quit_pending, 0) << "one request is read once";
     }
     // Escape fills no button slot.
-    virtual_clock::key_down(SDLK_ESCAPE);
+    virtual_clock::key_down(KEY_ESCAPE);
     frame_sync();
     EXPECT_EQ(input.key_pressed[BUTTON_ANY], 0);
     catch_quit = 0;
-    virtual_clock::key_down(SDLK_ESCAPE);
+    virtual_clock::key_down(KEY_ESCAPE);
     EXPECT_EQ(exit_status_of([] { frame_sync(); }), 0);
 }
 
@@ -81,16 +82,13 @@ TEST_F(FrameSwitchesTest, TheLastFrameDurationIsTheTimeBetweenTwoFrames) {
 
 TEST_F(FrameSwitchesTest, FullscreenKeysAreNoButtonAndNeedAWindowSystem) {
     frame_sync();
-    for (auto keys : std::vector<std::pair<SDLKey, SDLMod>>{{SDLK_RETURN, KMOD_LALT}, {SDLK_F11, KMOD_NONE}}) {
-        SDL_Event event = virtual_clock::blank_event(SDL_KEYDOWN);
-        event.key.keysym.sym = keys.first;
-        event.key.keysym.mod = keys.second;
-        virtual_clock::push(event);
+    for (auto keys : std::vector<std::pair<uint16_t, uint16_t>>{{KEY_RETURN, KEY_MOD_ALT}, {KEY_F11, KEY_MOD_NONE}}) {
+        virtual_clock::key_down(keys.first, keys.second);
         frame_sync();
         EXPECT_EQ(input.key_pressed[BUTTON_RETURN], 0);
         EXPECT_EQ(window_fullscreen, 0) << "the dummy driver has no window manager to ask";
     }
-    virtual_clock::key_down(SDLK_RETURN);  // Return alone stays a button
+    virtual_clock::key_down(KEY_RETURN);  // Return alone stays a button
     frame_sync();
     EXPECT_EQ(input.key_pressed[BUTTON_RETURN], 1);
 }

@@ -13,7 +13,8 @@
 #include <handheld/platform/frame.h>
 #include <handheld/platform/input.h>
 #include "platform/video_impl.h"
-#include "platform/window_impl.h"
+#include "platform/video_sdl_impl.h"
+#include "platform/backend_impl.h"
 #include <handheld/render/layer.h>
 #include "virtual_clock.h"
 #include "support/engine_reset.h"
@@ -293,13 +294,13 @@ TEST_F(FrameTest, PointerIsHalvedInTheDoubledWindow) {
 
 TEST_F(FrameTest, EventIntakeFillsRawInput) {
     struct Case {
-        SDLKey sym;
+        uint16_t sym;
         int slot;
     };
-    const Case keys[] = {{SDLK_UP, BUTTON_UP},         {SDLK_DOWN, BUTTON_DOWN},     {SDLK_RIGHT, BUTTON_RIGHT},
-                         {SDLK_LEFT, BUTTON_LEFT},     {SDLK_RETURN, BUTTON_RETURN}, {SDLK_RSHIFT, BUTTON_RSHIFT},
-                         {SDLK_m, BUTTON_MUTE},        {SDLK_LSHIFT, -1},            {SDLK_a, -1},
-                         {SDLK_SPACE, -1}};
+    const Case keys[] = {{KEY_UP, BUTTON_UP},         {KEY_DOWN, BUTTON_DOWN},     {KEY_RIGHT, BUTTON_RIGHT},
+                         {KEY_LEFT, BUTTON_LEFT},     {KEY_RETURN, BUTTON_RETURN}, {KEY_RSHIFT, BUTTON_RSHIFT},
+                         {KEY_M, BUTTON_MUTE},        {KEY_LSHIFT, -1},            {KEY_A, -1},
+                         {KEY_SPACE, -1}};
     for (const Case& k : keys) {
         EXPECT_EQ(events_key_slot(k.sym), k.slot) << k.sym;
         input_clear();
@@ -404,13 +405,13 @@ TEST_F(FrameTest, EscapeAndQuitEndTheProcessWithStatusZero) {
         void (*script)();
     };
     const Case cases[] = {
-        {"escape", [] { virtual_clock::key_down(SDLK_ESCAPE); }},
+        {"escape", [] { virtual_clock::key_down(KEY_ESCAPE); }},
         {"quit", [] { virtual_clock::quit(); }},
         {"escape after other events",
          [] {
              virtual_clock::mouse_motion(5, 5);
-             virtual_clock::key_down(SDLK_UP);
-             virtual_clock::key_down(SDLK_ESCAPE);
+             virtual_clock::key_down(KEY_UP);
+             virtual_clock::key_down(KEY_ESCAPE);
          }},
     };
     for (const Case& c : cases) {
@@ -422,7 +423,7 @@ TEST_F(FrameTest, EscapeAndQuitEndTheProcessWithStatusZero) {
     int frames = 0;
     const int status = exit_status_of([&] {
         for (;; ++frames) {
-            if (frames == 500) virtual_clock::key_down(SDLK_ESCAPE);
+            if (frames == 500) virtual_clock::key_down(KEY_ESCAPE);
             frame_sync();
         }
     });
@@ -432,7 +433,7 @@ TEST_F(FrameTest, EscapeAndQuitEndTheProcessWithStatusZero) {
 
 TEST_F(FrameTest, WindowCloseComesBackAsQuit) {
     frame_sync();
-    frame_seams.poll_event = SDL_PollEvent;  // the real queue
+    frame_seams.poll_event = frame_poll_event;  // the window system's own queue
     window_close();
     EXPECT_EQ(exit_status_of([] { frame_sync(); }), 0);
     EXPECT_EQ(exit_status_of([] { window_close_and_exit(); }), 0);

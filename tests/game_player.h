@@ -8,13 +8,13 @@
 // program. A frame budget ends a game that never finishes.
 #pragma once
 
-#include <SDL/SDL.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <functional>
 #include <stdexcept>
+
+#include <handheld/platform/event.h>
 
 #include "tests/virtual_clock.h"
 #include "game/board.h"
@@ -70,7 +70,7 @@ public:
         // the game's start frees what they name.
         for (int& sound : cue_sounds) sound = -1;
         virtual_clock::install();
-        frame_seams.poll_event = [](SDL_Event* e) { return current()->poll(e); };
+        frame_seams.poll_event = [](Event* e) { return current()->poll(e); };
         int result;
         try {
             result = entry();
@@ -84,35 +84,42 @@ public:
 
     // A tap (press and release) at a screen position, in this frame's pump.
     void tap(int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = static_cast<Uint16>(x);
-        e.motion.y = static_cast<Uint16>(y);
+        Event e{};
+        e.kind = EVENT_MOUSE_MOTION;
+        e.x = x;
+        e.y = y;
         queue_now.push_back(e);
-        e = SDL_Event{};
-        e.type = SDL_MOUSEBUTTONDOWN;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.x = static_cast<Uint16>(x);  // SDL's button events carry the pointer's position
-        e.button.y = static_cast<Uint16>(y);
+        e.kind = EVENT_MOUSE_BUTTON_DOWN;
+        e.button = MOUSE_BUTTON_LEFT;  // button events carry the pointer's position
         queue_now.push_back(e);
-        e.type = SDL_MOUSEBUTTONUP;
+        e.kind = EVENT_MOUSE_BUTTON_UP;
         queue_now.push_back(e);
     }
 
-    // A key pressed in this frame and released in the next.
-    void press_key(SDLKey key) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = key;
+    // A key (KEY_) pressed in this frame and released in the next.
+    void press_key(uint16_t key) {
+        Event e{};
+        e.kind = EVENT_KEY_DOWN;
+        e.key = key;
         queue_now.push_back(e);
-        e.type = SDL_KEYUP;
+        e.kind = EVENT_KEY_UP;
         queue_next.push_back(e);
+    }
+
+    // A key pressed and released in this frame's one pump, as fast as a script can.
+    void tap_key(uint16_t key) {
+        Event e{};
+        e.kind = EVENT_KEY_DOWN;
+        e.key = key;
+        queue_now.push_back(e);
+        e.kind = EVENT_KEY_UP;
+        queue_now.push_back(e);
     }
 
     void tap_close() { tap(232, 8); }
 
     // Any event, in this frame's pump (pointer motion, a button alone, a key).
-    void queue(const SDL_Event& e) { queue_now.push_back(e); }
+    void queue(const Event& e) { queue_now.push_back(e); }
 
     // A screen position on a visible pixel of colour button b and of no other button.
     bool button_point(int b, int& out_x, int& out_y) const {
@@ -164,16 +171,16 @@ public:
     }
 
 private:
-    std::deque<SDL_Event> queue_now, queue_next;
+    std::deque<Event> queue_now, queue_next;
     bool pumping = false;
 
     static bool only_button_at(int b, int x, int y) { return buttons_at(x, y) == (1u << b); }
 
-    int poll(SDL_Event* e) {
+    int poll(Event* e) {
         if (!pumping) {
             pumping = true;
             ++frame;
-            for (const SDL_Event& later : queue_next) queue_now.push_back(later);
+            for (const Event& later : queue_next) queue_now.push_back(later);
             queue_next.clear();
             if (frame > frame_budget) throw std::runtime_error("the game did not end within the frame budget");
             if (on_frame) on_frame(*this);

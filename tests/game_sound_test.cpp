@@ -111,7 +111,7 @@ TEST_F(GameSoundTest, AScriptedSeriesStartsEachCueWhereItsEventIs) {
                 moves_left = 1;
                 p.tap_button(colour_not_filling());
             } else {
-                p.press_key(SDLK_RSHIFT);
+                p.press_key(KEY_RSHIFT);
             }
             ++moves;
         }
@@ -229,7 +229,7 @@ TEST_F(GameSoundTest, TheFlightLeansWithTheCreature) {
     player.on_frame = [&](GamePlayer& p) {
         const Phase now = game_phase();
         if (now == Phase::Rules && p.frame % 5 == 0 && rules_taps++ < 2) p.tap(120, 200);
-        if (now == Phase::Play && moved) p.press_key(SDLK_RSHIFT);
+        if (now == Phase::Play && moved) p.press_key(KEY_RSHIFT);
         if (now == Phase::Play && !moved) {
             moved = true;
             p.tap_button(board.current_colour == 6 ? 5 : 6);
@@ -300,7 +300,7 @@ TEST_F(GameSoundTest, MAndTheSpeakerToggleMuteOnEveryScreen) {
             glyphs_then = rules_glyphs();
             moves_then = moves_left;
             acted_at = p.frame;
-            if (steps[step].by_key) p.press_key(SDLK_m);
+            if (steps[step].by_key) p.press_key(KEY_M);
             else p.tap(SPEAKER_X, SPEAKER_Y);
             return;
         }
@@ -311,7 +311,7 @@ TEST_F(GameSoundTest, MAndTheSpeakerToggleMuteOnEveryScreen) {
             moves_left = 1;
             p.tap_button(colour_not_filling());
         }
-        if (step == std::size(steps) && (now == Phase::Circling || now == Phase::Play)) p.press_key(SDLK_RSHIFT);
+        if (step == std::size(steps) && (now == Phase::Circling || now == Phase::Play)) p.press_key(KEY_RSHIFT);
     };
     ASSERT_EQ(player.run(game_main), 0);
     EXPECT_EQ(step, std::size(steps));

@@ -136,7 +136,7 @@ TEST_F(GameTest, TheScreenIsLaidOutAsDesigned) {
             EXPECT_EQ(sprites[SPR_MOVES_PANEL]->alpha, 32);
             EXPECT_EQ(sprites[SPR_CONTINUE]->alpha, 0);
             EXPECT_EQ(sprites[SPR_CELL_BASE]->depth, 3);
-            p.press_key(SDLK_RSHIFT);
+            p.press_key(KEY_RSHIFT);
         }
     };
     EXPECT_EQ(player.run(game_main), 0);
@@ -163,7 +163,7 @@ TEST_F(GameTest, RulesTypeTwoGlyphsAFrameATapShowsAllAndASecondTapLeaves) {
             }
         }
         if (second_tap > 0 && left_at < 0 && shown == 0) left_at = p.frame;
-        if (left_at > 0) p.press_key(SDLK_RSHIFT);
+        if (left_at > 0) p.press_key(KEY_RSHIFT);
     };
     EXPECT_EQ(player.run(game_main), 0);
     ASSERT_EQ(typed.size(), static_cast<size_t>(tap_frame - 1));
@@ -180,8 +180,8 @@ TEST_F(GameTest, TheWholeTextTypesOutWithoutATap) {
     player.on_frame = [&](GamePlayer& p) {
         const int shown = rules_glyphs();
         if (p.frame <= 400) shown_per_frame.push_back(shown);
-        if (p.frame == 400) p.press_key(SDLK_RETURN);  // a key leaves the rules screen
-        if (p.frame > 400 && shown == 0) p.press_key(SDLK_RSHIFT);
+        if (p.frame == 400) p.press_key(KEY_RETURN);  // a key leaves the rules screen
+        if (p.frame > 400 && shown == 0) p.press_key(KEY_RSHIFT);
     };
     EXPECT_EQ(player.run(game_main), 0);
     const int total = static_cast<int>(std::strlen(RULES_TEXT));
@@ -218,7 +218,7 @@ TEST_F(GameTest, AWinStartsTheNextGameAtOnceAndALossReturnsToTheRules) {
             EXPECT_EQ(sprites[SPR_UNITS]->frame, moves_left % 10) << "game " << game;
             if (game == 1) p.tap_button(solver_choice());
             else if (game == 2) p.tap_button(worst_choice());
-            else p.press_key(SDLK_RSHIFT);
+            else p.press_key(KEY_RSHIFT);
         }
         if (now == Phase::Circling && p.frame % 50 == 0) p.tap(120, 200);
     };
@@ -263,7 +263,7 @@ TEST_F(GameTest, TheLastMoveThatFillsTheBoardWinsEvenWithNoMoveLeft) {
         }
         if (now == Phase::Play && deals == 2) {
             next_game_moves = moves_left;
-            p.press_key(SDLK_RSHIFT);
+            p.press_key(KEY_RSHIFT);
         }
     };
     EXPECT_EQ(player.run(game_main), 0);
@@ -306,7 +306,7 @@ TEST_F(GameTest, TappingTheCurrentColourOrATransparentPixelDoesNothing) {
             case 3:
                 EXPECT_GT(flights, 0);
                 EXPECT_EQ(moves_left, moves_before - 1);
-                p.press_key(SDLK_RSHIFT);
+                p.press_key(KEY_RSHIFT);
                 break;
             default:
                 break;
@@ -322,14 +322,6 @@ TEST_F(GameTest, TappingTheCurrentColourOrATransparentPixelDoesNothing) {
 // and up in one pump): Return shows the rules and leaves them, the number
 // keys of the main row and the keypad make moves, right Shift ends the game.
 TEST_F(GameTest, TheKeyboardAloneCanPlay) {
-    auto tap_key = [](GamePlayer& p, SDLKey key) {
-        SDL_Event e{};
-        e.type = SDL_KEYDOWN;
-        e.key.keysym.sym = key;
-        p.queue(e);
-        e.type = SDL_KEYUP;
-        p.queue(e);
-    };
     int returns = 0, moves_made = 0, wait_until = 0, chosen = -1;
     uint8_t moves_before = 0;
     bool keypad = false;
@@ -338,7 +330,7 @@ TEST_F(GameTest, TheKeyboardAloneCanPlay) {
         wait_until = p.frame + 30;
         if (phase() == Phase::Rules) {
             ++returns;
-            tap_key(p, SDLK_RETURN);
+            p.tap_key(KEY_RETURN);
             return;
         }
         if (phase() != Phase::Play) return;
@@ -349,12 +341,12 @@ TEST_F(GameTest, TheKeyboardAloneCanPlay) {
             keypad = !keypad;
         }
         if (moves_made == 4) {
-            tap_key(p, SDLK_RSHIFT);
+            p.tap_key(KEY_RSHIFT);
             return;
         }
         chosen = colour_not_filling();
         moves_before = moves_left;
-        tap_key(p, static_cast<SDLKey>((keypad ? SDLK_KP1 : SDLK_1) + chosen));
+        p.tap_key(static_cast<uint16_t>((keypad ? KEY_KP1 : KEY_1) + chosen));
     };
     EXPECT_EQ(player.run(game_main), 0);
     EXPECT_EQ(returns, 2);
@@ -386,7 +378,7 @@ TEST_F(GameTest, WithOneMoveLeftTapsDuringTheMoveAreNotMoves) {
             }
             if (now == Phase::EndFade) {
                 lost = sprites[SPR_PLAY_AGAIN]->alpha > 0;
-                p.press_key(SDLK_RSHIFT);
+                p.press_key(KEY_RSHIFT);
             }
             prev = now;
         };
@@ -426,7 +418,7 @@ TEST_F(GameTest, AfterTheAllowanceIsUsedUpTheNextGameIsLostAtOnce) {
         if (now == Phase::Circling && p.frame % 30 == 0) p.tap(120, 200);
         if (deals == 3 && now == Phase::Play) {
             EXPECT_EQ(moves_left, 30);
-            p.press_key(SDLK_RSHIFT);
+            p.press_key(KEY_RSHIFT);
         }
         prev = now;
     };
@@ -451,7 +443,7 @@ TEST_F(GameTest, TheEndScreenCirclesTheButtonsAndGlidesThemBack) {
         fresh.on_frame = [&](GamePlayer& p) {
             const Phase now = phase();
             if (landed) {
-                p.press_key(SDLK_RSHIFT);
+                p.press_key(KEY_RSHIFT);
                 return;
             }
             if (pass_rules(p)) {
@@ -536,7 +528,7 @@ TEST_P(GameCloseTest, EndsTheProgramFromThatState) {
         const Phase now = phase();
         if (closed_at < 0 && now == c.target && (now != Phase::Play || p.frame % 7 == 0)) {
             closed_at = p.frame;
-            if (c.by_key) p.press_key(SDLK_RSHIFT);
+            if (c.by_key) p.press_key(KEY_RSHIFT);
             else p.tap_close();
             return;
         }

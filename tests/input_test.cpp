@@ -5,8 +5,6 @@
 // frame_sync on the virtual clock, as the game sees them.
 #include <gtest/gtest.h>
 
-#include <SDL/SDL.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -352,11 +350,11 @@ TEST_F(InputPumpTest, DownUpDownInOnePumpStaysDown) {
 // pressed and down in that frame, released in the next, quiet after that.
 TEST_F(InputPumpTest, KeyTappedWithinOnePumpShowsForOneFrame) {
     struct Case {
-        SDLKey key;
+        uint16_t key;
         int slot;
     };
-    const Case cases[] = {{SDLK_RIGHT, BUTTON_RIGHT}, {SDLK_LEFT, BUTTON_LEFT}, {SDLK_RETURN, BUTTON_RETURN},
-                          {SDLK_RSHIFT, BUTTON_RSHIFT}};
+    const Case cases[] = {{KEY_RIGHT, BUTTON_RIGHT}, {KEY_LEFT, BUTTON_LEFT}, {KEY_RETURN, BUTTON_RETURN},
+                          {KEY_RSHIFT, BUTTON_RSHIFT}};
     const uint8_t down[] = {1, 0, 0}, pressed[] = {1, 0, 0}, released[] = {0, 1, 0};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key);
@@ -378,8 +376,8 @@ TEST_F(InputPumpTest, KeyTappedWithinOnePumpShowsForOneFrame) {
 TEST_F(InputPumpTest, EveryQuickTapOfAFrameIsPressedOnce) {
     int presses = 0;
     for (int tap = 0; tap < 5; ++tap) {
-        virtual_clock::key_down(SDLK_RIGHT);
-        virtual_clock::key_up(SDLK_RIGHT);
+        virtual_clock::key_down(KEY_RIGHT);
+        virtual_clock::key_up(KEY_RIGHT);
         frame_sync();
         presses += input.key_pressed[BUTTON_RIGHT];
         frame_sync();
@@ -387,8 +385,8 @@ TEST_F(InputPumpTest, EveryQuickTapOfAFrameIsPressedOnce) {
     }
     EXPECT_EQ(presses, 5);
     for (int tap = 0; tap < 3; ++tap) {
-        virtual_clock::key_down(SDLK_RIGHT);
-        virtual_clock::key_up(SDLK_RIGHT);
+        virtual_clock::key_down(KEY_RIGHT);
+        virtual_clock::key_up(KEY_RIGHT);
     }
     frame_sync();
     EXPECT_EQ(input.key_pressed[BUTTON_RIGHT], 1);
@@ -399,9 +397,9 @@ TEST_F(InputPumpTest, EveryQuickTapOfAFrameIsPressedOnce) {
 
 // Down, up and down again in one pump: the key is held, as with the stylus.
 TEST_F(InputPumpTest, KeyDownUpDownInOnePumpStaysDown) {
-    virtual_clock::key_down(SDLK_UP);
-    virtual_clock::key_up(SDLK_UP);
-    virtual_clock::key_down(SDLK_UP);
+    virtual_clock::key_down(KEY_UP);
+    virtual_clock::key_up(KEY_UP);
+    virtual_clock::key_down(KEY_UP);
     frame_sync();
     EXPECT_EQ(input.key_pressed[BUTTON_UP], 1);
     for (int f = 0; f < 3; ++f) {
@@ -409,7 +407,7 @@ TEST_F(InputPumpTest, KeyDownUpDownInOnePumpStaysDown) {
         EXPECT_EQ(input.key_down[BUTTON_UP], 1) << "frame " << f;
         EXPECT_EQ(input.key_released[BUTTON_UP], 0) << "frame " << f;
     }
-    virtual_clock::key_up(SDLK_UP);
+    virtual_clock::key_up(KEY_UP);
     frame_sync();
     EXPECT_EQ(input.key_released[BUTTON_UP], 1);
 }
@@ -418,12 +416,12 @@ TEST_F(InputPumpTest, KeyDownUpDownInOnePumpStaysDown) {
 // tapped or held; other digits enter nothing.
 TEST_F(InputPumpTest, NumberKeysEnterCodesForOneFrame) {
     struct Case {
-        SDLKey key;
+        uint16_t key;
         uint8_t code;
     };
-    const Case cases[] = {{SDLK_1, 1},   {SDLK_4, 4},   {SDLK_7, 7},   {SDLK_KP1, 1},  {SDLK_KP5, 5},
-                          {SDLK_KP7, 7}, {SDLK_0, CODE_NONE}, {SDLK_8, CODE_NONE}, {SDLK_KP8, CODE_NONE},
-                          {SDLK_KP0, CODE_NONE}};
+    const Case cases[] = {{KEY_1, 1},   {KEY_4, 4},   {KEY_7, 7},   {KEY_KP1, 1},  {KEY_KP5, 5},
+                          {KEY_KP7, 7}, {KEY_0, CODE_NONE}, {KEY_8, CODE_NONE}, {KEY_KP8, CODE_NONE},
+                          {KEY_KP0, CODE_NONE}};
     for (const Case& c : cases) {
         for (bool tapped : {true, false}) {
             SCOPED_TRACE(testing::Message() << "key " << c.key << (tapped ? " tapped" : " held"));
@@ -445,16 +443,16 @@ TEST_F(InputPumpTest, NumberKeysEnterCodesForOneFrame) {
 
 TEST_F(InputPumpTest, HeldKeysGiveOneFrameEdges) {
     struct Case {
-        SDLKey key;
+        uint16_t key;
         int slot;
         std::vector<uint8_t> down, pressed, released;  // per frame; the key goes up before frame 5
     };
     const std::vector<Case> cases = {
-        {SDLK_RIGHT, BUTTON_RIGHT, {1, 1, 1, 1, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1, 0}},
-        {SDLK_UP, BUTTON_UP, {1, 1, 1, 1, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1, 0}},
+        {KEY_RIGHT, BUTTON_RIGHT, {1, 1, 1, 1, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1, 0}},
+        {KEY_UP, BUTTON_UP, {1, 1, 1, 1, 1, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1, 0}},
         // A pulse key held for many frames shows one frame of pressed and down.
-        {SDLK_RETURN, BUTTON_RETURN, {1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0}},
-        {SDLK_RSHIFT, BUTTON_RSHIFT, {1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0}},
+        {KEY_RETURN, BUTTON_RETURN, {1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0}},
+        {KEY_RSHIFT, BUTTON_RSHIFT, {1, 0, 0, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0, 0}, {0, 1, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key);

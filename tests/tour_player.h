@@ -5,18 +5,18 @@
 // XDG_DATA_HOME, and quits (as the close box would) after the last action.
 //
 //   TourScript s;
-//   s.at(5, [](GamePlayer& p) { p.press_key(SDLK_RIGHT); });
+//   s.at(5, [](GamePlayer& p) { p.press_key(KEY_RIGHT); });
 //   s.stroke(10, {{60, 40}, {60, 140}});   // pressed, moved a frame a point, lifted
 //   s.run();                               // 1000: the tour ended with status 0
 #pragma once
-
-#include <SDL/SDL.h>
 
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <utility>
 #include <vector>
+
+#include <handheld/platform/event.h>
 
 #include <handheld/platform/input.h>
 #include "tests/game_player.h"
@@ -63,8 +63,8 @@ public:
             for (auto it = range.first; it != range.second; ++it) it->second(p);
             if (p.frame == last + 1) {
                 if (before_quit) before_quit();
-                SDL_Event quit{};
-                quit.type = SDL_QUIT;
+                Event quit{};
+                quit.kind = EVENT_QUIT;
                 p.queue(quit);
             }
         };
@@ -75,21 +75,20 @@ public:
         return status;
     }
 
-    static SDL_Event motion(int x, int y) {
-        SDL_Event e{};
-        e.type = SDL_MOUSEMOTION;
-        e.motion.x = static_cast<Uint16>(x);
-        e.motion.y = static_cast<Uint16>(y);
+    static Event motion(int x, int y) {
+        Event e{};
+        e.kind = EVENT_MOUSE_MOTION;
+        e.x = x;
+        e.y = y;
         return e;
     }
-    // A left button event at (x, y), where SDL reports the pointer to be.
-    static SDL_Event button(bool down, int x = 0, int y = 0) {
-        SDL_Event e{};
-        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = static_cast<Uint16>(x);
-        e.button.y = static_cast<Uint16>(y);
+    // A left button event at (x, y), where the window system reports the pointer to be.
+    static Event button(bool down, int x = 0, int y = 0) {
+        Event e{};
+        e.kind = down ? EVENT_MOUSE_BUTTON_DOWN : EVENT_MOUSE_BUTTON_UP;
+        e.button = MOUSE_BUTTON_LEFT;
+        e.x = x;
+        e.y = y;
         return e;
     }
 

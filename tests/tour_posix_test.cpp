@@ -35,7 +35,7 @@ TEST_F(TourTest, NamedPipeSaveNeverBlocks) {
     uint8_t page = 0xFF;
     s.at(2, [&](GamePlayer& p) {
         page = tour_page;
-        p.press_key(SDLK_RIGHT);
+        p.press_key(KEY_RIGHT);
     });
     EXPECT_EQ(s.run(), 1000);
     EXPECT_EQ(page, PAGE_LETTERS);
@@ -46,12 +46,12 @@ TEST_F(TourTest, NamedPipeSaveNeverBlocks) {
 // the note the page then shows.
 std::string teach_a_letter() {
     TourScript s;
-    s.at(3, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // wraps round to Sound
-    s.at(5, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
-    s.at(7, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
+    s.at(3, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // wraps round to Sound
+    s.at(5, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // Pictures
+    s.at(7, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // Letters
     const int after = s.stroke(10, RISING_STROKE);
     std::string note;
-    s.at(after + 1, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });
+    s.at(after + 1, [](GamePlayer& p) { p.press_key(KEY_RETURN); });
     s.at(after + 3, [&](GamePlayer&) { note = item_text(LETTERS_WRITING, LETTERS_NOTE); });
     EXPECT_EQ(s.run(), 1000);
     return note;
@@ -142,7 +142,7 @@ TEST_F(TourTest, ReadOnlySaveFolderSaysTheLetterCouldNotBeKept) {
         TourScript s;
         std::string note;
         const int after = s.stroke(3, RISING_STROKE);
-        s.at(after + 1, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });
+        s.at(after + 1, [](GamePlayer& p) { p.press_key(KEY_RETURN); });
         s.at(after + 3, [&](GamePlayer&) { note = item_text(LETTERS_WRITING, LETTERS_NOTE); });
         const int frames = s.run();
         chmod(data.at("enginetour").c_str(), 0755);

@@ -5,8 +5,6 @@
 // the virtual clock's time; the tests read the mixer's voices.
 #include <gtest/gtest.h>
 
-#include <SDL/SDL.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -70,7 +68,7 @@ TourScript on_sound_page() {
     TourScript s;
     s.at(1, [](GamePlayer& p) {
         audio_close();
-        if (tour_page != PAGE_SOUND) p.press_key(SDLK_LEFT);
+        if (tour_page != PAGE_SOUND) p.press_key(KEY_LEFT);
     });
     s.at(3, [](GamePlayer&) { ASSERT_EQ(tour_page, PAGE_SOUND); });
     return s;
@@ -153,7 +151,7 @@ TEST_F(TourSoundTest, SlidersSetTheLoopLiveAndTheNextVoice) {
     s.at(after_pan + 1, [&](GamePlayer& p) {
         for (const Voice& v : playing())
             if (!v.loop) next = v;
-        p.press_key(SDLK_UP);  // 16 + 4
+        p.press_key(KEY_UP);  // 16 + 4
     });
     int stepped = -1;
     s.at(after_pan + 3, [&](GamePlayer&) { stepped = looping_voice() ? looping_voice()->volume : -1; });
@@ -230,7 +228,7 @@ TEST_F(TourSoundTest, MuteSilencesTheMixUntilPressedAgain) {
         muted_peak = loudest();
         drone_on = looping_voice() != nullptr;
         label = item_text(SOUND_WRITING, ITEM_MUTE);
-        p.press_key(SDLK_RETURN);
+        p.press_key(KEY_RETURN);
     });
     s.at(12, [&](GamePlayer&) {
         after_return = audio_muted();
@@ -259,7 +257,7 @@ TEST_F(TourSoundTest, PageSaysWhetherADeviceIsOpenAndDrawsWithoutOne) {
             for (int x = 8; x < 29; ++x) pixels.push_back(ScreenBuffer[y * SCREEN_WIDTH + x]);
         return pixels;
     };
-    s.at(1, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });
+    s.at(1, [](GamePlayer& p) { p.press_key(KEY_LEFT); });
     s.at(3, [&](GamePlayer&) {
         had_device = audio_device_open();
         with_device_line = item_text(SOUND_WRITING, ITEM_DEVICE);
@@ -347,12 +345,12 @@ TEST_F(TourSoundTest, LeavingThePageStopsItsVoicesAndFreesItsSounds) {
     int on_page = -1, voices_on = -1, left_sounds = -1, left_voices = -1;
     s.at(4, [](GamePlayer& p) {
         tap_button(p, DRONE);
-        p.press_key(SDLK_3);  // the scale, by its key
+        p.press_key(KEY_3);  // the scale, by its key
     });
     s.at(8, [&](GamePlayer& p) {
         on_page = held();
         voices_on = audio_voices_in_use();
-        p.press_key(SDLK_RIGHT);
+        p.press_key(KEY_RIGHT);
     });
     s.at(10, [&](GamePlayer&) {
         EXPECT_EQ(tour_page, PAGE_TILES);

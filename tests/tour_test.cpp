@@ -78,7 +78,7 @@ TEST_F(TourTest, ScriptedRunThroughEveryPage) {
         EXPECT_EQ(sprites[DONUT]->x, 150);
         EXPECT_EQ(sprites[DONUT]->y, 185);
         EXPECT_NE(sprites[SPRITE_PAGE_FIRST]->scale, SCALE_ONE) << "the turning rocket breathes";
-        p.press_key(SDLK_RIGHT);
+        p.press_key(KEY_RIGHT);
     });
     // Vector: a tap on a circle removes it, a tap on the sand adds one.
     s.at(23, [&](GamePlayer& p) {
@@ -92,14 +92,14 @@ TEST_F(TourTest, ScriptedRunThroughEveryPage) {
     });
     s.at(27, [&](GamePlayer& p) {
         EXPECT_EQ(nodes_of(VECTOR_SHAPES), shapes_before);
-        p.press_key(SDLK_RIGHT);
+        p.press_key(KEY_RIGHT);
     });
     // Text: the typed item grows a glyph a frame.
     s.at(35, [](GamePlayer& p) {
         ASSERT_EQ(tour_page, PAGE_TEXT);
         EXPECT_GT(text_items[TEXT_LAYER][20].glyph_count, 3);
         EXPECT_LT(text_items[TEXT_LAYER][20].glyph_count, 12);
-        p.press_key(SDLK_RIGHT);
+        p.press_key(KEY_RIGHT);
     });
     // Letters: a stroke down is an "i"; a rising stroke taught as Z is then read as Z.
     const int after_i = s.stroke(38, DOWN_STROKE);
@@ -107,13 +107,13 @@ TEST_F(TourTest, ScriptedRunThroughEveryPage) {
     const int after_rise = s.stroke(after_i + 1, RISING_STROKE);
     s.at(after_rise, [&](GamePlayer& p) {
         recognised[1] = stroke_result.best_letter;
-        p.press_key(SDLK_DOWN);  // A -> Z
+        p.press_key(KEY_DOWN);  // A -> Z
     });
     s.at(after_rise + 2, [](GamePlayer& p) { p.tap(194, 207); });  // teach
     const int after_again = s.stroke(after_rise + 4, RISING_STROKE);
     s.at(after_again, [&](GamePlayer& p) {
         recognised[2] = stroke_result.best_letter;
-        p.press_key(SDLK_RIGHT);
+        p.press_key(KEY_RIGHT);
     });
     // Pictures: the JPEG layer is up, the GIF strip turns.
     s.at(after_again + 20, [](GamePlayer& p) {
@@ -157,11 +157,11 @@ TEST_F(TourTest, ScriptedRunThroughEveryPage) {
 
 TEST_F(TourTest, SecondRunOpensOnTheSavedPageWithTheTaughtLetters) {
     TourScript teach;
-    teach.at(3, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // wraps round to Sound
-    teach.at(5, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
-    teach.at(7, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
+    teach.at(3, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // wraps round to Sound
+    teach.at(5, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // Pictures
+    teach.at(7, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // Letters
     const int after = teach.stroke(10, RISING_STROKE);
-    teach.at(after + 1, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });  // teach it as A
+    teach.at(after + 1, [](GamePlayer& p) { p.press_key(KEY_RETURN); });  // teach it as A
     EXPECT_EQ(teach.run(), 1000);
     EXPECT_EQ(user_template_count, 0) << "the shutdown forgets the taught rows";
 
@@ -186,18 +186,9 @@ TEST_F(TourTest, SecondRunOpensOnTheSavedPageWithTheTaughtLetters) {
 TEST_F(TourTest, QuickTapsTurnOnePageEach) {
     TourScript s;
     std::vector<int> pages;
-    auto tap = [](SDLKey key) {
-        return [key](GamePlayer& p) {
-            SDL_Event e{};
-            e.type = SDL_KEYDOWN;
-            e.key.keysym.sym = key;
-            p.queue(e);
-            e.type = SDL_KEYUP;
-            p.queue(e);
-        };
-    };
+    auto tap = [](uint16_t key) { return [key](GamePlayer& p) { p.tap_key(key); }; };
     for (int i = 0; i < 7; ++i) {
-        s.at(3 + 4 * i, tap(i < 6 ? SDLK_RIGHT : SDLK_LEFT));
+        s.at(3 + 4 * i, tap(i < 6 ? KEY_RIGHT : KEY_LEFT));
         s.at(5 + 4 * i, [&](GamePlayer&) { pages.push_back(tour_page); });
     }
     EXPECT_EQ(s.run(), 1000);
@@ -300,7 +291,7 @@ TEST_F(TourTest, DamagedSaveRecoversFromTheBackup) {
         s.at(2, [&](GamePlayer& p) {
             page = tour_page;
             rows = user_template_count;
-            p.press_key(SDLK_RIGHT);
+            p.press_key(KEY_RIGHT);
         });
         EXPECT_EQ(s.run(), 1000);
         EXPECT_EQ(page, PAGE_LETTERS);
@@ -355,7 +346,7 @@ TEST_P(TourFailedSaveTest, TeachingSaysTheLetterCouldNotBeKept) {
     TourScript s;
     std::string note;
     const int after = s.stroke(3, RISING_STROKE);
-    s.at(after + 1, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });
+    s.at(after + 1, [](GamePlayer& p) { p.press_key(KEY_RETURN); });
     s.at(after + 3, [&](GamePlayer&) {
         note = item_text(LETTERS_WRITING, LETTERS_NOTE);
         EXPECT_EQ(tour_page, PAGE_LETTERS);
@@ -378,27 +369,27 @@ INSTANTIATE_TEST_SUITE_P(Unwritable, TourFailedSaveTest, ::testing::ValuesIn(FAI
 // than before leaves nothing of the longer text.
 TEST_F(TourTest, LettersPageStartsCleanAndLeavesNoStaleText) {
     TourScript s;
-    s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Sound
-    s.at(4, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
-    s.at(6, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
+    s.at(2, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // Sound
+    s.at(4, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // Pictures
+    s.at(6, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // Letters
     const int after = s.stroke(8, RISING_STROKE);
     s.at(after + 1, [](GamePlayer&) {
         EXPECT_GT(stroke_result.point_count, 0);
         EXPECT_EQ(nodes_of(LETTERS_INK), RISING_STROKE.size() - 1 + 1) << "the ink and its box";
         expect_console_row(8, LETTERS_ROW_TAUGHT, "none yet");
     });
-    s.at(after + 2, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });  // taught as A
+    s.at(after + 2, [](GamePlayer& p) { p.press_key(KEY_RETURN); });  // taught as A
     s.at(after + 4, [](GamePlayer& p) {
         expect_console_row(8, LETTERS_ROW_TAUGHT, "A");
-        p.press_key(SDLK_RIGHT);
+        p.press_key(KEY_RIGHT);
     });
-    s.at(after + 6, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // back on Letters
+    s.at(after + 6, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // back on Letters
     s.at(after + 8, [](GamePlayer& p) {
         ASSERT_EQ(tour_page, PAGE_LETTERS);
         EXPECT_EQ(nodes_of(LETTERS_INK), 0);
         EXPECT_EQ(stroke_result.point_count, 0);
         expect_console_row(8, LETTERS_ROW_BOX, "");
-        p.press_key(SDLK_RETURN);  // teach with no stroke drawn
+        p.press_key(KEY_RETURN);  // teach with no stroke drawn
     });
     std::string note;
     s.at(after + 10, [&](GamePlayer&) { note = item_text(LETTERS_WRITING, LETTERS_NOTE); });
@@ -420,9 +411,9 @@ TEST_F(TourTest, LettersInkAndBoxStayOnThePad) {
     };
     TourScript s;
     std::vector<uint16_t> before, after;
-    s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Sound
-    s.at(4, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
-    s.at(6, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
+    s.at(2, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // Sound
+    s.at(4, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // Pictures
+    s.at(6, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // Letters
     s.at(9, [&](GamePlayer&) { before = gap(); });
     const int after_stroke = s.stroke(10, {{60, 60}, {100, 80}, {140, 100}, {180, 120}, {210, 140}});
     s.at(after_stroke + 2, [&](GamePlayer&) {
@@ -458,14 +449,14 @@ TEST_F(TourTest, LettersTaughtRowKeepsClearOfTheTeachButton) {
     };
     const Case cases[] = {{1, "A"}, {9, "A B C D E F G H I"}, {10, "A B C D E +5 more"}, {20, "A B C D +16 more"}};
     TourScript s;
-    s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Sound
-    s.at(4, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
-    s.at(6, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Letters
+    s.at(2, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // Sound
+    s.at(4, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // Pictures
+    s.at(6, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // Letters
     const int first = s.stroke(8, RISING_STROKE) + 1;
     // The stroke taught as A, then B, C ...: Return teaches, Up chooses the next letter.
     for (int i = 0; i < 20; ++i) {
-        s.at(first + 3 * i, [](GamePlayer& p) { p.press_key(SDLK_RETURN); });
-        s.at(first + 3 * i + 1, [](GamePlayer& p) { p.press_key(SDLK_UP); });
+        s.at(first + 3 * i, [](GamePlayer& p) { p.press_key(KEY_RETURN); });
+        s.at(first + 3 * i + 1, [](GamePlayer& p) { p.press_key(KEY_UP); });
     }
     std::vector<std::string> rows, covered;
     for (const Case& c : cases)
@@ -567,7 +558,7 @@ TEST_F(TourTest, BrowserShowsThePicturesAndRefusesTheRest) {
             shown.push_back(browser.selected == i && browser.shown != nullptr && sprites[SPRITE_PAGE_FIRST + 4] &&
                             sprites[SPRITE_PAGE_FIRST + 4]->active);
             notes.push_back(item_text(PICTURES_WRITING, PICTURES_REFUSAL));
-            p.press_key(SDLK_DOWN);
+            p.press_key(KEY_DOWN);
         });
     s.before_quit = [&] {
         ASSERT_EQ(browser.count, COUNT);
@@ -630,8 +621,8 @@ TEST_F(TourTest, BrowserSaysWhyThereIsNothingToList) {
         TourScript s;
         s.folder = c.folder;
         if (!c.folder) {
-            s.at(2, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Tiles wraps round to Sound
-            s.at(4, [](GamePlayer& p) { p.press_key(SDLK_LEFT); });  // Pictures
+            s.at(2, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // Tiles wraps round to Sound
+            s.at(4, [](GamePlayer& p) { p.press_key(KEY_LEFT); });  // Pictures
         }
         std::string note, refusal;
         bool in_box = false;
@@ -680,7 +671,7 @@ TEST_F(TourTest, BrowserNamesTheLimitOfATooLargePicture) {
             notes.push_back(item_text(PICTURES_WRITING, PICTURES_REFUSAL));
             in_box.push_back(item_in_box(PICTURES_WRITING, PICTURES_REFUSAL, PICTURES_REFUSAL_X0, PICTURES_REFUSAL_Y0,
                                          PICTURES_REFUSAL_X1, PICTURES_REFUSAL_Y1));
-            p.press_key(SDLK_DOWN);
+            p.press_key(KEY_DOWN);
         });
     EXPECT_EQ(s.run(), 1000);
     ASSERT_EQ(notes.size(), 2u);

@@ -7,9 +7,9 @@
 // frames then run in milliseconds:
 //
 //   virtual_clock::install();
-//   virtual_clock::key_down(SDLK_RETURN);      // taken by the next frame's pump
+//   virtual_clock::key_down(KEY_RETURN);       // taken by the next frame's pump
 //   frame_sync();
-//   EXPECT_EQ(exit_status_of([] { virtual_clock::key_down(SDLK_ESCAPE); frame_sync(); }), 0);
+//   EXPECT_EQ(exit_status_of([] { virtual_clock::key_down(KEY_ESCAPE); frame_sync(); }), 0);
 //
 // The clock counts microseconds and shows milliseconds through get_ticks.
 // Like a real machine, every clock read costs a little time (READ_COST_US)
@@ -18,12 +18,11 @@
 // Call frame_seams_reset() (or install() again) when done.
 #pragma once
 
-#include <SDL/SDL.h>
-
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <deque>
+
+#include <handheld/platform/event.h>
 
 #include <handheld/platform/frame.h>
 #include <handheld/platform/input.h>
@@ -42,7 +41,7 @@ inline constexpr uint32_t READ_COST_US = 5;
 inline constexpr uint32_t DELAY_OVERSHOOT_US = 100;
 
 inline uint64_t now_us = 0;
-inline std::deque<SDL_Event> events;  // taken in order by the frame loop's pump
+inline std::deque<Event> events;      // taken in order by the frame loop's pump
 inline int quit_waiting = 0;          // non-zero: the window system holds a quit request
 inline uint32_t delay_calls = 0;      // delays asked for since install()
 inline uint32_t delayed_ms = 0;       // their total length
@@ -63,7 +62,7 @@ inline void delay(uint32_t ms) {
     naps += ms == 0;
     now_us += static_cast<uint64_t>(ms) * 1000 + DELAY_OVERSHOOT_US;
 }
-inline int poll_event(SDL_Event* event) {
+inline int poll_event(Event* event) {
     if (events.empty()) return 0;
     *event = events.front();
     events.pop_front();
@@ -93,49 +92,47 @@ inline void advance(uint32_t ms) { now_us += static_cast<uint64_t>(ms) * 1000; }
 inline uint32_t now_ms() { return static_cast<uint32_t>(now_us / 1000); }
 
 // Scripted events, queued for the next pump.
-inline void push(const SDL_Event& event) { events.push_back(event); }
-// A zeroed event of this type.
-inline SDL_Event blank_event(uint32_t type) {  // 8 bits on the desktop, 32 in the browser
-    SDL_Event e;
-    std::memset(&e, 0, sizeof e);
-    e.type = type;
+inline void push(const Event& event) { events.push_back(event); }
+// A zeroed event of this kind.
+inline Event blank_event(uint8_t kind) {
+    Event e{};
+    e.kind = kind;
     return e;
 }
-inline void key(uint32_t type, SDLKey sym) {
-    SDL_Event e = blank_event(type);
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
+inline void key(uint8_t kind, uint16_t key, uint16_t modifiers = KEY_MOD_NONE) {
+    Event e = blank_event(kind);
+    e.key = key;
+    e.modifiers = modifiers;
     push(e);
 }
-inline void key_down(SDLKey sym) { key(SDL_KEYDOWN, sym); }
-inline void key_up(SDLKey sym) { key(SDL_KEYUP, sym); }
+inline void key_down(uint16_t key, uint16_t modifiers = KEY_MOD_NONE) { virtual_clock::key(EVENT_KEY_DOWN, key, modifiers); }
+inline void key_up(uint16_t key) { virtual_clock::key(EVENT_KEY_UP, key); }
 inline void mouse_motion(uint16_t x, uint16_t y) {
-    SDL_Event e = blank_event(SDL_MOUSEMOTION);
-    e.motion.x = pointer_x = x;
-    e.motion.y = pointer_y = y;
+    Event e = blank_event(EVENT_MOUSE_MOTION);
+    e.x = pointer_x = x;
+    e.y = pointer_y = y;
     push(e);
 }
-// A button event at the pointer's position, as SDL reports one.
-inline void mouse_button(bool down, uint8_t button = SDL_BUTTON_LEFT) {
-    SDL_Event e = blank_event(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP);
-    e.button.button = button;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = pointer_x;
-    e.button.y = pointer_y;
+// A button event at the pointer's position, as the window system reports one.
+inline void mouse_button(bool down, uint8_t button = MOUSE_BUTTON_LEFT) {
+    Event e = blank_event(down ? EVENT_MOUSE_BUTTON_DOWN : EVENT_MOUSE_BUTTON_UP);
+    e.button = button;
+    e.x = pointer_x;
+    e.y = pointer_y;
     push(e);
 }
-// A finger landing at (x, y) with no motion before it, as the browser's SDL
+// A finger landing at (x, y) with no motion before it, as the browser
 // reports a touch: the press event alone carries the position.
 inline void touch_down(uint16_t x, uint16_t y) {
     pointer_x = x;
     pointer_y = y;
     mouse_button(true);
 }
-inline void quit() { push(blank_event(SDL_QUIT)); }
+inline void quit() { push(blank_event(EVENT_QUIT)); }
 inline void resize(int w, int h) {
-    SDL_Event e = blank_event(SDL_VIDEORESIZE);
-    e.resize.w = w;
-    e.resize.h = h;
+    Event e = blank_event(EVENT_RESIZE);
+    e.width = w;
+    e.height = h;
     push(e);
 }
 

@@ -8,7 +8,6 @@
 // "cpu <process CPU microseconds> wall <microseconds>" measured from the end
 // of the first frame (which waits 32 ms) to the end of the last. --pattern
 // shows a test picture instead of the black screen, for a screenshot.
-#include <SDL/SDL.h>
 #include <sys/resource.h>
 #include <time.h>
 
@@ -18,6 +17,7 @@
 
 #include <handheld/platform/frame.h>
 #include <handheld/render/layer.h>
+#include "platform/backend_impl.h"
 
 using namespace handheld;
 
@@ -25,7 +25,7 @@ namespace {
 
 // The frame loop's clock, remembering its last reading.
 uint32_t last_tick;
-uint32_t logged_ticks() { return last_tick = SDL_GetTicks(); }
+uint32_t logged_ticks() { return last_tick = frame_ticks(); }
 
 uint64_t monotonic_us() {
     timespec t;

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "image/dir_search_impl.h"
-#include "platform/window_impl.h"
+#include "image/backend_impl.h"
+#include "platform/backend_impl.h"
 
 using namespace handheld;
 

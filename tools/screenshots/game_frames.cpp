@@ -80,7 +80,7 @@ Shots play_series(bool rules_only) {
                 shots.rules = screen();
             if (!shots.rules.empty()) {
                 if (only) {
-                    p.press_key(SDLK_RSHIFT);
+                    p.press_key(KEY_RSHIFT);
                 } else if (rules_taps == 0) {
                     rules_taps = 1;
                     std::srand(5);
@@ -88,7 +88,7 @@ Shots play_series(bool rules_only) {
                 }
             }
         } else if (only) {
-            p.press_key(SDLK_RSHIFT);
+            p.press_key(KEY_RSHIFT);
         }
         if (now == Phase::DealFade && prev != Phase::DealFade) ++game, moves = 0, circling = 0;
         if (now == Phase::Play) {
@@ -106,8 +106,8 @@ Shots play_series(bool rules_only) {
                 p.tap(120, 200);
             }
         }
-        if (game == 2 && now == Phase::Rules) p.press_key(SDLK_RSHIFT);
-        if (game >= 3) p.press_key(SDLK_RSHIFT);
+        if (game == 2 && now == Phase::Rules) p.press_key(KEY_RSHIFT);
+        if (game >= 3) p.press_key(KEY_RSHIFT);
         prev = now;
     };
     player.run(game_main);

@@ -38,7 +38,7 @@ TourShot shot(const char* name, int page, int settle, const std::function<void(T
     TourScript script;
     script.folder = browse;
     const int arrive = browse ? 2 : 2 + 2 * page;
-    for (int i = 0; !browse && i < page; ++i) script.at(2 + 2 * i, [](GamePlayer& p) { p.press_key(SDLK_RIGHT); });
+    for (int i = 0; !browse && i < page; ++i) script.at(2 + 2 * i, [](GamePlayer& p) { p.press_key(KEY_RIGHT); });
     extra(script, arrive);
     script.at(arrive + settle, [](GamePlayer&) {});
     TourShot out{name, {}};
@@ -75,7 +75,7 @@ std::vector<TourShot> tour_shots() {
     TempFolder pictures;
     fill_folder(pictures);
     shots.push_back(shot("tour_pictures.png", PAGE_PICTURES, 40, [](TourScript& s, int at) {
-        s.at(at + 6, [](GamePlayer& p) { p.press_key(SDLK_DOWN); });
+        s.at(at + 6, [](GamePlayer& p) { p.press_key(KEY_DOWN); });
     }, pictures.path().c_str()));
     shots.push_back(shot("tour_sound.png", PAGE_SOUND, 30, [](TourScript& s, int at) {
         // With no device, so the voices end by the script's clock: the drone, four won jingles,

@@ -1,4 +1,10 @@
-// dir_search_impl.h: the platform's directory search by wildcard pattern.
+// backend_impl.h: every call an image backend provides: the platform's
+// directory search by wildcard pattern (image internal).
+//
+// file.cpp reaches the file system's folders only through the call below. A
+// backend is a source whose name ends in a platform's suffix (CMakeLists.txt
+// picks them, docs/ARCHITECTURE.md says how to add one): dir_search_posix.cpp
+// and dir_search_win32.cpp.
 //
 // A pattern is a directory part and a last part: "pictures/*.gif" searches the
 // folder "pictures" for names matching "*.gif"; a pattern without a '/' searches
@@ -8,8 +14,6 @@
 // names are compared byte for byte, as the file system spells them. Files and
 // folders are both visited, in the order the file system lists them; `.` and
 // `..` never are. The directory part must be shorter than 4096 bytes.
-//
-// Each backend (dir_search_posix.cpp, a Windows one) implements this one call.
 #pragma once
 
 namespace handheld {

@@ -1,0 +1,106 @@
+// frame_sdl.cpp: the frame loop's clock, wait and event source on SDL, and
+// SDL's events converted into the engine's own (the one place they are).
+#include "platform/backend_impl.h"
+
+#include <SDL/SDL.h>
+
+#include <cstring>
+
+#include <handheld/platform/event.h>
+
+namespace handheld {
+
+namespace {
+
+// The engine's code for an SDL key symbol; KEY_NONE for a key it has no name
+// for. The keypad's digits are named one by one: the browser's SDL does not
+// number them in order.
+uint16_t key_of(int sym) {
+    if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<uint16_t>(KEY_0 + (sym - SDLK_0));
+    if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<uint16_t>(KEY_A + (sym - SDLK_a));
+    switch (sym) {
+        case SDLK_KP0: return KEY_KP0;
+        case SDLK_KP1: return KEY_KP1;
+        case SDLK_KP2: return KEY_KP2;
+        case SDLK_KP3: return KEY_KP3;
+        case SDLK_KP4: return KEY_KP4;
+        case SDLK_KP5: return KEY_KP5;
+        case SDLK_KP6: return KEY_KP6;
+        case SDLK_KP7: return KEY_KP7;
+        case SDLK_KP8: return KEY_KP8;
+        case SDLK_KP9: return KEY_KP9;
+        case SDLK_RETURN: return KEY_RETURN;
+        case SDLK_ESCAPE: return KEY_ESCAPE;
+        case SDLK_SPACE: return KEY_SPACE;
+        case SDLK_UP: return KEY_UP;
+        case SDLK_DOWN: return KEY_DOWN;
+        case SDLK_LEFT: return KEY_LEFT;
+        case SDLK_RIGHT: return KEY_RIGHT;
+        case SDLK_LSHIFT: return KEY_LSHIFT;
+        case SDLK_RSHIFT: return KEY_RSHIFT;
+        case SDLK_F11: return KEY_F11;
+        default: return KEY_NONE;
+    }
+}
+
+uint16_t modifiers_of(uint32_t mod) { return (mod & KMOD_ALT) != 0 ? KEY_MOD_ALT : KEY_MOD_NONE; }
+
+// SDL's event as the engine's; false for a kind the frame loop does not take.
+bool event_from_sdl(const SDL_Event& sdl, Event* event) {
+    *event = Event{};
+    switch (sdl.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            event->kind = sdl.type == SDL_KEYDOWN ? EVENT_KEY_DOWN : EVENT_KEY_UP;
+            event->key = key_of(sdl.key.keysym.sym);
+            event->modifiers = modifiers_of(sdl.key.keysym.mod);
+            return true;
+        case SDL_MOUSEMOTION:
+            event->kind = EVENT_MOUSE_MOTION;
+            event->x = sdl.motion.x;
+            event->y = sdl.motion.y;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            event->kind = sdl.type == SDL_MOUSEBUTTONDOWN ? EVENT_MOUSE_BUTTON_DOWN : EVENT_MOUSE_BUTTON_UP;
+            event->button = sdl.button.button;  // SDL numbers left, middle and right as the engine does
+            event->x = sdl.button.x;
+            event->y = sdl.button.y;
+            return true;
+        case SDL_VIDEORESIZE:
+            event->kind = EVENT_RESIZE;
+            event->width = sdl.resize.w;
+            event->height = sdl.resize.h;
+            return true;
+        case SDL_QUIT:
+            event->kind = EVENT_QUIT;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+uint32_t frame_ticks() { return SDL_GetTicks(); }
+
+void frame_delay(uint32_t ms) { SDL_Delay(ms); }
+
+int frame_poll_event(Event* event) {
+    SDL_Event sdl;
+    while (SDL_PollEvent(&sdl)) {
+        if (event_from_sdl(sdl, event)) return 1;
+    }
+    return 0;
+}
+
+// The close request as SDL_QUIT in SDL's own queue, for the backends without
+// a native window to send it to.
+void window_push_quit() {
+    SDL_Event event;
+    std::memset(&event, 0, sizeof event);
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+}  // namespace handheld
