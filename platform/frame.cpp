@@ -95,9 +95,10 @@ void maximised_follow(int* w, int* h) {
         }
         return;
     }
-    if (!known && video_surface) {  // no window to ask: the surface followed every resize while maximised
-        cw = video_surface->w;
-        ch = video_surface->h;
+    if (!known) {  // no native window: its rectangle is the surface's, which followed every resize
+        const WindowRect r = window_get_rect();
+        cw = r.right - r.left;
+        ch = r.bottom - r.top;
     }
     const bool restored = (cw == 240 && ch == 320) || (cw == 480 && ch == 640);
     view_restore = restored ? 0 : VIEW_RESTORE_FRAMES;

@@ -6,8 +6,8 @@
 # defined. The program is preprocessed against the build's include folder
 # (the same tree of links an install copies), and each library header on its
 # own, to learn its macros' names.
-# SDL joins the list in THIRD_PARTY_SDL once no public header names it: then
-# no SDL header is included, no SDL macro defined and no SDL_ name appears.
+# SDL is checked the same way (THIRD_PARTY_SDL): no SDL header is included,
+# no SDL macro defined and no SDL_ name appears.
 # Usage: tests/public_headers_test.sh [build dir]   (run from the repository root)
 build="${1:-build-test}"
 cxx="${CXX:-c++}"
@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 
 # The libraries' headers, by the name the compiler reports them under.
 THIRD_PARTY="png.h pngconf.h pnglibconf.h setjmp.h gif_lib.h"
-THIRD_PARTY_SDL=""  # set to "SDL" when no public header names SDL any more
+THIRD_PARTY_SDL="SDL"
 third_party_sources="png.h setjmp.h gif_lib.h"
 [ -n "$THIRD_PARTY_SDL" ] && third_party_sources="$third_party_sources SDL/SDL.h"
 
