@@ -13,7 +13,7 @@
 
 #include "assets/assets.h"
 #include <handheld/image/jpeg.h>
-#include "tests/jpeg_fixtures.h"
+#include "tests/support/jpeg_fixtures.h"
 
 using namespace handheld;
 using namespace virusflood;

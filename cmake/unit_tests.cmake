@@ -1,14 +1,20 @@
 # The one list of unit tests, used by every build of engine_tests (the native
 # one in tests/CMakeLists.txt, the browser's in cmake/web/tests.cmake, the
 # Windows one in cmake/win32/targets.cmake). It sets
-#   UNIT_TEST_SOURCES  every tests/*.cpp and tests/support/*.cpp (and on
+#   UNIT_TEST_SOURCES  every tests/<folder>/*.cpp (and on
 #                      Windows tests/win32/*.cpp), less the files this
 #                      platform leaves out
 #   UNIT_TEST_FILTER   a --gtest_filter value that leaves out the named tests
 #                      this platform cannot run, empty when it runs them all
 # A platform leaves tests out here only, each with its reason.
 set(_dir ${CMAKE_SOURCE_DIR}/tests)
-file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/support/*.cpp)
+# A folder of tests per engine folder (tests/base, tests/image, ...) and per
+# program (tests/game, tests/tour), and tests/support with the shared
+# fixtures. Not unit tests: the fuzz targets (tests/fuzz), the outside
+# program of the install check (tests/install), the helper programs of the
+# window tests (tests/tools) and the Windows backends' tests (added below).
+file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${_dir}/*/*.cpp)
+list(FILTER UNIT_TEST_SOURCES EXCLUDE REGEX "^${_dir}/(fuzz|install|tools|win32)/")
 set(_files_left_out)  # paths under tests/
 set(_tests_left_out)  # GoogleTest name patterns
 
@@ -17,25 +23,25 @@ if(ENGINE_PLATFORM STREQUAL "web")
   list(APPEND _files_left_out
     # need a video surface or the frame loop's SDL input (the browser test
     # covers them in a real page)
-    frame_test.cpp frame_switches_test.cpp input_test.cpp game_test.cpp tour_test.cpp tour_posix_test.cpp
-    tour_sound_page_test.cpp game_sound_test.cpp
+    platform/frame_test.cpp platform/frame_switches_test.cpp platform/input_test.cpp game/game_test.cpp
+    game/game_sound_test.cpp tour/tour_test.cpp tour/tour_posix_test.cpp tour/tour_sound_page_test.cpp
     # starts the engine in a forked child: the runtime has no processes
-    frame_posix_test.cpp
+    platform/frame_posix_test.cpp
     # reads the C library's heap statistics (mallinfo2, which the runtime lacks)
-    compose_test.cpp
+    render/compose_test.cpp
     # its heap counter needs the native linker's wrapping of the C allocator
-    decoder_bounds_posix_test.cpp
+    image/decoder_bounds_posix_test.cpp
     # compares the tour's embedded sounds with the game's: the browser's unit
     # tests link the game's library only, not the tour's
-    tour_sounds_test.cpp
+    tour/tour_sounds_test.cpp
     # the tour's fixture after what a game leaves: the tour's tests are left
     # out above, and its library is not linked
-    engine_reset_test.cpp
+    tour/engine_reset_test.cpp
     # runs the mixer on a thread of its own: the runtime is built without threads
-    audio_threads_test.cpp
+    audio/audio_threads_test.cpp
     # open the sound device: the runtime under Node has none (the browser test
     # hears the page's)
-    audio_device_test.cpp audio_device_posix_test.cpp)
+    audio/audio_device_test.cpp audio/audio_device_posix_test.cpp)
   list(APPEND _tests_left_out
     # capture through the frame loop, which starts the video
     "*StrokeCapture*" "*StrokeBox*"
@@ -56,7 +62,7 @@ elseif(ENGINE_PLATFORM STREQUAL "win32")
   # Tests that fork, pipe or read /proc live in *_posix_test.cpp: every one
   # is left out here.
   file(GLOB _files_left_out RELATIVE ${_dir} CONFIGURE_DEPENDS
-       ${_dir}/*_posix_test.cpp ${_dir}/support/*_posix_test.cpp ${_dir}/win32/*_posix_test.cpp)
+       ${_dir}/*/*_posix_test.cpp)
 endif()
 
 foreach(_file IN LISTS _files_left_out)
