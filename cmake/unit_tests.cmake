@@ -1,20 +1,30 @@
-# The one list of unit tests, used by every build of engine_tests (the native
-# one in tests/CMakeLists.txt, the browser's in cmake/web/tests.cmake, the
-# Windows one in cmake/win32/targets.cmake). It sets
-#   UNIT_TEST_SOURCES  every tests/<folder>/*.cpp (and on
-#                      Windows tests/win32/*.cpp), less the files this
-#                      platform leaves out
-#   UNIT_TEST_FILTER   a --gtest_filter value that leaves out the named tests
-#                      this platform cannot run, empty when it runs them all
+# The one list of unit tests, used by every build of them (the native one in
+# tests/CMakeLists.txt, the browser's in cmake/web/tests.cmake, the Windows
+# one in cmake/win32/targets.cmake). The tests are two programs: engine_tests,
+# the engine's own tests, which link the engine alone; and program_tests, the
+# game's and the tour's (and the game's pictures and sounds), which link them.
+# It sets
+#   ENGINE_TEST_SOURCES   tests/<engine folder>/*.cpp (and on Windows
+#                         tests/win32/*.cpp) and tests/support/*.cpp
+#   PROGRAM_TEST_SOURCES  tests/game, tests/tour and tests/assets *.cpp and
+#                         tests/support/*.cpp
+#   (each less the files this platform leaves out)
+#   UNIT_TEST_FILTER      a --gtest_filter value that leaves out the named tests
+#                         this platform cannot run, empty when it runs them all
 # A platform leaves tests out here only, each with its reason.
 set(_dir ${CMAKE_SOURCE_DIR}/tests)
 # A folder of tests per engine folder (tests/base, tests/image, ...) and per
-# program (tests/game, tests/tour), and tests/support with the shared
-# fixtures. Not unit tests: the fuzz targets (tests/fuzz), the outside
-# program of the install check (tests/install), the helper programs of the
-# window tests (tests/tools) and the Windows backends' tests (added below).
-file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${_dir}/*/*.cpp)
-list(FILTER UNIT_TEST_SOURCES EXCLUDE REGEX "^${_dir}/(fuzz|install|tools|win32)/")
+# program (tests/game, tests/tour, and tests/assets for the game's pictures
+# and sounds), and tests/support with the shared fixtures. Not unit tests:
+# the fuzz targets (tests/fuzz), the outside program of the install check
+# (tests/install), the helper programs of the window tests (tests/tools); the
+# Windows backends' tests (tests/win32) are added below.
+file(GLOB _all CONFIGURE_DEPENDS ${_dir}/*/*.cpp)
+list(FILTER _all EXCLUDE REGEX "^${_dir}/(fuzz|install|tools|win32)/")
+set(ENGINE_TEST_SOURCES ${_all})
+list(FILTER ENGINE_TEST_SOURCES EXCLUDE REGEX "^${_dir}/(game|tour|assets)/")
+set(PROGRAM_TEST_SOURCES ${_all})
+list(FILTER PROGRAM_TEST_SOURCES INCLUDE REGEX "^${_dir}/(game|tour|assets|support)/")
 set(_files_left_out)  # paths under tests/
 set(_tests_left_out)  # GoogleTest name patterns
 
@@ -58,7 +68,7 @@ if(ENGINE_PLATFORM STREQUAL "web")
 elseif(ENGINE_PLATFORM STREQUAL "win32")
   # The Windows backends' own tests.
   file(GLOB _win32 CONFIGURE_DEPENDS ${_dir}/win32/*.cpp)
-  list(APPEND UNIT_TEST_SOURCES ${_win32})
+  list(APPEND ENGINE_TEST_SOURCES ${_win32})
   # Tests that fork, pipe or read /proc live in *_posix_test.cpp: every one
   # is left out here.
   file(GLOB _files_left_out RELATIVE ${_dir} CONFIGURE_DEPENDS
@@ -69,7 +79,8 @@ foreach(_file IN LISTS _files_left_out)
   if(NOT EXISTS ${_dir}/${_file})
     message(FATAL_ERROR "cmake/unit_tests.cmake leaves out tests/${_file}, which does not exist")
   endif()
-  list(REMOVE_ITEM UNIT_TEST_SOURCES ${_dir}/${_file})
+  list(REMOVE_ITEM ENGINE_TEST_SOURCES ${_dir}/${_file})
+  list(REMOVE_ITEM PROGRAM_TEST_SOURCES ${_dir}/${_file})
 endforeach()
 set(UNIT_TEST_FILTER "")
 if(_tests_left_out)

@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "assets/assets.h"
 #include "support/gif_fixtures.h"
 #include <handheld/image/gif.h>
 #include "image/gif_impl.h"
@@ -26,9 +25,9 @@
 #include <handheld/text/font.h>
 #include <handheld/text/font_load.h>
 #include "support/engine_reset.h"
+#include "support/file_bytes.h"
 
 using namespace handheld;
-using namespace virusflood;
 
 namespace {
 
@@ -570,33 +569,32 @@ TEST_F(GifTest, LoadersRefuseWhatCannotBeOpened) {
     layer_load_gif_indexed(LAYER_COUNT, good.data(), static_cast<uint32_t>(good.size()));  // no such layer
 }
 
-TEST_F(GifTest, EmbeddedPicturesDecodeAtTheirSizes) {
+TEST_F(GifTest, GamePicturesDecodeAtTheirSizes) {
     struct Case {
-        const char* name;
-        const EmbeddedAsset& asset;
+        const char* path;
         uint32_t width, height;
     };
     const std::vector<Case> cases = {
-        {"button 0", ASSET_BUTTON[0], 50, 150},   {"button 6", ASSET_BUTTON[6], 50, 150},
-        {"cells", ASSET_CELLS, 16, 165},          {"pupils", ASSET_PUPILS, 9, 36},
-        {"creatures", ASSET_CREATURES, 24, 168},  {"digits", ASSET_DIGITS, 10, 160},
-        {"moves left", ASSET_MOVES_LEFT, 118, 32}, {"play again", ASSET_PLAY_AGAIN, 116, 27},
-        {"continue", ASSET_CONTINUE, 112, 27},    {"won", ASSET_WON, 240, 160},
-        {"game over", ASSET_GAME_OVER, 240, 160},
+        {"assets/button_0.gif", 50, 150},  {"assets/button_6.gif", 50, 150},  {"assets/cells.gif", 16, 165},
+        {"assets/pupils.gif", 9, 36},      {"assets/creatures.gif", 24, 168}, {"assets/digits.gif", 10, 160},
+        {"assets/moves_left.gif", 118, 32}, {"assets/play_again.gif", 116, 27}, {"assets/continue.gif", 112, 27},
+        {"assets/won.gif", 240, 160},      {"assets/game_over.gif", 240, 160},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_NE(c.asset.data, nullptr);
-        Image* image = keep(image_from_gif(c.asset.data, c.asset.size));
+        SCOPED_TRACE(c.path);
+        const std::vector<uint8_t> file = test_support::file_bytes(c.path);
+        ASSERT_FALSE(file.empty());
+        const uint32_t size = static_cast<uint32_t>(file.size());
+        Image* image = keep(image_from_gif(file.data(), size));
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->width, c.width);
         EXPECT_EQ(image->height, c.height);
-        layer_load_gif_rgb565(5, c.asset.data, c.asset.size);
+        layer_load_gif_rgb565(5, file.data(), size);
         ASSERT_EQ(layers[5].active, 1);
         EXPECT_EQ(layers[5].width, static_cast<int32_t>(c.width));
         EXPECT_EQ(layers[5].height, static_cast<int32_t>(c.height));
         // One byte short of the trailer is refused.
-        EXPECT_EQ(image_from_gif(c.asset.data, c.asset.size - 1), nullptr);
+        EXPECT_EQ(image_from_gif(file.data(), size - 1), nullptr);
     }
 }
 

@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "assets/assets.h"
 #include <handheld/image/image.h>
 #include "image/jpeg_impl.h"
 #include "support/jpeg_fixtures.h"
@@ -20,10 +19,10 @@
 #include <handheld/image/picture_file.h>
 #include <handheld/render/layer_load.h>
 #include "support/engine_reset.h"
+#include "support/file_bytes.h"
 #include "support/temp_folder.h"
 
 using namespace handheld;
-using namespace virusflood;
 
 using namespace jpeg_fixtures;
 
@@ -741,13 +740,16 @@ TEST(Jpeg, UnknownComponentIsDecodedAndDiscarded) {
 // ---------------------------------------------------------------------------
 // The game's pictures and the layer loader
 // ---------------------------------------------------------------------------
-Bytes asset_bytes(const EmbeddedAsset& a) { return Bytes(a.data, a.data + a.size); }
+// The game's two backgrounds, as the game embeds them.
+constexpr const char* GAME_JPEGS[] = {"assets/top_background.jpg", "assets/bottom_background.jpg"};
 
 TEST(JpegLayer, GamePicturesDecodeIntoLayers) {
     layer_free_all();
     int index = 4;
-    for (const EmbeddedAsset* a : {&ASSET_TOP_BACKGROUND, &ASSET_BOTTOM_BACKGROUND}) {
-        const Bytes file = asset_bytes(*a);
+    for (const char* path : GAME_JPEGS) {
+        SCOPED_TRACE(path);
+        const Bytes file = test_support::file_bytes(path);
+        ASSERT_FALSE(file.empty());
         // The size found by parsing is the one at the fixed offsets.
         JpegDecoder d{};
         JpegStream s{file.data(), static_cast<uint32_t>(file.size()), 0, 0, 0};
@@ -763,7 +765,7 @@ TEST(JpegLayer, GamePicturesDecodeIntoLayers) {
         std::printf("[ psnr ] game picture %d             %6.2f dB\n", index, db);
         EXPECT_GE(db, 30.0);
 
-        ASSERT_EQ(layer_load_jpeg(static_cast<uint8_t>(index), a->data, a->size), 1);
+        ASSERT_EQ(layer_load_jpeg(static_cast<uint8_t>(index), file.data(), static_cast<uint32_t>(file.size())), 1);
         const Layer& l = layers[index];
         EXPECT_EQ(l.active, 1);
         EXPECT_EQ(l.kind, LAYER_OWNED_BITMAP);
@@ -807,18 +809,18 @@ uint64_t pixel_hash(const uint16_t* pixels, size_t count) {
 TEST(JpegLayer, GamePicturesDecodeAsBefore) {
     struct Case {
         const char* name;
-        const uint8_t* data;
-        uint32_t size;
         int width, height;
         uint64_t hash;
     };
     const Case cases[] = {
-        {"top background", ASSET_TOP_BACKGROUND.data, ASSET_TOP_BACKGROUND.size, 240, 160, 0x050539F4AF103023u},
-        {"bottom background", ASSET_BOTTOM_BACKGROUND.data, ASSET_BOTTOM_BACKGROUND.size, 240, 160, 0x9F47052FA7B02B1Cu},
+        {GAME_JPEGS[0], 240, 160, 0x050539F4AF103023u},
+        {GAME_JPEGS[1], 240, 160, 0x9F47052FA7B02B1Cu},
     };
     for (const Case& c : cases) {
+        const Bytes file = test_support::file_bytes(c.name);
+        ASSERT_FALSE(file.empty()) << c.name;
         int16_t width = 0, height = 0;
-        uint16_t* pixels = jpeg_decode_whole(c.data, c.size, &width, &height);
+        uint16_t* pixels = jpeg_decode_whole(file.data(), static_cast<uint32_t>(file.size()), &width, &height);
         ASSERT_NE(pixels, nullptr) << c.name;
         ASSERT_EQ(width, c.width) << c.name;
         ASSERT_EQ(height, c.height) << c.name;

@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "game/game.h"
 #include <handheld/render/layer.h>
 #include <handheld/text/font.h>
 #include <handheld/text/text.h>
 #include "support/engine_reset.h"
 
 using namespace handheld;
-using namespace virusflood;
 
 namespace {
 
@@ -199,8 +197,14 @@ TEST_F(TextTest, JustifiedOneWordLineGetsTheLetterStepOnlyWithRoom) {
 }
 
 TEST_F(TextTest, TypingOutNeverMovesShownGlyphs) {
-    const int total = put(RULES_TEXT, 24, 10, 216, 160, ALIGN_CENTRE, 10000);
-    EXPECT_EQ(total, static_cast<int>(std::strlen(RULES_TEXT)));  // the whole text fits the box
+    // A screen of text as a game types it out: paragraphs, a space before
+    // punctuation, words that wrap at the box's edge.
+    static const char PARAGRAPHS[] =
+        "Three small steps : \n\nPick the colour of a button below. \n\nEvery cell of that colour beside the "
+        "corner joins it. \n\nFill the whole board before the moves run out, and start again with one move "
+        "fewer each time you manage it...";
+    const int total = put(PARAGRAPHS, 24, 10, 216, 160, ALIGN_CENTRE, 10000);
+    EXPECT_EQ(total, static_cast<int>(std::strlen(PARAGRAPHS)));  // the whole text fits the box
     const std::vector<G> full = shown();
     for (const G& g : full) {
         EXPECT_GE(g.x, 24);
@@ -208,7 +212,7 @@ TEST_F(TextTest, TypingOutNeverMovesShownGlyphs) {
     }
     for (int v = 0; v <= total + 2; v += 2) {
         SCOPED_TRACE(v);
-        const int n = put(RULES_TEXT, 24, 10, 216, 160, ALIGN_CENTRE, v);
+        const int n = put(PARAGRAPHS, 24, 10, 216, 160, ALIGN_CENTRE, v);
         ASSERT_EQ(n, std::min(v, total));
         const std::vector<G> part = shown();
         ASSERT_EQ(part, std::vector<G>(full.begin(), full.begin() + n));

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Windows build under Wine (tools/windows/build.sh builds it first).
 #   tests/win32/wine_test.sh unit [native build dir]
-#       the unit tests as a console program, with no display, the
+#       the unit tests as two console programs (engine_tests.exe,
+#       program_tests.exe), with no display, the
 #       stripped game's size against the README's figure, and both
 #       programs' --version and an unknown option, with no display
 #   tests/win32/wine_test.sh window [native build dir]
@@ -37,11 +38,14 @@ tools/windows/build.sh --tests || fail "the Windows build failed"
 wineserver -w
 
 if [ "$mode" = unit ]; then
-  (unset DISPLAY; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy wine "$win/engine_tests.exe") >"$win/unit.log" 2>&1
-  status=$?
-  wineserver -w
-  tail -n 3 "$win/unit.log"
-  [ $status = 0 ] || { grep -A8 'Failure\|FAILED' "$win/unit.log" | head -n 60; fail "unit tests under Wine, status $status"; }
+  for program in engine_tests program_tests; do
+    log="$win/$program.log"
+    (unset DISPLAY; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy wine "$win/$program.exe") >"$log" 2>&1
+    status=$?
+    wineserver -w
+    echo "$program.exe: $(tr -d '\r' <"$log" | grep -E '^\[  PASSED  \]|^\[  FAILED  \] [0-9]+ test' | tr '\n' ' ')"
+    [ $status = 0 ] || { grep -A8 'Failure\|FAILED' "$log" | head -n 60; fail "$program.exe under Wine, status $status"; }
+  done
   # The README states the stripped game's size ("one .exe of about N MB"); it
   # holds within a tenth of that figure.
   stated=$(sed -n 's/.*one \.exe of about \([0-9.]*\) MB.*/\1/p' README.md)
