@@ -12,13 +12,12 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "assets/assets.h"
 #include <handheld/image/gif.h>
 #include <handheld/image/image.h>
 #include <handheld/render/layer.h>
 #include <handheld/render/layer_load.h>
+#include "support/jpeg_fixtures.h"
 
 using namespace handheld;
 using namespace virusflood;
@@ -386,30 +385,17 @@ TEST_P(EmbeddedJpeg, HeaderAndDecode) {
     }
     EXPECT_EQ(scans, 1);
 
-    jpeg_decompress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, a.data, a.size);
-    ASSERT_EQ(jpeg_read_header(&cinfo, TRUE), JPEG_HEADER_OK);
-    EXPECT_FALSE(cinfo.progressive_mode);
-    EXPECT_FALSE(cinfo.arith_code);
-    EXPECT_EQ(cinfo.num_components, 3);
-    EXPECT_EQ(cinfo.jpeg_color_space, JCS_YCbCr);
-    EXPECT_EQ(cinfo.comp_info[0].h_samp_factor, 2);
-    EXPECT_EQ(cinfo.comp_info[0].v_samp_factor, 1);
-    cinfo.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&cinfo);
-    std::vector<uint8_t> row(cinfo.output_width * 3);
-    while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW r = row.data();
-        jpeg_read_scanlines(&cinfo, &r, 1);
-    }
-    EXPECT_EQ(cinfo.output_width, 240u);
-    EXPECT_EQ(cinfo.output_height, 160u);
-    jpeg_finish_decompress(&cinfo);
-    EXPECT_EQ(jerr.num_warnings, 0);
-    jpeg_destroy_decompress(&cinfo);
+    std::vector<uint8_t> pixels;
+    const jpeg_fixtures::LibjpegHeader h = jpeg_fixtures::libjpeg_decode(a.data, a.size, {}, pixels);
+    EXPECT_FALSE(h.progressive);
+    EXPECT_FALSE(h.arithmetic);
+    EXPECT_EQ(h.components, 3);
+    EXPECT_EQ(h.colour_space, JCS_YCbCr);
+    EXPECT_EQ(h.luma_h, 2);
+    EXPECT_EQ(h.luma_v, 1);
+    EXPECT_EQ(h.width, 240u);
+    EXPECT_EQ(h.height, 160u);
+    EXPECT_EQ(h.warnings, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Assets, EmbeddedJpeg,

@@ -1,5 +1,6 @@
 // jpeg_fixtures.h: synthetic pictures and JPEG files made from them with
-// libjpeg, for the JPEG decoder's tests and benchmarks (never the engine).
+// libjpeg, and libjpeg's own decode of a file, for the JPEG decoder's tests
+// and benchmarks and the game's picture checks (never the engine).
 #pragma once
 
 #include <cmath>
@@ -207,29 +208,76 @@ inline std::vector<uint8_t> encode(const Picture& p, const EncodeOptions& o = {}
     return o.sof_after_app0 ? move_sof_after_app0(file) : file;
 }
 
-// libjpeg's own decode to 24-bit RGB with its accurate inverse DCT; chroma is
-// upsampled by replication unless `fancy` asks for libjpeg's smoothing filter.
-inline Picture reference_decode(const std::vector<uint8_t>& f, bool fancy = false) {
+// ---------------------------------------------------------------------------
+// libjpeg's own decode, the reference the engine's decoder is held against
+// ---------------------------------------------------------------------------
+// How libjpeg is asked to decode: the output colour space (JCS_RGB, 3 bytes a
+// pixel, or JCS_RGB565, 2 bytes a pixel in the machine's order, undithered),
+// the inverse DCT, and chroma upsampled by replication or by libjpeg's
+// smoothing filter.
+struct LibjpegOptions {
+    J_COLOR_SPACE colour = JCS_RGB;
+    J_DCT_METHOD dct = JDCT_ISLOW;
+    bool fancy = false;
+};
+
+// What libjpeg read in the file's header, and the warnings the decode gave.
+struct LibjpegHeader {
+    unsigned width = 0, height = 0;
+    bool progressive = false, arithmetic = false;
+    int components = 0;
+    J_COLOR_SPACE colour_space = JCS_UNKNOWN;
+    int luma_h = 0, luma_v = 0;  // the first component's sampling factors
+    long warnings = 0;
+};
+
+// Decodes the file with libjpeg into pixels (rows one after another, resized
+// to fit; a buffer already of that size is reused as it is). libjpeg's own
+// error handler ends the process on a file it cannot read: feed it only files
+// that are whole.
+inline LibjpegHeader libjpeg_decode(const uint8_t* data, size_t size, const LibjpegOptions& o,
+                                    std::vector<uint8_t>& pixels) {
     jpeg_decompress_struct cinfo;
     jpeg_error_mgr jerr;
     cinfo.err = jpeg_std_error(&jerr);
     jpeg_create_decompress(&cinfo);
-    jpeg_mem_src(&cinfo, f.data(), static_cast<unsigned long>(f.size()));
+    jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
     jpeg_read_header(&cinfo, TRUE);
-    cinfo.out_color_space = JCS_RGB;
-    cinfo.dct_method = JDCT_ISLOW;
-    cinfo.do_fancy_upsampling = fancy ? TRUE : FALSE;
+    LibjpegHeader h;
+    h.progressive = cinfo.progressive_mode;
+    h.arithmetic = cinfo.arith_code;
+    h.components = cinfo.num_components;
+    h.colour_space = cinfo.jpeg_color_space;
+    h.luma_h = cinfo.comp_info[0].h_samp_factor;
+    h.luma_v = cinfo.comp_info[0].v_samp_factor;
+    cinfo.out_color_space = o.colour;
+    cinfo.dct_method = o.dct;
+    cinfo.do_fancy_upsampling = o.fancy ? TRUE : FALSE;
+    cinfo.dither_mode = JDITHER_NONE;
     jpeg_start_decompress(&cinfo);
-    Picture p;
-    p.width = static_cast<int>(cinfo.output_width);
-    p.height = static_cast<int>(cinfo.output_height);
-    p.rgb.resize(static_cast<size_t>(p.width) * p.height * 3);
+    h.width = cinfo.output_width;
+    h.height = cinfo.output_height;
+    const size_t stride = static_cast<size_t>(h.width) * (o.colour == JCS_RGB565 ? 2 : 3);
+    pixels.resize(stride * h.height);
     while (cinfo.output_scanline < cinfo.output_height) {
-        JSAMPROW rows[1] = {&p.rgb[static_cast<size_t>(cinfo.output_scanline) * p.width * 3]};
+        JSAMPROW rows[1] = {&pixels[static_cast<size_t>(cinfo.output_scanline) * stride]};
         jpeg_read_scanlines(&cinfo, rows, 1);
     }
     jpeg_finish_decompress(&cinfo);
+    h.warnings = jerr.num_warnings;
     jpeg_destroy_decompress(&cinfo);
+    return h;
+}
+
+// libjpeg's own decode to 24-bit RGB with its accurate inverse DCT; chroma is
+// upsampled by replication unless `fancy` asks for libjpeg's smoothing filter.
+inline Picture reference_decode(const std::vector<uint8_t>& f, bool fancy = false) {
+    Picture p;
+    LibjpegOptions o;
+    o.fancy = fancy;
+    const LibjpegHeader h = libjpeg_decode(f.data(), f.size(), o, p.rgb);
+    p.width = static_cast<int>(h.width);
+    p.height = static_cast<int>(h.height);
     return p;
 }
 
