@@ -2,7 +2,6 @@
 // refused through load_failure_reason, and a success clears the reason.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,21 +15,13 @@
 #include <handheld/render/layer.h>
 #include <handheld/render/layer_load.h>
 #include "support/engine_reset.h"
+#include "support/file_bytes.h"
 #include <handheld/text/font.h>
 #include <handheld/text/font_load.h>
 
 using namespace handheld;
 
 namespace {
-
-std::vector<uint8_t> bytes_of(const char* path) {
-    std::vector<uint8_t> out;
-    if (std::FILE* f = std::fopen(path, "rb")) {
-        for (int c; (c = std::fgetc(f)) != EOF;) out.push_back(static_cast<uint8_t>(c));
-        std::fclose(f);
-    }
-    return out;
-}
 
 std::vector<uint8_t> cut(std::vector<uint8_t> v, size_t keep) {
     v.resize(std::min(keep, v.size()));
@@ -52,10 +43,10 @@ const std::vector<uint8_t> TEXT = {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 
 class LoadFailure : public test_support::EngineTest {};
 
 TEST_F(LoadFailure, EachRefusalSaysWhy) {
-    const std::vector<uint8_t> gif = bytes_of("tour/assets/spinner.gif");
-    const std::vector<uint8_t> png = bytes_of("tour/assets/glow.png");
-    const std::vector<uint8_t> sheet = bytes_of("tour/assets/font.png");  // 512 wide, soft alpha
-    const std::vector<uint8_t> jpeg = bytes_of("tour/assets/landscape.jpg");
+    const std::vector<uint8_t> gif = test_support::file_bytes("tour/assets/spinner.gif");
+    const std::vector<uint8_t> png = test_support::file_bytes("tour/assets/glow.png");
+    const std::vector<uint8_t> sheet = test_support::file_bytes("tour/assets/font.png");  // 512 wide, soft alpha
+    const std::vector<uint8_t> jpeg = test_support::file_bytes("tour/assets/landscape.jpg");
     ASSERT_FALSE(gif.empty() || png.empty() || sheet.empty() || jpeg.empty());
     const auto size32 = [](const std::vector<uint8_t>& v) { return static_cast<uint32_t>(v.size()); };
     const auto png_image = [](const std::vector<uint8_t>& v) {
@@ -102,8 +93,8 @@ TEST_F(LoadFailure, EachRefusalSaysWhy) {
 }
 
 TEST_F(LoadFailure, ASuccessClearsTheReason) {
-    const std::vector<uint8_t> gif = bytes_of("tour/assets/spinner.gif");
-    const std::vector<uint8_t> jpeg = bytes_of("tour/assets/landscape.jpg");
+    const std::vector<uint8_t> gif = test_support::file_bytes("tour/assets/spinner.gif");
+    const std::vector<uint8_t> jpeg = test_support::file_bytes("tour/assets/landscape.jpg");
     ASSERT_FALSE(gif.empty() || jpeg.empty());
     load_failure_set(LOAD_BROKEN);
     Image* image = image_from_gif(gif.data(), static_cast<uint32_t>(gif.size()));

@@ -7,28 +7,14 @@
 #include <string>
 
 #include <handheld/save/save.h>
-#include "support/engine_reset.h"
-#include "support/temp_folder.h"
+#include "support/save_fixture.h"
 
 using namespace handheld;
 
 namespace {
 
-class SaveFolderTest : public test_support::EngineTest {
+class SaveFolderTest : public DataFolderTest {
 protected:
-    TempFolder data;
-    std::string home = std::getenv("HOME") ? std::getenv("HOME") : "";
-    void SetUp() override {
-        EngineTest::SetUp();
-        setenv("XDG_DATA_HOME", data.path().c_str(), 1);
-        setenv("APPDATA", data.path().c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("XDG_DATA_HOME");
-        unsetenv("APPDATA");
-        if (!home.empty()) setenv("HOME", home.c_str(), 1);
-        EngineTest::TearDown();  // the save prefix back to none
-    }
     static bool is_folder(const std::string& path) { return std::filesystem::is_directory(path); }
 };
 

@@ -17,6 +17,8 @@
 #include <handheld/render/sprite.h>
 #include <handheld/render/vector.h>
 #include "engine_reset.h"
+#include "file_bytes.h"
+#include "save_fixture.h"
 #include "temp_folder.h"
 #include "tour_player.h"
 #include "virtual_clock.h"
@@ -43,10 +45,7 @@ using Points = std::vector<std::pair<int, int>>;
 inline const Points DOWN_STROKE = {{60, 40}, {60, 60}, {60, 80}, {60, 100}, {60, 120}, {60, 140}};
 inline const Points RISING_STROKE = {{30, 150}, {50, 130}, {70, 110}, {90, 90}, {110, 70}, {130, 50}};
 
-inline std::vector<uint8_t> file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::file_bytes;
 
 // The characters an item of a text layer shows.
 inline std::string item_text(uint8_t layer, uint8_t item) {
@@ -75,20 +74,9 @@ inline int nodes_of(uint8_t layer) {
 }
 
 // A reset engine around every run: a game test before leaves its sounds loaded and its voices playing.
-class TourTest : public test_support::EngineTest {
+// The save folder's parent is a fresh folder (DataFolderTest).
+class TourTest : public DataFolderTest {
 protected:
-    TempFolder data;
-    // The save folder's parent: XDG_DATA_HOME, and APPDATA where the tour looks there instead.
-    void SetUp() override {
-        EngineTest::SetUp();
-        setenv("XDG_DATA_HOME", data.path().c_str(), 1);
-        setenv("APPDATA", data.path().c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("XDG_DATA_HOME");
-        unsetenv("APPDATA");
-        EngineTest::TearDown();
-    }
     std::string save_file() const { return data.at("enginetour/tour.sav"); }
 };
 
