@@ -22,7 +22,6 @@ frames="$build/game_frames"
 need_tools Xvfb xdotool script timeout
 need_programs "$probe" "$overlay" "$frames" "$build/virusflood" "$build/enginetour"
 window_test_begin
-export XDG_DATA_HOME="$work/data"
 no_device="-u SDL_AUDIODRIVER PULSE_SERVER=unix:$work/no-server ALSA_CONFIG_PATH=$work/no-alsa.conf AUDIODEV=$work/no-dsp"
 
 # on_terminal <file> <command...>: what the command writes to a terminal, line

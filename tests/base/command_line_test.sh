@@ -22,8 +22,6 @@ need_programs "$build/virusflood" "$build/enginetour" "$build/game_frames" "$bui
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$version" ] || fail "no project version in $build/CMakeCache.txt"
 window_test_begin
-XDG_DATA_HOME="$work/data"
-export XDG_DATA_HOME
 
 # run <expected status> <program> <argument>...: the program with no display,
 # its standard output in $work/out.txt and standard error in $work/err.txt;

@@ -18,15 +18,12 @@ check="$build/mix_check"
 sounds="assets/sounds"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
 . "$(dirname "$0")/../tools/wm_common.sh"
-need_tools Xvfb xdotool xwininfo xprop openbox
+wm_test_begin
 need_programs "$game" "$frames" "$check"
-window_test_begin
-wm_start
 mix="$work/mix.raw"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$mix" SDL_DISKAUDIODELAY=23
 export SDL_AUDIODRIVER SDL_DISKAUDIOFILE SDL_DISKAUDIODELAY
-window_program_start "$game" '^virusflood$'
-wait_client_size 240x320 50 || fail "the window did not start at 240x320 (it is $(client_size))"
+wm_program_start "$game" '^virusflood$'
 
 . "$(dirname "$0")/../tools/game_moves.sh"
 

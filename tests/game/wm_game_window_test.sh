@@ -16,12 +16,9 @@ game="$build/virusflood"
 frames="$build/game_frames"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
 . "$(dirname "$0")/../tools/wm_common.sh"
-need_tools Xvfb xdotool xwininfo xprop openbox
+wm_test_begin
 need_programs "$game" "$frames"
-window_test_begin
-wm_start
-window_program_start "$game" '^virusflood$'
-wait_client_size 240x320 50 || fail "the window did not start at 240x320 (it is $(client_size))"
+wm_program_start "$game" '^virusflood$'
 
 . "$(dirname "$0")/../tools/game_moves.sh"
 rules_shown

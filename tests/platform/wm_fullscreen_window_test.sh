@@ -12,27 +12,11 @@ tour="$build/enginetour"
 frames="$build/game_frames"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
 . "$(dirname "$0")/../tools/wm_common.sh"
-need_tools Xvfb xdotool xwininfo xprop openbox
+wm_test_begin
 need_programs "$tour" "$frames"
-window_test_begin
-XDG_DATA_HOME="$work/data"
-export XDG_DATA_HOME
 title="40 4 239 20"  # the page title, right of the frame-rate digits
 
-grab() { "$frames" grab "$wid" "$work/$1.ppm" || fail "no grab"; }
-# Wait up to 5 s for the fullscreen grab to show grab $1's title at a whole scale.
-shows_scaled() {
-  for i in $(seq 1 20); do
-    grab full
-    "$frames" scaled "$work/$1.ppm" "$work/full.ppm" $title >"$work/scaled.txt" && return 0
-    sleep 0.25
-  done
-  return 1
-}
-
-wm_start
-window_program_start "$tour" '^enginetour$'
-wait_client_size 240x320 50 || fail "the window did not start at 240x320 (it is $(client_size))"
+wm_program_start "$tour" '^enginetour$'
 sleep 0.5
 xdotool mousemove --window "$wid" 120 150
 sleep 0.3
@@ -41,7 +25,7 @@ for keys in alt+Return F11; do
   grab window
   xdotool key --delay 50 "$keys"
   wait_client_size 1024x768 50 || fail "$keys: the window did not take the screen (it is $(client_size))"
-  shows_scaled window || fail "$keys: the picture is not centred at a whole scale on black: $(cat "$work/scaled.txt")"
+  shows_scaled window $title || fail "$keys: the picture is not centred at a whole scale on black: $(cat "$work/scaled.txt")"
   echo "$keys: fullscreen, $(cat "$work/scaled.txt")"
   # The right arrow, ScreenBuffer (224, 306), at scale 2 centred on 1024 x 768.
   xdotool mousemove --window "$wid" $((272 + 224 * 2)) $((64 + 306 * 2)) click 1

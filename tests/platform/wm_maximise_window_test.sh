@@ -17,20 +17,17 @@ game="$build/virusflood"
 frames="$build/game_frames"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
 . "$(dirname "$0")/../tools/wm_common.sh"
-need_tools Xvfb xdotool xwininfo xprop openbox wmctrl
+wm_test_begin wmctrl
 need_programs "$game" "$frames"
-window_test_begin
 . "$(dirname "$0")/../tools/game_moves.sh"
 . "$(dirname "$0")/../tools/wm_maximise.sh"
 rules="10 0 229 140"  # the rules' text, typed out and still
 
-wm_start
-window_program_start "$game" '^virusflood$'
-wait_client_size 240x320 50 || fail "the window did not start at 240x320 (it is $(client_size))"
+wm_program_start "$game" '^virusflood$'
 rules_shown
 
 # The rules screen maximised: scaled and centred, and a click on it leaves the rules.
-"$frames" grab "$wid" "$work/small.ppm" || fail "no grab"
+grab small
 maximise maximized_vert,maximized_horz
 wait_maximised || fail "openbox did not maximise the window (it is $(client_size))"
 shows_scaled small $rules || fail "maximised from 240x320: not centred at a whole scale on black: $(cat "$work/scaled.txt")"

@@ -15,8 +15,6 @@ closer="$build/wm_delete_window"
 need_tools Xvfb xdotool xwininfo
 need_programs "$tour" "$frames" "$overlay" "$closer"
 window_test_begin
-XDG_DATA_HOME="$work/data"
-export XDG_DATA_HOME
 title="40 4 239 20"  # the page title, right of the frame-rate digits
 
 # Drag the pointer with the button held through the points "x,y x,y ...".
@@ -31,7 +29,6 @@ drag() {
   done
   xdotool mouseup 1
 }
-grab() { "$frames" grab "$wid" "$work/$1.ppm" || fail "no grab"; }
 # Wait up to 5 s for the title to differ from (or, with "same", to match) grab $1.
 title_changes() {
   for i in $(seq 1 20); do

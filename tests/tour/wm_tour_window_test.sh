@@ -17,27 +17,18 @@ frames="$build/game_frames"
 closer="$build/wm_delete_window"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
 . "$(dirname "$0")/../tools/wm_common.sh"
-need_tools Xvfb xdotool xwininfo xprop openbox
+wm_test_begin
 need_programs "$tour" "$frames" "$closer"
-window_test_begin
-XDG_DATA_HOME="$work/data"
-export XDG_DATA_HOME
 title="40 4 239 20"  # the page title, right of the frame-rate digits
 
-grab() { "$frames" grab "$wid" "$work/$1.ppm" || fail "no grab"; }
 # Wait up to 5 s for the title to differ from grab $1.
-title_changes() {
-  for i in $(seq 1 20); do
-    sleep 0.25
-    grab now
-    "$frames" differ "$work/$1.ppm" "$work/now.ppm" $title && return 0
-  done
-  return 1
+title_changes() { retry 20 title_differs "$1"; }
+title_differs() {
+  grab now
+  "$frames" differ "$work/$1.ppm" "$work/now.ppm" $title
 }
 
-wm_start
-window_program_start "$tour" '^enginetour$'
-wait_client_size 240x320 50 || fail "the window did not start at 240x320 (it is $(client_size))"
+wm_program_start "$tour" '^enginetour$'
 sleep 0.5
 xprop -id "$wid" _NET_WM_ICON | head -n 1 | grep -q 'Icon (64 x 64)' ||
   fail "no 64 x 64 icon on the window: $(xprop -id "$wid" _NET_WM_ICON | head -c 200)"
