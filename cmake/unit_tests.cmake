@@ -51,7 +51,10 @@ if(ENGINE_PLATFORM STREQUAL "web")
     audio/audio_threads_test.cpp
     # open the sound device: the runtime under Node has none (the browser test
     # hears the page's)
-    audio/audio_device_test.cpp audio/audio_device_posix_test.cpp)
+    audio/audio_device_test.cpp audio/audio_device_posix_test.cpp
+    # captures standard output and error through GoogleTest, whose redirection
+    # of the file descriptors the runtime does not have
+    base/command_line_read_test.cpp)
   list(APPEND _tests_left_out
     # capture through the frame loop, which starts the video
     "*StrokeCapture*" "*StrokeBox*"

@@ -81,26 +81,39 @@ closer="$native/wm_delete_window"
 need_tools Xvfb xdotool xwininfo
 need_programs "$frames" "$closer"
 
-work=$(mktemp -d)
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+# The window tests' start and end (tests/tools/xvfb_common.sh), with Wine's
+# own processes ended too.
+window_test_begin
+wine_test_end() {
   wineserver -k 2>/dev/null
-  xvfb_stop
-  rm -rf "$work"
+  window_test_end
 }
-trap cleanup EXIT
-xvfb_start "FAIL: "
+trap wine_test_end EXIT
+
+# The game started under Wine; its X window is the client area, the caption
+# the executable's name. Sets $pid and $wid.
+wine_game_start() {
+  wine "$win/virusflood.exe" >"$work/out.txt" 2>&1 &
+  pid=$!
+  window_find '^virusflood$' 200
+  [ -n "$wid" ] || fail "no window named virusflood"
+}
+# SDL on Windows reads the pointer's position once per pump, after the
+# buttons: a click sent together with its move would land where the pointer
+# was. Move first, as a hand does, then click.
+click() {
+  xdotool mousemove --window "$wid" $(($1 * scale)) $(($2 * scale))
+  sleep 0.1
+  xdotool click 1
+}
+. "$root/tests/tools/game_moves.sh"
+
 if [ "$mode" = desktop ]; then
   . "$root/tests/win32/wine_desktop.sh"
   exit 0
 fi
 
-wine "$win/virusflood.exe" >"$work/out.txt" 2>&1 &
-pid=$!
-
-# Wine's X window is the client area; the caption is the executable's name.
-window_find '^virusflood$' 200
-[ -n "$wid" ] || fail "no window named virusflood"
+wine_game_start
 client_size() { xwininfo -id "$wid" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p; s/.*Height: *\([0-9]*\).*/\1/p' | paste -sd x; }
 wait_size() {
   for i in $(seq 1 50); do
@@ -114,16 +127,6 @@ wait_size 240x320 || fail "the window did not shrink to 240x320 (it is $(client_
 # Keys and the pointer arrive only while the pointer is inside the window;
 # outside it a corner of the window is left unpainted.
 xdotool mousemove --window "$wid" 120 160
-# SDL on Windows reads the pointer's position once per pump, after the
-# buttons: a click sent together with its move would land where the pointer
-# was. Move first, as a hand does, then click.
-click() {
-  xdotool mousemove --window "$wid" $(($1 * scale)) $(($2 * scale))
-  sleep 0.1
-  xdotool click 1
-}
-
-. "$root/tests/tools/game_moves.sh"
 rules_shown
 
 # The doubled window shows the same frames; 359 wide snaps back to the small one.
