@@ -19,9 +19,8 @@ probe="$build/audio_probe"
 overlay="$build/fps_overlay"
 frames="$build/game_frames"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
-need_tools Xvfb xdotool script timeout
+window_test_begin script timeout
 need_programs "$probe" "$overlay" "$frames" "$build/virusflood" "$build/enginetour"
-window_test_begin
 no_device="-u SDL_AUDIODRIVER PULSE_SERVER=unix:$work/no-server ALSA_CONFIG_PATH=$work/no-alsa.conf AUDIODEV=$work/no-dsp"
 
 # on_terminal <file> <command...>: what the command writes to a terminal, line

@@ -8,9 +8,8 @@ build=${1:-build}
 game="$build/virusflood"
 frames="$build/game_frames"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
-need_tools Xvfb xdotool
-need_programs "$game" "$frames"
 window_test_begin
+need_programs "$game" "$frames"
 # The window appears and shrinks to 240 x 320 on the first frame.
 window_program_start "$game" virusflood
 grep -q "Loading..." "$work/out.txt" || fail "no start-up line"

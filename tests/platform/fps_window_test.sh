@@ -7,9 +7,8 @@ build=${1:-build}
 helper="$build/fps_overlay"
 frames="$build/game_frames"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
-need_tools Xvfb xdotool
-need_programs "$helper" "$frames"
 window_test_begin
+need_programs "$helper" "$frames"
 window_program_start "$helper" fps_overlay
 
 # The overlay is printed every frame; grab until the corner shows a rate.

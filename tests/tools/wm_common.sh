@@ -3,9 +3,8 @@
 # with the pointer. Source it after xvfb_common.sh; it needs $work, $wid and
 # fail().
 #   wm_test_begin [tool]...
-#                        skip the test (status 77) unless Xvfb, xdotool,
-#                        xwininfo, xprop, openbox and the tools named are on
-#                        the PATH; then window_test_begin
+#                        window_test_begin, needing xwininfo, xprop, openbox
+#                        and the tools named too
 #   wm_program_start <program> <window name>
 #                        start openbox (wm_start), then the program
 #                        (window_program_start), and fail unless its window
@@ -28,8 +27,7 @@
 #                        area; false when it was not reached
 
 wm_test_begin() {
-  need_tools Xvfb xdotool xwininfo xprop openbox "$@"
-  window_test_begin
+  window_test_begin xwininfo xprop openbox "$@"
 }
 
 wm_program_start() {

@@ -29,8 +29,10 @@ xvfb_stop() {
 }
 
 # The common start of a test that runs one program in a real window:
-#   window_test_begin               a scratch folder $work, an exit trap that
-#                                   ends the program and the server, fail(),
+#   window_test_begin [tool]...     skip the test (status 77) unless Xvfb,
+#                                   xdotool and the tools named are on the
+#                                   PATH; then a scratch folder $work, an exit
+#                                   trap that ends the program and the server,
 #                                   and the server itself; XDG_DATA_HOME is
 #                                   $work/data, so the programs keep their
 #                                   saves there
@@ -103,6 +105,7 @@ click() {
 }
 
 window_test_begin() {
+  need_tools Xvfb xdotool "$@"
   work=$(mktemp -d)
   trap 'window_test_end' EXIT
   XDG_DATA_HOME="$work/data"

@@ -12,9 +12,8 @@ frames="$build/game_frames"
 overlay="$build/fps_overlay"
 closer="$build/wm_delete_window"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
-need_tools Xvfb xdotool xwininfo
+window_test_begin xwininfo
 need_programs "$tour" "$frames" "$overlay" "$closer"
-window_test_begin
 title="40 4 239 20"  # the page title, right of the frame-rate digits
 
 # Drag the pointer with the button held through the points "x,y x,y ...".
