@@ -38,10 +38,10 @@ phase_done() {
   esac
 }
 # Each unit test program also runs once in one process in a random order
-# (engine_tests_shuffled, program_tests_shuffled): a seed per run, printed so a failing order can be
-# repeated with GTEST_RANDOM_SEED=<seed>; when that run fails, the command
-# that repeats it is printed again at the end (tools/shuffle_seeds.sh tries
-# many seeds).
+# (engine_tests_shuffled, program_tests_shuffled): a seed per run, printed so
+# a failing order can be repeated with GTEST_RANDOM_SEED=<seed>; when that run
+# fails, the command that repeats it is printed again at the end
+# (tools/shuffle_seeds.sh tries many seeds).
 GTEST_RANDOM_SEED=${GTEST_RANDOM_SEED:-$(( $(od -An -N2 -tu2 /dev/urandom | tr -d ' ') % 99999 + 1 ))}
 export GTEST_RANDOM_SEED
 shuffled_failed=""
