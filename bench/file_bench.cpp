@@ -8,7 +8,7 @@
 
 #include <handheld/image/file.h>
 #include <handheld/save/save.h>
-#include "tests/temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 using namespace handheld;
 

@@ -23,7 +23,7 @@
 #include <handheld/render/layer.h>
 #include <handheld/render/layer_load.h>
 #include <handheld/render/sprite.h>
-#include "tests/game_player.h"
+#include "tests/support/game_player.h"
 
 using namespace handheld;
 using namespace virusflood;

@@ -11,7 +11,7 @@
 #include <handheld/image/image.h>
 #include <handheld/render/layer.h>
 #include <handheld/render/layer_load.h>
-#include "tests/gif_fixtures.h"
+#include "tests/support/gif_fixtures.h"
 
 using namespace handheld;
 

@@ -13,7 +13,7 @@
 
 #include "assets/assets.h"
 #include <handheld/image/jpeg.h>
-#include "tests/jpeg_fixtures.h"
+#include "tests/support/jpeg_fixtures.h"
 
 using namespace handheld;
 using namespace virusflood;
@@ -55,25 +55,10 @@ void decode_ours(benchmark::State& state, Source source, int width, int height) 
 
 void decode_turbo(benchmark::State& state, Source source, int width, int height) {
     const std::vector<uint8_t>& f = file(source, width, height);
-    std::vector<uint16_t> out(static_cast<size_t>(width) * height);
+    std::vector<uint8_t> out(static_cast<size_t>(width) * height * 2);
+    const jpeg_fixtures::LibjpegOptions fastest{JCS_RGB565, JDCT_IFAST, false};
     for (auto _ : state) {
-        jpeg_decompress_struct cinfo;
-        jpeg_error_mgr jerr;
-        cinfo.err = jpeg_std_error(&jerr);
-        jpeg_create_decompress(&cinfo);
-        jpeg_mem_src(&cinfo, f.data(), static_cast<unsigned long>(f.size()));
-        jpeg_read_header(&cinfo, TRUE);
-        cinfo.out_color_space = JCS_RGB565;
-        cinfo.dct_method = JDCT_IFAST;
-        cinfo.do_fancy_upsampling = FALSE;
-        cinfo.dither_mode = JDITHER_NONE;
-        jpeg_start_decompress(&cinfo);
-        while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = reinterpret_cast<JSAMPROW>(out.data() + static_cast<size_t>(cinfo.output_scanline) * width);
-            jpeg_read_scanlines(&cinfo, &row, 1);
-        }
-        jpeg_finish_decompress(&cinfo);
-        jpeg_destroy_decompress(&cinfo);
+        jpeg_fixtures::libjpeg_decode(f.data(), f.size(), fastest, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["file_bytes"] = static_cast<double>(f.size());

@@ -24,7 +24,7 @@
 #include <handheld/image/image.h>
 #include <handheld/image/png.h>
 #include <handheld/platform/frame.h>
-#include "tests/png_fixtures.h"
+#include "tests/support/png_fixtures.h"
 #include "tour/pictures.h"
 
 using namespace handheld;

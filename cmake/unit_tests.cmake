@@ -1,14 +1,30 @@
-# The one list of unit tests, used by every build of engine_tests (the native
-# one in tests/CMakeLists.txt, the browser's in cmake/web/tests.cmake, the
-# Windows one in cmake/win32/targets.cmake). It sets
-#   UNIT_TEST_SOURCES  every tests/*.cpp and tests/support/*.cpp (and on
-#                      Windows tests/win32/*.cpp), less the files this
-#                      platform leaves out
-#   UNIT_TEST_FILTER   a --gtest_filter value that leaves out the named tests
-#                      this platform cannot run, empty when it runs them all
+# The one list of unit tests, used by every build of them (the native one in
+# tests/CMakeLists.txt, the browser's in cmake/web/tests.cmake, the Windows
+# one in cmake/win32/targets.cmake). The tests are two programs: engine_tests,
+# the engine's own tests, which link the engine alone; and program_tests, the
+# game's and the tour's (and the game's pictures and sounds), which link them.
+# It sets
+#   ENGINE_TEST_SOURCES   tests/<engine folder>/*.cpp (and on Windows
+#                         tests/win32/*.cpp) and tests/support/*.cpp
+#   PROGRAM_TEST_SOURCES  tests/game, tests/tour and tests/assets *.cpp and
+#                         tests/support/*.cpp
+#   (each less the files this platform leaves out)
+#   UNIT_TEST_FILTER      a --gtest_filter value that leaves out the named tests
+#                         this platform cannot run, empty when it runs them all
 # A platform leaves tests out here only, each with its reason.
 set(_dir ${CMAKE_SOURCE_DIR}/tests)
-file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${_dir}/*.cpp ${_dir}/support/*.cpp)
+# A folder of tests per engine folder (tests/base, tests/image, ...) and per
+# program (tests/game, tests/tour, and tests/assets for the game's pictures
+# and sounds), and tests/support with the shared fixtures. Not unit tests:
+# the fuzz targets (tests/fuzz), the outside program of the install check
+# (tests/install), the helper programs of the window tests (tests/tools); the
+# Windows backends' tests (tests/win32) are added below.
+file(GLOB _all CONFIGURE_DEPENDS ${_dir}/*/*.cpp)
+list(FILTER _all EXCLUDE REGEX "^${_dir}/(fuzz|install|tools|win32)/")
+set(ENGINE_TEST_SOURCES ${_all})
+list(FILTER ENGINE_TEST_SOURCES EXCLUDE REGEX "^${_dir}/(game|tour|assets)/")
+set(PROGRAM_TEST_SOURCES ${_all})
+list(FILTER PROGRAM_TEST_SOURCES INCLUDE REGEX "^${_dir}/(game|tour|assets|support)/")
 set(_files_left_out)  # paths under tests/
 set(_tests_left_out)  # GoogleTest name patterns
 
@@ -17,28 +33,28 @@ if(ENGINE_PLATFORM STREQUAL "web")
   list(APPEND _files_left_out
     # need a video surface or the frame loop's SDL input (the browser test
     # covers them in a real page)
-    frame_test.cpp frame_switches_test.cpp input_test.cpp game_test.cpp tour_test.cpp tour_posix_test.cpp
-    tour_sound_page_test.cpp game_sound_test.cpp
+    platform/frame_test.cpp platform/frame_switches_test.cpp platform/input_test.cpp game/game_test.cpp
+    game/game_sound_test.cpp tour/tour_test.cpp tour/tour_posix_test.cpp tour/tour_sound_page_test.cpp
     # starts the engine in a forked child: the runtime has no processes
-    frame_posix_test.cpp
+    platform/frame_posix_test.cpp
     # reads the C library's heap statistics (mallinfo2, which the runtime lacks)
-    compose_test.cpp
+    render/compose_test.cpp
     # its heap counter needs the native linker's wrapping of the C allocator
-    decoder_bounds_posix_test.cpp
+    image/decoder_bounds_posix_test.cpp
     # compares the tour's embedded sounds with the game's: the browser's unit
     # tests link the game's library only, not the tour's
-    tour_sounds_test.cpp
+    tour/tour_sounds_test.cpp
     # the tour's fixture after what a game leaves: the tour's tests are left
     # out above, and its library is not linked
-    engine_reset_test.cpp
+    tour/engine_reset_test.cpp
     # runs the mixer on a thread of its own: the runtime is built without threads
-    audio_threads_test.cpp
+    audio/audio_threads_test.cpp
     # open the sound device: the runtime under Node has none (the browser test
     # hears the page's)
-    audio_device_test.cpp audio_device_posix_test.cpp
+    audio/audio_device_test.cpp audio/audio_device_posix_test.cpp
     # captures standard output and error through GoogleTest, whose redirection
     # of the file descriptors the runtime does not have
-    command_line_read_test.cpp)
+    base/command_line_read_test.cpp)
   list(APPEND _tests_left_out
     # capture through the frame loop, which starts the video
     "*StrokeCapture*" "*StrokeBox*"
@@ -55,18 +71,19 @@ if(ENGINE_PLATFORM STREQUAL "web")
 elseif(ENGINE_PLATFORM STREQUAL "win32")
   # The Windows backends' own tests.
   file(GLOB _win32 CONFIGURE_DEPENDS ${_dir}/win32/*.cpp)
-  list(APPEND UNIT_TEST_SOURCES ${_win32})
+  list(APPEND ENGINE_TEST_SOURCES ${_win32})
   # Tests that fork, pipe or read /proc live in *_posix_test.cpp: every one
   # is left out here.
   file(GLOB _files_left_out RELATIVE ${_dir} CONFIGURE_DEPENDS
-       ${_dir}/*_posix_test.cpp ${_dir}/support/*_posix_test.cpp ${_dir}/win32/*_posix_test.cpp)
+       ${_dir}/*/*_posix_test.cpp)
 endif()
 
 foreach(_file IN LISTS _files_left_out)
   if(NOT EXISTS ${_dir}/${_file})
     message(FATAL_ERROR "cmake/unit_tests.cmake leaves out tests/${_file}, which does not exist")
   endif()
-  list(REMOVE_ITEM UNIT_TEST_SOURCES ${_dir}/${_file})
+  list(REMOVE_ITEM ENGINE_TEST_SOURCES ${_dir}/${_file})
+  list(REMOVE_ITEM PROGRAM_TEST_SOURCES ${_dir}/${_file})
 endforeach()
 set(UNIT_TEST_FILTER "")
 if(_tests_left_out)

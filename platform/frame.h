@@ -122,7 +122,7 @@ struct FrameTimer {
 
 // Where the frame loop gets time and events, and how it ends the process.
 // Tests replace these with a virtual clock and a scripted event source so a
-// thousand frames run in milliseconds (tests/virtual_clock.h does it all);
+// thousand frames run in milliseconds (tests/support/virtual_clock.h does it all);
 // frame_seams_reset restores the defaults. A member left null means its
 // default, so a test may replace only the members it cares about.
 //   get_ticks       milliseconds since start (the window system's clock)

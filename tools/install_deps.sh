@@ -7,7 +7,7 @@
 #   tools/install_deps.sh test      make test, bench, fuzz, tools: everything
 #   tools/install_deps.sh --list <target>   print the target's packages, one a line
 # ("run" is another name for "build".) The package lists are kept here only;
-# tests/install_deps_test.sh checks that no target but test installs a
+# tests/install/install_deps_test.sh checks that no target but test installs a
 # package only the tests use.
 # As root it installs at once; through sudo when sudo needs no password, or
 # when it does and there is a terminal to ask on. Otherwise it prints the
@@ -39,7 +39,7 @@ TEST_PACKAGES="$TEST_PACKAGES lintian appstream desktop-file-utils"
 # is the sound mixing benchmark's peer.
 PEER_PACKAGES="libsdl-gfx1.2-dev libsdl-image1.2-dev libstb-dev libsdl-mixer1.2-dev"
 # The browser test: Debian's Chromium driven through puppeteer-core from npm
-# (tests/web_browser_test.sh); an npm that came with another Node.js counts.
+# (tests/platform/web_browser_test.sh); an npm that came with another Node.js counts.
 WEB_TEST_PACKAGES="chromium npm"
 # The Windows build's tests under Wine (tests/win32/wine_test.sh; icoutils reads
 # the programs' resources) and its screenshot (fonts-wine: the caption fonts).

@@ -16,15 +16,24 @@ set_target_properties(JPEG::JPEG PROPERTIES IMPORTED_LOCATION "${ENGINE_WEB_LIBS
                       INTERFACE_INCLUDE_DIRECTORIES "${ENGINE_WEB_LIBS}/include")
 
 include(cmake/unit_tests.cmake)
-add_executable(engine_tests ${UNIT_TEST_SOURCES})
-target_link_libraries(engine_tests PRIVATE game gtest gtest_main JPEG::JPEG)
-target_include_directories(engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-# The tests' process-exit seam throws; the test runner reads its fixtures
-# from the source tree through Node's file system.
-target_compile_options(engine_tests PRIVATE -fexceptions)
-target_link_options(engine_tests PRIVATE -fexceptions -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node
-                    -sEXIT_RUNTIME=1)
-set_target_properties(engine_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
-add_test(NAME engine_tests_node
-         COMMAND node --no-experimental-fetch ${CMAKE_BINARY_DIR}/engine_tests.js --gtest_filter=${UNIT_TEST_FILTER})
-set_tests_properties(engine_tests_node PROPERTIES WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} TIMEOUT 300)
+# engine_tests links the engine alone; program_tests the game (the tour's
+# tests are left out there, and its library is not linked).
+foreach(name engine_tests program_tests)
+  if(name STREQUAL engine_tests)
+    add_executable(${name} ${ENGINE_TEST_SOURCES})
+    target_link_libraries(${name} PRIVATE engine gtest gtest_main JPEG::JPEG)
+  else()
+    add_executable(${name} ${PROGRAM_TEST_SOURCES})
+    target_link_libraries(${name} PRIVATE game gtest gtest_main JPEG::JPEG)
+  endif()
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  # The tests' process-exit seam throws; the test runner reads its fixtures
+  # from the source tree through Node's file system.
+  target_compile_options(${name} PRIVATE -fexceptions)
+  target_link_options(${name} PRIVATE -fexceptions -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=node
+                      -sEXIT_RUNTIME=1)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  add_test(NAME ${name}_node
+           COMMAND node --no-experimental-fetch ${CMAKE_BINARY_DIR}/${name}.js --gtest_filter=${UNIT_TEST_FILTER})
+  set_tests_properties(${name}_node PROPERTIES WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} TIMEOUT 300)
+endforeach()

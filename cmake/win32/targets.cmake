@@ -1,6 +1,7 @@
 # Windows targets: the game is a window program (no console of its own), and
-# with ENGINE_WIN32_TESTS the unit tests are one console program,
-# engine_tests.exe, run under Wine by tests/win32/wine_test.sh.
+# with ENGINE_WIN32_TESTS the unit tests are two console programs,
+# engine_tests.exe (the engine's) and program_tests.exe (the game's and the
+# tour's), run under Wine by tests/win32/wine_test.sh.
 option(ENGINE_WIN32_TESTS "Build the unit tests as a Windows console program" OFF)
 target_link_options(virusflood PRIVATE -mwindows)
 target_link_options(enginetour PRIVATE -mwindows)
@@ -29,11 +30,16 @@ if(ENGINE_WIN32_TESTS)
   # The shared unit tests and those of the Windows backends (tests/win32/),
   # less the *_posix_test.cpp files (cmake/unit_tests.cmake).
   include(${CMAKE_SOURCE_DIR}/cmake/unit_tests.cmake)
-  add_executable(engine_tests ${UNIT_TEST_SOURCES})
-  target_link_libraries(engine_tests PRIVATE game tour GTest::gtest GTest::gtest_main JPEG::JPEG)
-  target_include_directories(engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  # The tests set environment variables and read heap statistics the glibc way.
-  target_compile_options(engine_tests PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/win32/posix_compat.h)
-  target_compile_definitions(engine_tests PRIVATE _USE_MATH_DEFINES)  # M_PI in strict C++
-  set_target_properties(engine_tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  add_executable(engine_tests ${ENGINE_TEST_SOURCES})
+  target_link_libraries(engine_tests PRIVATE engine)
+  add_executable(program_tests ${PROGRAM_TEST_SOURCES})
+  target_link_libraries(program_tests PRIVATE game tour)
+  foreach(name engine_tests program_tests)
+    target_link_libraries(${name} PRIVATE GTest::gtest GTest::gtest_main JPEG::JPEG)
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+    # The tests set environment variables and read heap statistics the glibc way.
+    target_compile_options(${name} PRIVATE -include ${CMAKE_SOURCE_DIR}/cmake/win32/posix_compat.h)
+    target_compile_definitions(${name} PRIVATE _USE_MATH_DEFINES)  # M_PI in strict C++
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  endforeach()
 endif()

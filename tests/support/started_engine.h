@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <handheld/platform/frame.h>
-#include "support/engine_reset.h"
+#include "engine_reset.h"
 #include "virtual_clock.h"
 
 using namespace handheld;

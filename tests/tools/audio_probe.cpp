@@ -1,4 +1,4 @@
-// audio_probe: helper of the no-sound-device test (tests/no_audio_test.sh).
+// audio_probe: helper of the no-sound-device test (tests/audio/no_audio_test.sh).
 //
 //   audio_probe time    open the sound device as a game does and print one
 //                       line: whether it opened and how long audio_open took

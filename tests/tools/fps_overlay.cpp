@@ -1,5 +1,5 @@
 // fps_overlay: helper of the frame-rate overlay's window test
-// (tests/fps_window_test.sh).
+// (tests/platform/fps_window_test.sh).
 //
 //   fps_overlay             open the engine's window with a console and the
 //                           frame-rate overlay on, and run frames until closed

@@ -2,6 +2,18 @@
 # resizing a window as a person does, by dragging its frame's corner grip
 # with the pointer. Source it after xvfb_common.sh; it needs $work, $wid and
 # fail().
+#   wm_test_begin [tool]...
+#                        window_test_begin, needing xwininfo, xprop, openbox
+#                        and the tools named too
+#   wm_program_start <program> <window name>
+#                        start openbox (wm_start), then the program
+#                        (window_program_start), and fail unless its window
+#                        starts at 240 x 320 within 5 s
+#   shows_scaled <shot> x0 y0 x1 y1  (needs $frames)
+#                        wait up to 5 s for a grab ($work/full.ppm) to show
+#                        grab $work/<shot>.ppm's rectangle at the largest whole
+#                        scale, centred on black ($work/scaled.txt says how);
+#                        sets $s, $left and $top to where the picture lies
 #   wm_start             start openbox and wait until it manages the screen;
 #                        it is ended with the server
 #   wm_frame             sets $frame to the frame window openbox put $wid in
@@ -13,6 +25,31 @@
 #   wait_client_size <WxH> [tries]
 #                        wait up to tries x 0.1 s (default 20) for the client
 #                        area; false when it was not reached
+
+wm_test_begin() {
+  window_test_begin xwininfo xprop openbox "$@"
+}
+
+wm_program_start() {
+  wm_start
+  window_program_start "$1" "$2"
+  wait_client_size 240x320 50 || fail "the window did not start at 240x320 (it is $(client_size))"
+}
+
+shows_scaled() {
+  shot=$1
+  shift
+  retry 20 scaled_as "$shot" "$@" || return 1
+  # "scale S at (X, Y)"
+  set -- $(tr -d '(),' <"$work/scaled.txt")
+  s=$2 left=$4 top=$5
+}
+scaled_as() {
+  shot=$1
+  shift
+  grab full
+  "$frames" scaled "$work/$shot.ppm" "$work/full.ppm" "$@" >"$work/scaled.txt"
+}
 
 wm_start() {
   openbox --sm-disable >"$work/openbox.log" 2>&1 &

@@ -1,17 +1,13 @@
 # wm_maximise.sh: the window manager's maximise, asked as its maximise button
 # asks it, through the window manager's own state request (wmctrl), and the
 # game played in the maximised window. Source it after wm_common.sh and
-# game_moves.sh; it needs $frames, $wid, $work and fail().
+# game_moves.sh; it needs $frames, $wid, $work and fail() (shows_scaled is
+# wm_common.sh's).
 #   maximise <states> / unmaximise <states>
 #                        add or remove wmctrl's states (maximized_vert,
 #                        maximized_horz, comma-separated)
 #   wait_maximised       wait up to 5 s for the client area to grow past 640 in
 #                        height; false when it did not
-#   shows_scaled <shot> x0 y0 x1 y1
-#                        wait up to 5 s for a grab ($work/full.ppm) to show
-#                        grab $work/<shot>.ppm's rectangle at the largest whole
-#                        scale, centred on black ($work/scaled.txt says how);
-#                        sets $s, $left and $top to where the picture lies
 #   view_click <x> <y>   click at a ScreenBuffer position of that picture
 #   screen_settle, screen_moved
 #                        settle and counter_changes 16 (game_moves.sh) on the
@@ -34,22 +30,6 @@ wait_maximised() {
   return 1
 }
 
-shows_scaled() {
-  shot=$1
-  shift
-  for i in $(seq 1 20); do
-    "$frames" grab "$wid" "$work/full.ppm" || fail "no grab"
-    if "$frames" scaled "$work/$shot.ppm" "$work/full.ppm" "$@" >"$work/scaled.txt"; then
-      # "scale S at (X, Y)"
-      set -- $(tr -d '(),' <"$work/scaled.txt")
-      s=$2 left=$4 top=$5
-      return 0
-    fi
-    sleep 0.25
-  done
-  return 1
-}
-
 # Move first, then click: SDL on Windows reads the pointer once per pump, after the buttons.
 view_click() {
   xdotool mousemove --window "$wid" $((left + $1 * s + s / 2)) $((top + $2 * s + s / 2))
@@ -59,7 +39,7 @@ view_click() {
 
 # The screen the maximised window shows, one pixel of each block, as $work/$1.ppm.
 screen_grab() {
-  "$frames" grab "$wid" "$work/full.ppm" || fail "no grab"
+  grab full
   "$frames" unscale "$work/full.ppm" "$work/$1.ppm" || fail "no screen in the grab"
 }
 
@@ -95,11 +75,11 @@ maximised_move_and_restore() {
   screen_moved || { view_click 153 276; screen_moved; } || fail "maximised from $1: a colour button made no move"
   echo "maximised from $1: a click on a colour button made a move"
   screen_settle
-  "$frames" grab "$wid" "$work/maximised.ppm" || fail "no grab"
+  grab maximised
   unmaximise maximized_vert,maximized_horz
   wait_client_size "$1" 50 || fail "restored: the window is $(client_size), not back at $1"
   sleep 0.5
-  "$frames" grab "$wid" "$work/restored.ppm" || fail "no grab"
+  grab restored
   "$frames" scaled "$work/restored.ppm" "$work/maximised.ppm" $counter >"$work/scaled.txt" ||
     fail "restored to $1: not the picture the maximised window showed: $(cat "$work/scaled.txt")"
   echo "restored: $1"

@@ -29,9 +29,13 @@ xvfb_stop() {
 }
 
 # The common start of a test that runs one program in a real window:
-#   window_test_begin               a scratch folder $work, an exit trap that
-#                                   ends the program and the server, fail(),
-#                                   and the server itself
+#   window_test_begin [tool]...     skip the test (status 77) unless Xvfb,
+#                                   xdotool and the tools named are on the
+#                                   PATH; then a scratch folder $work, an exit
+#                                   trap that ends the program and the server,
+#                                   and the server itself; XDG_DATA_HOME is
+#                                   $work/data, so the programs keep their
+#                                   saves there
 #   window_program_start <program> <window name>
 #                                   start the program on the server (X
 #                                   library leaks suppressed in sanitizer
@@ -55,6 +59,10 @@ xvfb_stop() {
 #                                   reader to find digits in a grab by $frames
 #                                   (game_frames), kept as
 #                                   $work/<name>.ppm; sets $shown, else fails
+#   grab <name>                     a grab of $wid by $frames (game_frames) as
+#                                   $work/<name>.ppm; fails without one
+#   retry <tries> <command>...      run the command up to tries times, 0.25 s
+#                                   apart, until it succeeds; false if it never does
 #   click <x> <y>                   click at a ScreenBuffer position, whichever
 #                                   of the two sizes the window has ($scale is
 #                                   1 or 2 afterwards, see window_scale)
@@ -97,9 +105,23 @@ click() {
 }
 
 window_test_begin() {
+  need_tools Xvfb xdotool "$@"
   work=$(mktemp -d)
   trap 'window_test_end' EXIT
+  XDG_DATA_HOME="$work/data"
+  export XDG_DATA_HOME
   xvfb_start "FAIL: "
+}
+
+grab() { "$frames" grab "$wid" "$work/$1.ppm" || fail "no grab"; }
+
+retry() {
+  retry_tries=$1; shift
+  for i in $(seq 1 "$retry_tries"); do
+    "$@" && return 0
+    [ "$i" = "$retry_tries" ] || sleep 0.25
+  done
+  return 1
 }
 
 window_test_end() {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include <handheld/image/file.h>
-#include "temp_folder.h"
+#include "support/temp_folder.h"
 
 using namespace handheld;
 

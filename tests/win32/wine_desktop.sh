@@ -25,19 +25,10 @@ for program in virusflood enginetour; do
 done
 
 wm_start
-wine "$win/virusflood.exe" >"$work/out.txt" 2>&1 &
-pid=$!
-window_find '^virusflood$' 200
-[ -n "$wid" ] || fail "no window named virusflood"
+wine_game_start
 wait_client_size 240x320 50 || fail "the window did not shrink to 240x320 (it is $(client_size))"
 xprop -id "$wid" _NET_WM_ICON | head -n 1 | grep -q 'Icon (' || fail "the window shows no icon"
 
-click() {
-  xdotool mousemove --window "$wid" $(($1 * scale)) $(($2 * scale))
-  sleep 0.1
-  xdotool click 1
-}
-. "$root/tests/tools/game_moves.sh"
 . "$root/tests/tools/wm_maximise.sh"
 rules_shown
 

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The Windows build under Wine (tools/windows/build.sh builds it first).
 #   tests/win32/wine_test.sh unit [native build dir]
-#       the unit tests as a console program, with no display, the
+#       the unit tests as two console programs (engine_tests.exe,
+#       program_tests.exe), with no display, the
 #       stripped game's size against the README's figure, and both
 #       programs' --version and an unknown option, with no display
 #   tests/win32/wine_test.sh window [native build dir]
@@ -37,11 +38,14 @@ tools/windows/build.sh --tests || fail "the Windows build failed"
 wineserver -w
 
 if [ "$mode" = unit ]; then
-  (unset DISPLAY; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy wine "$win/engine_tests.exe") >"$win/unit.log" 2>&1
-  status=$?
-  wineserver -w
-  tail -n 3 "$win/unit.log"
-  [ $status = 0 ] || { grep -A8 'Failure\|FAILED' "$win/unit.log" | head -n 60; fail "unit tests under Wine, status $status"; }
+  for program in engine_tests program_tests; do
+    log="$win/$program.log"
+    (unset DISPLAY; SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy wine "$win/$program.exe") >"$log" 2>&1
+    status=$?
+    wineserver -w
+    echo "$program.exe: $(tr -d '\r' <"$log" | grep -E '^\[  PASSED  \]|^\[  FAILED  \] [0-9]+ test' | tr '\n' ' ')"
+    [ $status = 0 ] || { grep -A8 'Failure\|FAILED' "$log" | head -n 60; fail "$program.exe under Wine, status $status"; }
+  done
   # The README states the stripped game's size ("one .exe of about N MB"); it
   # holds within a tenth of that figure.
   stated=$(sed -n 's/.*one \.exe of about \([0-9.]*\) MB.*/\1/p' README.md)
@@ -77,26 +81,39 @@ closer="$native/wm_delete_window"
 need_tools Xvfb xdotool xwininfo
 need_programs "$frames" "$closer"
 
-work=$(mktemp -d)
-cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+# The window tests' start and end (tests/tools/xvfb_common.sh), with Wine's
+# own processes ended too.
+window_test_begin
+wine_test_end() {
   wineserver -k 2>/dev/null
-  xvfb_stop
-  rm -rf "$work"
+  window_test_end
 }
-trap cleanup EXIT
-xvfb_start "FAIL: "
+trap wine_test_end EXIT
+
+# The game started under Wine; its X window is the client area, the caption
+# the executable's name. Sets $pid and $wid.
+wine_game_start() {
+  wine "$win/virusflood.exe" >"$work/out.txt" 2>&1 &
+  pid=$!
+  window_find '^virusflood$' 200
+  [ -n "$wid" ] || fail "no window named virusflood"
+}
+# SDL on Windows reads the pointer's position once per pump, after the
+# buttons: a click sent together with its move would land where the pointer
+# was. Move first, as a hand does, then click.
+click() {
+  xdotool mousemove --window "$wid" $(($1 * scale)) $(($2 * scale))
+  sleep 0.1
+  xdotool click 1
+}
+. "$root/tests/tools/game_moves.sh"
+
 if [ "$mode" = desktop ]; then
   . "$root/tests/win32/wine_desktop.sh"
   exit 0
 fi
 
-wine "$win/virusflood.exe" >"$work/out.txt" 2>&1 &
-pid=$!
-
-# Wine's X window is the client area; the caption is the executable's name.
-window_find '^virusflood$' 200
-[ -n "$wid" ] || fail "no window named virusflood"
+wine_game_start
 client_size() { xwininfo -id "$wid" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p; s/.*Height: *\([0-9]*\).*/\1/p' | paste -sd x; }
 wait_size() {
   for i in $(seq 1 50); do
@@ -110,16 +127,6 @@ wait_size 240x320 || fail "the window did not shrink to 240x320 (it is $(client_
 # Keys and the pointer arrive only while the pointer is inside the window;
 # outside it a corner of the window is left unpainted.
 xdotool mousemove --window "$wid" 120 160
-# SDL on Windows reads the pointer's position once per pump, after the
-# buttons: a click sent together with its move would land where the pointer
-# was. Move first, as a hand does, then click.
-click() {
-  xdotool mousemove --window "$wid" $(($1 * scale)) $(($2 * scale))
-  sleep 0.1
-  xdotool click 1
-}
-
-. "$root/tests/tools/game_moves.sh"
 rules_shown
 
 # The doubled window shows the same frames; 359 wide snaps back to the small one.

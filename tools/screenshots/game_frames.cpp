@@ -32,7 +32,7 @@
 #include <string>
 #include <vector>
 
-#include "game_player.h"
+#include "support/game_player.h"
 #include "tools/common/png_out.h"
 #include "tour_shots.h"
 

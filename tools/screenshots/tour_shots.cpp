@@ -9,8 +9,8 @@
 
 #include <handheld/audio/audio.h>
 
-#include "temp_folder.h"
-#include "tour_player.h"
+#include "support/temp_folder.h"
+#include "support/tour_player.h"
 
 using namespace handheld;
 

@@ -5,7 +5,7 @@
 // frequency to another, an ADSR envelope, a level and a low-pass), then
 // regenerate the committed files with the soundgen_update target (or
 // `build-tools/tools/soundgen/soundgen assets/sounds` after `make tools`)
-// and commit them: tests/sounds_determinism.sh checks that the committed
+// and commit them: tests/assets/sounds_determinism_test.sh checks that the committed
 // files are exactly what this source writes.
 //
 // Levels are peak amplitudes (1.0 = full scale) before the envelope and the

@@ -8,8 +8,8 @@
 # then the program itself in
 # build-win: build-win/virusflood.exe, one .exe that needs only system DLLs,
 # and the release zip build-win/virusflood-windows.zip (the game's .exe, the
-# engine tour's enginetour.exe and how to play). With --tests it also builds build-win/engine_tests.exe, the unit
-# tests as a console program. A line per phase; the tools' output goes to log
+# engine tour's enginetour.exe and how to play). With --tests it also builds build-win/engine_tests.exe and
+# build-win/program_tests.exe, the unit tests as console programs. A line per phase; the tools' output goes to log
 # files, printed when a phase fails. A second run with nothing changed
 # rebuilds nothing.
 set -e

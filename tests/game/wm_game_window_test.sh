@@ -1,0 +1,66 @@
+#!/bin/sh
+# The game on a real desktop: under a window manager (openbox in Xvfb),
+# played as a person plays it.
+#  - The window's border is dragged with the pointer to sizes on both sides of
+#    the midpoint; a second after the button is let go the client area is
+#    480 x 640 (360 wide or more) or 240 x 320, and shows the whole rules
+#    screen exactly as rendered headless.
+#  - The window carries the game's icon (_NET_WM_ICON, 64 x 64).
+#  - Keys tapped as fast as a script can (press and release back to back)
+#    reach the game: Return shows the rules whole and then leaves them, a
+#    number key makes a move (the moves counter changes), right Shift ends
+#    the game with status 0.
+# Usage: tests/game/wm_game_window_test.sh <build dir>
+build=${1:-build}
+game="$build/virusflood"
+frames="$build/game_frames"
+. "$(dirname "$0")/../tools/xvfb_common.sh"
+. "$(dirname "$0")/../tools/wm_common.sh"
+wm_test_begin
+need_programs "$game" "$frames"
+wm_program_start "$game" '^virusflood$'
+
+. "$(dirname "$0")/../tools/game_moves.sh"
+rules_shown
+
+# The icon: 64 x 64 pixels.
+xprop -id "$wid" _NET_WM_ICON | head -n 1 | grep -q 'Icon (64 x 64)' ||
+  fail "no 64 x 64 icon on the window: $(xprop -id "$wid" _NET_WM_ICON | head -c 200)"
+
+# Border drags, each from the size the previous one left.
+for step in "360 460 480x640" "290 380 240x320" "400 700 480x640" "359 500 240x320" "470 620 480x640" \
+            "300 360 240x320"; do
+  set -- $step
+  drag_border_to "$1" "$2"
+  sleep 1
+  [ "$(client_size)" = "$3" ] || fail "dragged to $1 x $2: the client area is $(client_size), not $3"
+  "$frames" check-rules "$wid" >"$work/check.txt" 2>&1 ||
+    fail "dragged to $1 x $2: the picture is not the whole rules screen: $(tail -n 1 "$work/check.txt")"
+  echo "dragged to $1 x $2: $3, whole"
+done
+
+# Quick taps: the pointer rests inside the window (keys go through XTEST).
+window_scale
+xdotool mousemove --window "$wid" $((120 * scale)) $((100 * scale))
+sleep 0.2
+xdotool key --delay 0 Return  # the rules were shown whole already: this one leaves them
+sleep 1
+settle
+"$frames" check-rules "$wid" >/dev/null 2>&1 && fail "a quick tap of Return did not leave the rules"
+
+# A number key makes a move; if its colour was the current one, the next key does.
+moved=""
+for key in 1 2; do
+  xdotool key --delay 0 "$key"
+  if counter_changes 16; then moved=$key; break; fi
+done
+[ -n "$moved" ] || fail "no number key made a move"
+echo "the number key $moved made a move"
+settle
+xdotool key --delay 0 KP_3
+counter_changes 16 || { xdotool key --delay 0 KP_4; counter_changes 16; } || fail "no keypad key made a move"
+echo "a keypad key made a move"
+
+xdotool key --delay 0 Shift_R
+program_ends 50 "a quick tap of right Shift did not end the game"
+echo "PASS"
