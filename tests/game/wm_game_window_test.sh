@@ -28,16 +28,8 @@ xprop -id "$wid" _NET_WM_ICON | head -n 1 | grep -q 'Icon (64 x 64)' ||
   fail "no 64 x 64 icon on the window: $(xprop -id "$wid" _NET_WM_ICON | head -c 200)"
 
 # Border drags, each from the size the previous one left.
-for step in "360 460 480x640" "290 380 240x320" "400 700 480x640" "359 500 240x320" "470 620 480x640" \
-            "300 360 240x320"; do
-  set -- $step
-  drag_border_to "$1" "$2"
-  sleep 1
-  [ "$(client_size)" = "$3" ] || fail "dragged to $1 x $2: the client area is $(client_size), not $3"
-  "$frames" check-rules "$wid" >"$work/check.txt" 2>&1 ||
-    fail "dragged to $1 x $2: the picture is not the whole rules screen: $(tail -n 1 "$work/check.txt")"
-  echo "dragged to $1 x $2: $3, whole"
-done
+drags_snap_rules "360 460 480x640" "290 380 240x320" "400 700 480x640" "359 500 240x320" "470 620 480x640" \
+                 "300 360 240x320"
 
 # Quick taps: the pointer rests inside the window (keys go through XTEST).
 window_scale

@@ -99,6 +99,21 @@ drag_border_to() {
   xdotool mouseup 1
 }
 
+# Border drags of the game's rules screen, each from the size the previous one
+# left: each step "W H SIZE" drags the border to a client area of about W x H
+# and expects SIZE, with the whole rules screen shown in it ($frames checks).
+drags_snap_rules() {
+  for step in "$@"; do
+    set -- $step
+    drag_border_to "$1" "$2"
+    sleep 1
+    [ "$(client_size)" = "$3" ] || fail "dragged to $1 x $2: the client area is $(client_size), not $3"
+    "$frames" check-rules "$wid" >"$work/check.txt" 2>&1 ||
+      fail "dragged to $1 x $2: the picture is not the whole rules screen: $(tail -n 1 "$work/check.txt")"
+    echo "dragged to $1 x $2: $3, whole"
+  done
+}
+
 wait_client_size() {
   for i in $(seq 1 "${2:-20}"); do
     [ "$(client_size)" = "$1" ] && return 0

@@ -32,15 +32,7 @@ xprop -id "$wid" _NET_WM_ICON | head -n 1 | grep -q 'Icon (' || fail "the window
 . "$root/tests/tools/wm_maximise.sh"
 rules_shown
 
-for step in "360 460 480x640" "290 380 240x320" "400 520 480x640" "355 600 240x320"; do
-  set -- $step
-  drag_border_to "$1" "$2"
-  sleep 1
-  [ "$(client_size)" = "$3" ] || fail "dragged to $1 x $2: the client area is $(client_size), not $3"
-  "$frames" check-rules "$wid" >"$work/check.txt" 2>&1 ||
-    fail "dragged to $1 x $2: not the whole rules screen: $(tail -n 1 "$work/check.txt")"
-  echo "dragged to $1 x $2: $3, whole"
-done
+drags_snap_rules "360 460 480x640" "290 380 240x320" "400 520 480x640" "355 600 240x320"
 
 # Keys reach the window while the pointer is inside it.
 xdotool mousemove --window "$wid" 120 100
