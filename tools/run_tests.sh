@@ -113,7 +113,7 @@ t_asan=$(seconds "$(cpu_of asan)" 290 85 0)
 t_fuzz=$(seconds 240 0 0 $((fuzz_targets * fuzz_seconds)))
 t_win=$(seconds 150 0 0 $((win_libs + 100)))
 echo "make test runs, with $jobs jobs on $cores cores (about $(about $((t_test + t_web + t_asan + t_fuzz + t_win))) in all):"
-printf '  %-70s about %s\n' \
+printf '  %-74s about %s\n' \
   "the test build: engine_tests, program_tests (also shuffled), the scripts" "$(about "$t_test")" \
   "the browser build: its unit tests under Node, the browser test" "$(about "$t_web")" \
   "the asan build (AddressSanitizer + UBSan) and its tests" "$(about "$t_asan")" \
