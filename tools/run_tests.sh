@@ -10,7 +10,7 @@
 # each whole-program script, from CTest's JUnit reports) and phases (a build
 # that fails, the browser build with its unit tests under Node, each fuzz
 # target, each Wine mode). It ends with a line such as
-# "1,470 test cases, 12 phases: all passed", or one naming what failed. A test
+# "1,934 test cases, 11 phases: all passed", or one naming what failed. A test
 # that cannot run here prints "SKIP: why" and exits 77; it counts as skipped,
 # never as passed.
 # Builds print a line per phase (tools/phase.sh) and keep their output in
