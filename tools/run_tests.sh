@@ -10,7 +10,7 @@
 # each whole-program script, from CTest's JUnit reports) and phases (a build
 # that fails, the browser build with its unit tests under Node, each fuzz
 # target, each Wine mode). It ends with a line such as
-# "1,470 test cases, 12 phases: all passed", or one naming what failed. A test
+# "1,934 test cases, 11 phases: all passed", or one naming what failed. A test
 # that cannot run here prints "SKIP: why" and exits 77; it counts as skipped,
 # never as passed.
 # Builds print a line per phase (tools/phase.sh) and keep their output in
@@ -113,7 +113,7 @@ t_asan=$(seconds "$(cpu_of asan)" 290 85 0)
 t_fuzz=$(seconds 240 0 0 $((fuzz_targets * fuzz_seconds)))
 t_win=$(seconds 150 0 0 $((win_libs + 100)))
 echo "make test runs, with $jobs jobs on $cores cores (about $(about $((t_test + t_web + t_asan + t_fuzz + t_win))) in all):"
-printf '  %-70s about %s\n' \
+printf '  %-74s about %s\n' \
   "the test build: engine_tests, program_tests (also shuffled), the scripts" "$(about "$t_test")" \
   "the browser build: its unit tests under Node, the browser test" "$(about "$t_web")" \
   "the asan build (AddressSanitizer + UBSan) and its tests" "$(about "$t_asan")" \
