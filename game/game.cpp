@@ -34,7 +34,11 @@ constexpr BackgroundDesc BACKGROUNDS[] = {
     {LAYER_TOP_BACKGROUND, &ASSET_TOP_BACKGROUND, 0},
 };
 
-// The play loop of one game; false when the program is to end.
+// True when the last move ended the game or the program.
+bool game_over() { return out_of_moves || board_full() || quit_requested; }
+
+// The play loop of one game; false when the program is to end. A colour
+// chosen during a move is played right after it, with no frame between.
 bool play_loop() {
     for (;;) {
         if (board_full()) return true;
@@ -43,11 +47,10 @@ bool play_loop() {
         for (int b = 0; b < COLOUR_COUNT; ++b) {
             game_sprite(SPR_BUTTON_BASE + b).depth = 2;
             if (b == board.current_colour) continue;
-            const bool chosen = input.key_pressed[BUTTON_CODE] == b + 1 ||
-                                (input.stylus_pressed && sprite_hit_pixel(static_cast<uint16_t>(SPR_BUTTON_BASE + b)));
-            if (!chosen) continue;
+            if (!colour_chosen(b)) continue;
             move_play(b);
-            if (out_of_moves || board_full() || quit_requested) break;
+            while (!game_over() && move_queued >= 0 && move_queued != board.current_colour) move_play(move_queued);
+            if (game_over()) break;
         }
         if (close_requested()) quit_requested = 1;
         game_frame();
@@ -75,6 +78,8 @@ int game_main() {
     drop_create();
     buttons_create();
     quit_requested = 0;
+    move_playing = 0;
+    move_queued = -1;
 
     for (;;) {  // a series
         move_allowance = SERIES_MOVES;

@@ -7,6 +7,8 @@
 // the next board at once with one move fewer, a lost game returns to the
 // rules screen. A close request (the close button touched, or right Shift)
 // ends the program from every screen but the rules screen.
+// A colour chosen while a move plays is not lost: the last one chosen is
+// played as soon as that move ends, unless it is the colour just taken.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +59,8 @@ extern uint8_t move_allowance;  // moves for the next game: 30 at a series start
 extern uint8_t moves_left;      // moves remaining in the current game
 extern uint8_t quit_requested;  // non-zero = end the program
 extern uint8_t out_of_moves;    // 1 = the moves ran out before the board was full
+extern uint8_t move_playing;    // 1 while a move's flight and wave run
+extern int8_t move_queued;      // the last colour chosen while a move played; -1 = none
 
 // ---------------------------------------------------------------------------
 // Functions
@@ -84,7 +88,11 @@ int lose_screen();
 void end_screen_wait();
 
 // Play the move for colour button b: blink, flight, recolour wave, counter.
+// The colours chosen meanwhile leave the last of them in move_queued.
 void move_play(int b);
+// True when colour button b is chosen in this frame: its number key, or a
+// stylus press on one of its visible pixels.
+bool colour_chosen(int b);
 // Show n on the two counter digits; out of moves when n is 0 and the board is not full.
 void moves_show(uint8_t n);
 // Set the alpha of the moves panel and its digits.
@@ -94,7 +102,8 @@ void moves_panel_alpha(int16_t a);
 bool close_requested();
 // True when the stylus went down in this frame anywhere but on the speaker (game/sound.h).
 bool stylus_tapped();
-// End the frame (frame_sync), then take the sound switch from its input: every frame of the game.
+// End the frame (frame_sync), then take the sound switch from its input and,
+// while a move plays, the colour chosen: every frame of the game.
 void game_frame();
 // The record in a sprite slot; a scratch record when the slot is empty, so
 // game code can set fields without testing for a failed allocation.

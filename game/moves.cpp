@@ -11,6 +11,8 @@ namespace virusflood {
 using namespace handheld;
 
 void move_play(int b) {
+    move_queued = -1;
+    move_playing = 1;
     // The button closes and opens its eyes twice.
     sprite_set_animation(SPR_BUTTON_BASE + b, 0, 2, 15, 1, 2);
     Sprite& button = game_sprite(SPR_BUTTON_BASE + b);
@@ -32,6 +34,7 @@ void move_play(int b) {
     drop.x = DROP_IDLE_X;
     button.depth = 2;
     board_apply_colour(static_cast<uint8_t>(b), true);
+    move_playing = 0;
     if (moves_left > 0) --moves_left;
     moves_show(moves_left);
 }

@@ -1,4 +1,5 @@
 // state.cpp: the game's state and its small shared helpers.
+#include "game/board.h"
 #include "game/game.h"
 #include "game/pictures.h"
 #include "game/sound.h"
@@ -15,6 +16,8 @@ uint8_t move_allowance;
 uint8_t moves_left;
 uint8_t quit_requested;
 uint8_t out_of_moves;
+uint8_t move_playing;
+int8_t move_queued = -1;
 GamePictures pictures;
 
 namespace {
@@ -31,11 +34,19 @@ bool close_requested() {
     return sprite_hit_box(SPR_CLOSE) != 0 || input.key_pressed[BUTTON_RSHIFT] != 0;
 }
 
+bool colour_chosen(int b) {
+    return input.key_pressed[BUTTON_CODE] == b + 1 ||
+           (input.stylus_pressed && sprite_hit_pixel(static_cast<uint16_t>(SPR_BUTTON_BASE + b)));
+}
+
 bool stylus_tapped() { return input.stylus_pressed && !speaker_tapped(); }
 
 void game_frame() {
     frame_sync();
     sound_controls();
+    if (!move_playing) return;
+    for (int b = 0; b < COLOUR_COUNT; ++b)
+        if (colour_chosen(b)) move_queued = static_cast<int8_t>(b);
 }
 
 }  // namespace virusflood

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -389,6 +390,86 @@ TEST_F(GameTest, WithOneMoveLeftTapsDuringTheMoveAreNotMoves) {
         EXPECT_TRUE(lost);
     }
 }
+
+// Colours chosen while a move's flight and wave run (frames of 25 ms, so
+// 6 frames is 150 ms): the last one is played as soon as the move ends, and
+// counted then; none when it is the colour the move just took.
+struct QueuedCase {
+    const char* name;
+    bool taps;              // stylus taps on the buttons; otherwise the number keys
+    std::vector<int> at;    // frames after the first choice of each later one; -1 = the wave's first frame
+    std::vector<int> pick;  // the colours chosen after the first, as steps from it (0 = the colour taken)
+    int moves;              // moves counted in the end
+    int last;               // the colour the region ends on, as a step from the first choice
+};
+
+void PrintTo(const QueuedCase& c, std::ostream* os) { *os << c.name; }
+
+class GameQueuedTest : public GameTest, public ::testing::WithParamInterface<QueuedCase> {};
+
+TEST_P(GameQueuedTest, TheLastColourChosenDuringAMoveIsPlayedAfterIt) {
+    const QueuedCase& c = GetParam();
+    int first = -1, start = 0, next = 0, flights = 0, moves_at_start = 0;
+    bool waved = false, done = false;
+    Phase prev = Phase::Other;
+    auto choose = [&](GamePlayer& p, int colour) {
+        if (c.taps) {
+            p.tap_button(colour);
+        } else {
+            p.press_key(static_cast<uint16_t>(KEY_1 + colour));
+        }
+    };
+    player.on_frame = [&](GamePlayer& p) {
+        if (pass_rules(p)) return;
+        const Phase now = phase();
+        if (now == Phase::Flight && prev != Phase::Flight) ++flights;
+        const bool wave_starts = now == Phase::Wave && !waved;
+        if (now == Phase::Wave) waved = true;
+        prev = now;
+        if (done) return;
+        if (first < 0) {
+            if (now != Phase::Play) return;
+            first = colour_not_filling();
+            moves_at_start = moves_left;
+            start = p.frame;
+            choose(p, first);
+            return;
+        }
+        const int step = next < static_cast<int>(c.at.size()) ? c.at[next] : 0;
+        if (next < static_cast<int>(c.at.size()) && (step < 0 ? wave_starts : p.frame == start + step)) {
+            choose(p, (first + c.pick[next]) % COLOUR_COUNT);
+            ++next;
+        }
+        if (now == Phase::Play && p.frame > start + 100) {
+            done = true;
+            EXPECT_EQ(moves_at_start - moves_left, c.moves);
+            EXPECT_EQ(flights, c.moves);
+            EXPECT_EQ(board.current_colour, (first + c.last) % COLOUR_COUNT);
+            p.press_key(KEY_RSHIFT);
+        }
+    };
+    EXPECT_EQ(player.run(game_main), 0);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(next, static_cast<int>(c.at.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, GameQueuedTest,
+    ::testing::Values(QueuedCase{"keys 150 ms apart", false, {6}, {1}, 2, 1},
+                      QueuedCase{"keys 300 ms apart", false, {12}, {1}, 2, 1},
+                      QueuedCase{"taps 150 ms apart", true, {6}, {1}, 2, 1},
+                      QueuedCase{"taps 300 ms apart", true, {12}, {1}, 2, 1},
+                      QueuedCase{"a key in the wave", false, {-1}, {1}, 2, 1},
+                      QueuedCase{"three colours, the last plays", false, {3, 8, -1}, {1, 2, 3}, 2, 3},
+                      QueuedCase{"three taps, the last plays", true, {3, 8, 12}, {1, 2, 3}, 2, 3},
+                      QueuedCase{"the colour just taken", false, {6}, {0}, 1, 0},
+                      QueuedCase{"another colour, then the one just taken", true, {4, 10}, {1, 0}, 1, 0}),
+    [](const ::testing::TestParamInfo<QueuedCase>& info) {
+        std::string name;
+        for (const char* p = info.param.name; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+        return name;
+    });
 
 TEST_F(GameTest, AfterTheAllowanceIsUsedUpTheNextGameIsLostAtOnce) {
     int deals = 0, plays_after = 0, rules_after = 0, counter_of_empty_game = -1;

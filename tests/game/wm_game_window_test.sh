@@ -10,6 +10,8 @@
 #    reach the game: Return shows the rules whole and then leaves them, a
 #    number key makes a move (the moves counter changes), right Shift ends
 #    the game with status 0.
+#  - Keys 1 and 2 pressed 150 ms apart, the second while the first move still
+#    plays: two moves counted (the counter's digits read from the screen).
 # Usage: tests/game/wm_game_window_test.sh <build dir>
 build=${1:-build}
 game="$build/virusflood"
@@ -52,6 +54,21 @@ settle
 xdotool key --delay 0 KP_3
 counter_changes 16 || { xdotool key --delay 0 KP_4; counter_changes 16; } || fail "no keypad key made a move"
 echo "a keypad key made a move"
+
+# The moves left that before.ppm shows (the headless engine's start-up line comes first).
+moves_read() {
+  "$frames" counter "$work/before.ppm" >"$work/counter.txt" || fail "the moves counter cannot be read"
+  tail -n 1 "$work/counter.txt"
+}
+# The last move was colour 3 or 4 (keypad 3 or 4): neither 1 nor 2 is the current colour.
+settle
+left=$(moves_read) && [ -n "$left" ] || fail "the moves counter cannot be read"
+xdotool key --delay 150 1 2
+sleep 3
+settle
+now=$(moves_read) && [ -n "$now" ] || fail "the moves counter cannot be read"
+[ "$now" -eq $((left - 2)) ] || fail "keys 1 and 2 pressed 150 ms apart: $left moves left, then $now, not $((left - 2))"
+echo "keys 1 and 2 pressed 150 ms apart: $left moves left, then $now"
 
 xdotool key --delay 0 Shift_R
 program_ends 50 "a quick tap of right Shift did not end the game"

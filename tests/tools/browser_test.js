@@ -21,6 +21,8 @@
 //    pixel, filling at least 75 % of the limiting side; taps (clicks) pass the
 //    rules and make a move; the upright phone is then turned on its side and
 //    the canvas is placed again; the close button reaches the thanks state;
+//    on the upright phone two colour buttons tapped 150 ms apart, the second
+//    while the first move plays, count two moves (the counter read);
 //  - the engine tour's page, at the laptop size by mouse and upright on the
 //    phone by touch: it starts and shows the frame-rate digits, its arrows
 //    turn the page, the Pictures page browses the sample pictures shipped
@@ -39,6 +41,7 @@ const { execFileSync } = require('child_process');
 const [url, work, frames, screenshot] = process.argv.slice(2);
 const W = 240, H = 320;                // the screen, in screen pixels
 const COUNTER = [204, 233, 227, 249];  // x0 y0 x1 y1 of the moves counter's two digits
+const buttonX = (b) => 21 + 33 * b;   // colour button b's centre; y 276 (even b) or 296 (odd b) in play
 const TOUR_DOTS = [80, 300, 160, 314];  // the tour's page dots
 const TOUR_FPS = [0, 0, 14, 7];         // the frame-rate digits in the top-left corner
 const TOUR_PREVIEW = [130, 166, 234, 290];  // the picture shown on the Pictures page
@@ -251,6 +254,29 @@ async function buttonMove(page, pen, before) {
     await pen.tap(153, 276);
     if (!(await changesIn(page, before, COUNTER, 40))) fail('no move was made');
   }
+}
+
+// The moves left that a shot shows, read by the headless renderer.
+function movesShown(shot) {
+  writePpm(shot, `${work}/counter.ppm`);
+  try {
+    return Number(lastLine(execFileSync(frames, ['counter', `${work}/counter.ppm`])));
+  } catch (e) {
+    return fail(`the moves counter cannot be read: ${lastLine(e.stdout || e.message)}`);
+  }
+}
+
+// Buttons 0 and 1 tapped 150 ms apart, the second while the first move plays:
+// two moves counted. The last move was button 3 or 4 (buttonMove), so neither is current.
+async function quickTaps(page, pen, label) {
+  const left = movesShown(await settle(page));
+  await pen.tap(buttonX(0), 276);
+  await sleep(150);
+  await pen.tap(buttonX(1), 296);
+  await sleep(3000);
+  const now = movesShown(await settle(page));
+  if (now !== left - 2) fail(`${label}: two colours tapped 150 ms apart: ${left} moves left, then ${now}, not ${left - 2}`);
+  console.log(`${label}: two colours tapped 150 ms apart: ${left} moves left, then ${now}`);
 }
 
 // The close button ends the game: the page thanks the player and offers a new game.
@@ -529,8 +555,8 @@ const LAPTOP = { width: 1366, height: 657, deviceScaleFactor: 1 };
 
 // The game on a viewport, by touch or by mouse; `turned`, a viewport the
 // device is turned to after the move; `sound`, the move heard and M muting
-// the next ones.
-function sizedGame(label, viewport, touch, turned, sound = false) {
+// the next ones; `quick`, two colours tapped during one move both counted.
+function sizedGame(label, viewport, touch, turned, sound = false, quick = false) {
   return async (page) => {
     await page.setViewport(viewport);
     await page.goto(url);
@@ -544,6 +570,7 @@ function sizedGame(label, viewport, touch, turned, sound = false) {
     if (sound) await soundHeard(page, `${label}, a move by ${touch ? 'touch' : 'mouse'}`, true);
     await soundRuns(page, `${label}, after a ${touch ? 'tap' : 'click'}`);
     if (sound) await muteChecked(page, label, () => buttonMove(page, pen));
+    if (quick) await quickTaps(page, pen, label);
     await save(page, label.replace(/[^a-z0-9]+/g, '-'));
     if (turned) {
       await page.setViewport(turned);
@@ -657,7 +684,7 @@ async function tourByTouch(page) {
 
 const SCENARIOS = [
   ['desktop', desktopGame],
-  ['phone upright', sizedGame('phone upright 390 x 844', UPRIGHT, true, SIDEWAYS, true)],
+  ['phone upright', sizedGame('phone upright 390 x 844', UPRIGHT, true, SIDEWAYS, true, true)],
   ['phone on its side', sizedGame('phone on its side 844 x 390', SIDEWAYS, true, null)],
   ['laptop', sizedGame('laptop 1366 x 657', LAPTOP, false, null)],
   ['tour by mouse', tourByMouse],

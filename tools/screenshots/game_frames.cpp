@@ -9,6 +9,9 @@
 //   game_frames check-rules-file <ppm>
 //                                      the same for a screenshot saved as a binary PPM
 //   game_frames grab <window> <file>   save the window as a binary PPM (a PNG when the name ends in .png)
+//   game_frames counter <ppm>          print the moves left that a PPM grab of the play screen shows
+//                                      (each digit matched against the ten rendered headless); 1 when
+//                                      a digit matches none
 //   game_frames differ <a> <b> x0 y0 x1 y1
 //                                      0 when the two PPM grabs differ inside the rectangle
 //   game_frames scaled <window> <full> x0 y0 x1 y1
@@ -180,6 +183,53 @@ const uint8_t* at(const Rgb& g, int x, int y) {
     return &g.rgb[((y * scale) * g.width + x * scale) * 3];
 }
 
+// The moves counter showing d d, for d = 0..9, rendered headless in play.
+std::vector<Frame> counter_frames() {
+    static std::vector<Frame> frames;
+    static int held, rules_taps;
+    frames.clear();
+    held = rules_taps = 0;
+    GamePlayer player;
+    player.on_frame = [](GamePlayer& p) {
+        const Phase now = game_phase();
+        if (now == Phase::Rules) {
+            if (p.frame % 4 == 0 && rules_taps < 2) ++rules_taps, p.tap(120, 200);
+            return;
+        }
+        if (now != Phase::Play) return;
+        // Each pair of digits is held two frames, so the grab is of a frame composed with it.
+        if (held++ == 2) {
+            held = 0;
+            frames.push_back(screen());
+        }
+        const int d = static_cast<int>(frames.size());
+        if (d == 10) {
+            p.press_key(KEY_RSHIFT);
+            return;
+        }
+        sprites[SPR_TENS]->frame = static_cast<int16_t>(d);
+        sprites[SPR_UNITS]->frame = static_cast<int16_t>(d);
+    };
+    player.run(game_main);
+    return frames;
+}
+
+// The digit a grab shows in the 10 x 16 cell at (x0, y0): the one of the ten
+// references with no pixel off by more than 8 in a channel; -1 when none.
+int digit_read(const Rgb& grab, const std::vector<Rgb>& refs, int x0, int y0) {
+    for (int d = 0; d < static_cast<int>(refs.size()); ++d) {
+        bool same = true;
+        for (int y = y0; y < y0 + 16 && same; ++y)
+            for (int x = x0; x < x0 + 10 && same; ++x) {
+                const uint8_t* a = at(grab, x, y);
+                const uint8_t* b = &refs[d].rgb[(y * W + x) * 3];
+                for (int c = 0; c < 3; ++c) same = same && std::abs(a[c] - b[c]) <= 8;
+            }
+        if (same) return d;
+    }
+    return -1;
+}
+
 // Compare a grab (1:1 or doubled) with the rules screen rendered headless:
 // every channel within 8 of the reference outside the breathing CONTINUE;
 // prints how many pixels differ and the largest channel difference seen.
@@ -247,7 +297,7 @@ bool unscale(const Rgb& full, Rgb& out) {
 int usage() {
     std::fprintf(stderr,
                  "usage: game_frames shots <dir> | tour-shots <dir> | check-rules <window> | check-rules-file <ppm> | "
-                 "grab <window> <file> | "
+                 "grab <window> <file> | counter <ppm> | "
                  "differ <a> <b> x0 y0 x1 y1 | scaled <window> <full> x0 y0 x1 y1 | unscale <full> <file>\n");
     return 2;
 }
@@ -257,7 +307,7 @@ int usage() {
 int main(int argc, char** argv) {
     if (argc < 3) return usage();
     const std::string cmd = argv[1];
-    if (cmd == "shots" || cmd == "tour-shots" || cmd == "check-rules" || cmd == "check-rules-file") {
+    if (cmd == "shots" || cmd == "tour-shots" || cmd == "check-rules" || cmd == "check-rules-file" || cmd == "counter") {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);  // the headless game is never heard
     }
@@ -305,6 +355,19 @@ int main(int argc, char** argv) {
         return (png ? write_png(out, grab) : write_ppm(out, grab)) ? 0 : 2;
     }
 
+    if (cmd == "counter") {
+        Rgb grab;
+        if (!read_ppm(argv[2], grab) || grab.width < W || grab.height < H) return std::fprintf(stderr, "no picture\n"), 2;
+        std::vector<Rgb> refs;
+        for (const Frame& f : counter_frames()) refs.push_back(frame_rgb(f));
+        if (refs.size() != 10) return std::fprintf(stderr, "no headless counter\n"), 2;
+        // The two digits' cells: 10 x 16 around (210, 241) and (221, 241).
+        const int t = digit_read(grab, refs, 205, 233);
+        const int u = digit_read(grab, refs, 216, 233);
+        if (t < 0 || u < 0) return std::printf("?\n"), 1;
+        std::printf("%d\n", t * 10 + u);
+        return 0;
+    }
     if (cmd == "differ" && argc == 8) {
         Rgb a, b;
         if (!read_ppm(argv[2], a) || !read_ppm(argv[3], b) || a.width != b.width || a.height != b.height) return 2;
