@@ -31,7 +31,7 @@ namespace {
 // The series figures: light lettering with a dark shadow one pixel down and
 // right, so they read over the pictures' bubbles at every scale.
 constexpr uint16_t FIGURES_COLOUR = 0xFFFB, FIGURES_SHADOW_COLOUR = 0x0100;
-constexpr uint8_t FIGURES_FONT = 3, RULES_FIGURES_FONT = 3;
+constexpr uint8_t FIGURES_FONT = 3;
 constexpr int16_t FIGURES_X0 = 24, FIGURES_X1 = 216;
 // The rows they use: on the won screen between the title and CONTINUE, on
 // game over under PLAY AGAIN, on the rules screen between the title and the
@@ -40,12 +40,12 @@ constexpr int16_t WON_FIGURES_Y = 217, LOST_FIGURES_Y = 267, RULES_FIGURES_Y = 2
 
 bool tap_or_key() { return stylus_tapped() || input.key_pressed[BUTTON_ANY]; }
 
-void figures_put(const char* text, int16_t y, uint8_t alpha, uint8_t font = FIGURES_FONT) {
+void figures_put(const char* text, int16_t y, uint8_t alpha) {
     const uint8_t layer = text_style.layer;
     text_put(layer, ITEM_FIGURES_SHADOW, FIGURES_X0 + 1, static_cast<int16_t>(y + 1), FIGURES_X1 + 1, 320, text,
-             FIGURES_SHADOW_COLOUR, font, alpha, text_style.letter_spacing, text_style.line_spacing,
+             FIGURES_SHADOW_COLOUR, FIGURES_FONT, alpha, text_style.letter_spacing, text_style.line_spacing,
              ALIGN_CENTRE, text_style.clip, 10000);
-    text_put(layer, ITEM_FIGURES, FIGURES_X0, y, FIGURES_X1, 319, text, FIGURES_COLOUR, font, alpha,
+    text_put(layer, ITEM_FIGURES, FIGURES_X0, y, FIGURES_X1, 319, text, FIGURES_COLOUR, FIGURES_FONT, alpha,
              text_style.letter_spacing, text_style.line_spacing, ALIGN_CENTRE, text_style.clip, 10000);
 }
 
@@ -102,7 +102,7 @@ void rules_screen() {
              text_style.letter_spacing, text_style.line_spacing, text_style.align, text_style.clip, 0);
     char line[SERIES_TEXT_SIZE];
     series_text_rules(line);
-    figures_put(line, RULES_FIGURES_Y, 32, RULES_FIGURES_FONT);
+    figures_put(line, RULES_FIGURES_Y, 32);
     // Two glyphs a frame until the whole text is out or the player is impatient;
     // a tick whenever a third letter has come out (at most one a frame).
     for (int32_t v = 0;; v += 2) {
