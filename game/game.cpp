@@ -4,6 +4,7 @@
 #include "assets/assets.h"
 #include "game/board.h"
 #include "game/pictures.h"
+#include "game/series.h"
 #include "game/sound.h"
 #include <handheld/image/image.h>
 #include <handheld/image/jpeg.h>
@@ -69,7 +70,8 @@ int game_main() {
     images_load();
     sound_start();
     sprite_create(SPR_CLOSE, &CloseButtonImage, 16, 16, 232, 8);
-    text_layer_create(LAYER_RULES);
+    text_layer_create(LAYER_BUTTON_NUMBERS);
+    text_layer_create(LAYER_RULES);  // the current text layer from here on
     text_style.align = ALIGN_CENTRE;
     for (const BackgroundDesc& d : BACKGROUNDS) {
         layer_load_jpeg(d.layer, d.asset->data, d.asset->size);
@@ -80,12 +82,15 @@ int game_main() {
     quit_requested = 0;
     move_playing = 0;
     move_queued = -1;
+    number_keys_used = 0;
+    series_stats = SeriesStats{};
 
     for (;;) {  // a series
         move_allowance = SERIES_MOVES;
         rules_screen();
         out_of_moves = 0;
         do {  // a game
+            board_allowance = move_allowance;
             moves_left = move_allowance;
             moves_show(moves_left);
             // After 30 wins in a row the allowance is used up: such a game
@@ -96,6 +101,8 @@ int game_main() {
             if (quit_requested) return 0;
             for (int b = 0; b < COLOUR_COUNT; ++b) game_sprite(SPR_BUTTON_BASE + b).depth = 1;
             if (move_allowance > 0) --move_allowance;
+            if (board_full()) series_board_won();
+            else series_end();
             quit_requested = static_cast<uint8_t>(board_full() ? win_screen() : lose_screen());
             if (quit_requested) return 0;
         } while (!out_of_moves);

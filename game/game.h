@@ -7,6 +7,8 @@
 // the next board at once with one move fewer, a lost game returns to the
 // rules screen. A close request (the close button touched, or right Shift)
 // ends the program from every screen but the rules screen.
+// The won screen tells the moves used and the next allowance, game over the
+// series' length and the best one (game/series.h), the rules screen both.
 // A colour chosen while a move plays is not lost: the last one chosen is
 // played as soon as that move ends, unless it is the colour just taken.
 #pragma once
@@ -31,6 +33,7 @@ constexpr int SPR_CONTINUE = 122;
 constexpr int SPR_MOVES_PANEL = 124;
 constexpr int SPR_PLAY_AGAIN = 126;
 
+constexpr uint8_t LAYER_BUTTON_NUMBERS = 0;  // the number keys' digits on the colour buttons
 constexpr uint8_t LAYER_RULES = 1;
 constexpr uint8_t LAYER_RESULT = 2;
 constexpr uint8_t LAYER_TOP_BACKGROUND = 3;
@@ -43,6 +46,9 @@ constexpr int MOVE_FLIGHT_FRAMES = 16;
 constexpr uint8_t SERIES_MOVES = 30;
 constexpr uint16_t RULES_COLOUR = 0xC800;
 constexpr uint8_t RULES_FONT = 2;
+// Items of the rules layer beside the rules: the series figures and their shadow.
+constexpr uint8_t ITEM_FIGURES_SHADOW = 1;
+constexpr uint8_t ITEM_FIGURES = 2;
 
 // Colour button b: x, and y at rest (rules screen) and in play.
 constexpr int16_t button_x(int b) { return static_cast<int16_t>(21 + 33 * b); }
@@ -57,10 +63,12 @@ extern const char RULES_TEXT[];
 // ---------------------------------------------------------------------------
 extern uint8_t move_allowance;  // moves for the next game: 30 at a series start, one fewer after each game
 extern uint8_t moves_left;      // moves remaining in the current game
+extern uint8_t board_allowance; // the moves the current game was dealt with
 extern uint8_t quit_requested;  // non-zero = end the program
 extern uint8_t out_of_moves;    // 1 = the moves ran out before the board was full
 extern uint8_t move_playing;    // 1 while a move's flight and wave run
 extern int8_t move_queued;      // the last colour chosen while a move played; -1 = none
+extern uint8_t number_keys_used; // 1 once a number key chose a colour: the buttons show their digits
 
 // ---------------------------------------------------------------------------
 // Functions
@@ -97,13 +105,16 @@ bool colour_chosen(int b);
 void moves_show(uint8_t n);
 // Set the alpha of the moves panel and its digits.
 void moves_panel_alpha(int16_t a);
+// Once a number key has been used, show each button's digit on it, as bright as the button.
+void button_numbers_show();
 
 // True when the stylus position lies on the close button or right Shift was pressed.
 bool close_requested();
 // True when the stylus went down in this frame anywhere but on the speaker (game/sound.h).
 bool stylus_tapped();
-// End the frame (frame_sync), then take the sound switch from its input and,
-// while a move plays, the colour chosen: every frame of the game.
+// Show the button numbers, end the frame (frame_sync), then take the sound
+// switch from its input and, while a move plays, the colour chosen: every
+// frame of the game.
 void game_frame();
 // The record in a sprite slot; a scratch record when the slot is empty, so
 // game code can set fields without testing for a failed allocation.

@@ -4,6 +4,7 @@
 #include "assets/assets.h"
 #include "game/board.h"
 #include "game/game.h"
+#include "game/series.h"
 #include "game/sound.h"
 #include <handheld/audio/audio.h>
 #include <handheld/image/gif.h>
@@ -27,7 +28,38 @@ const char RULES_TEXT[] =
 
 namespace {
 
+// The series figures: light lettering with a dark shadow one pixel down and
+// right, so they read over the pictures' bubbles at every scale.
+constexpr uint16_t FIGURES_COLOUR = 0xFFFB, FIGURES_SHADOW_COLOUR = 0x0100;
+constexpr uint8_t FIGURES_FONT = 3;
+constexpr int16_t FIGURES_X0 = 24, FIGURES_X1 = 216;
+// The rows they use: on the won screen between the title and CONTINUE, on
+// game over under PLAY AGAIN, on the rules screen between the title and the
+// buttons at rest; the circling buttons keep to the top half.
+constexpr int16_t WON_FIGURES_Y = 217, LOST_FIGURES_Y = 267, RULES_FIGURES_Y = 208;
+
 bool tap_or_key() { return stylus_tapped() || input.key_pressed[BUTTON_ANY]; }
+
+void figures_put(const char* text, int16_t y, uint8_t alpha) {
+    const uint8_t layer = text_style.layer;
+    text_put(layer, ITEM_FIGURES_SHADOW, FIGURES_X0 + 1, static_cast<int16_t>(y + 1), FIGURES_X1 + 1, 320, text,
+             FIGURES_SHADOW_COLOUR, FIGURES_FONT, alpha, text_style.letter_spacing, text_style.line_spacing,
+             ALIGN_CENTRE, text_style.clip, 10000);
+    text_put(layer, ITEM_FIGURES, FIGURES_X0, y, FIGURES_X1, 319, text, FIGURES_COLOUR, FIGURES_FONT, alpha,
+             text_style.letter_spacing, text_style.line_spacing, ALIGN_CENTRE, text_style.clip, 10000);
+}
+
+void figures_alpha(int16_t alpha) {
+    TextItem* items = text_items[text_style.layer];
+    if (!items) return;
+    items[ITEM_FIGURES_SHADOW].alpha = static_cast<uint8_t>(alpha);
+    items[ITEM_FIGURES].alpha = static_cast<uint8_t>(alpha);
+}
+
+void figures_remove() {
+    text_item_remove(ITEM_FIGURES_SHADOW);
+    text_item_remove(ITEM_FIGURES);
+}
 
 // Re-issue the rules item from its own stored settings, showing up to max_glyphs.
 int16_t rules_put(int32_t max_glyphs) {
@@ -43,11 +75,14 @@ int16_t fade_down(int16_t alpha, int16_t step) {
 }
 
 // The fade into a result picture, with its jingle, then the circling buttons.
-int end_screen(const EmbeddedAsset& picture, int result_button, Cue jingle) {
+// The figures fade in with the picture and go with it.
+int end_screen(const EmbeddedAsset& picture, int result_button, Cue jingle, const char* figures, int16_t figures_y) {
     layer_load_gif_indexed(LAYER_RESULT, picture.data, picture.size);
     cue_play(jingle, AUDIO_PAN_CENTRE);
+    figures_put(figures, figures_y, 0);
     for (int16_t a = 32; a >= 0; a -= 2) {
         layers[LAYER_RESULT].alpha = static_cast<int16_t>(32 - a);
+        figures_alpha(static_cast<int16_t>(32 - a));
         moves_panel_alpha(a);
         game_sprite(result_button).alpha = static_cast<int16_t>(32 - a);
         board_set_alpha(a);
@@ -65,6 +100,9 @@ int end_screen(const EmbeddedAsset& picture, int result_button, Cue jingle) {
 void rules_screen() {
     text_put(text_style.layer, 0, 24, 10, 216, 160, RULES_TEXT, RULES_COLOUR, RULES_FONT, text_style.alpha,
              text_style.letter_spacing, text_style.line_spacing, text_style.align, text_style.clip, 0);
+    char line[SERIES_TEXT_SIZE];
+    series_text_rules(line);
+    figures_put(line, RULES_FIGURES_Y, 32);
     // Two glyphs a frame until the whole text is out or the player is impatient;
     // a tick whenever a third letter has come out (at most one a frame).
     for (int32_t v = 0;; v += 2) {
@@ -88,11 +126,20 @@ void rules_screen() {
     }
     cue_play(CUE_TAP, pan_of_x(game_sprite(SPR_CONTINUE).x));
     text_item_remove(0);
+    figures_remove();
 }
 
-int win_screen() { return end_screen(ASSET_WON, SPR_CONTINUE, CUE_WON); }
+int win_screen() {
+    char text[SERIES_TEXT_SIZE];
+    series_text_won(text, static_cast<uint8_t>(board_allowance - moves_left), board_allowance, move_allowance);
+    return end_screen(ASSET_WON, SPR_CONTINUE, CUE_WON, text, WON_FIGURES_Y);
+}
 
-int lose_screen() { return end_screen(ASSET_GAME_OVER, SPR_PLAY_AGAIN, CUE_GAME_OVER); }
+int lose_screen() {
+    char text[SERIES_TEXT_SIZE];
+    series_text_lost(text);
+    return end_screen(ASSET_GAME_OVER, SPR_PLAY_AGAIN, CUE_GAME_OVER, text, LOST_FIGURES_Y);
+}
 
 namespace {
 
@@ -153,8 +200,9 @@ void buttons_circle(ButtonTrack& track) {
     }
 }
 
-// The buttons glide back to their places over 48 frames while the result
-// picture and buttons fade; false when a close request ended it.
+// The buttons glide back to their places over 48 frames, brightening to full
+// (the last colour played was dimmed), while the result picture, its figures
+// and buttons fade; false when a close request ended it.
 bool buttons_glide_home(ButtonTrack& track) {
     const int lift = game_sprite(SPR_PLAY_AGAIN).alpha != 0 ? 30 : 0;  // after a loss: back to rest
     layers[LAYER_TOP_BACKGROUND].alpha = 32;
@@ -170,6 +218,8 @@ bool buttons_glide_home(ButtonTrack& track) {
         game_sprite(SPR_PLAY_AGAIN).alpha = fade_down(game_sprite(SPR_PLAY_AGAIN).alpha, 8);
         game_sprite(SPR_CONTINUE).alpha = fade_down(game_sprite(SPR_CONTINUE).alpha, 8);
         layers[LAYER_RESULT].alpha = fade_down(layers[LAYER_RESULT].alpha, 8);
+        figures_alpha(layers[LAYER_RESULT].alpha);
+        button_highlight(-1);
         if (close_requested()) return false;
         game_frame();
     }
@@ -181,6 +231,7 @@ void end_screen_settle() {
     game_sprite(SPR_PLAY_AGAIN).alpha = 0;
     game_sprite(SPR_CONTINUE).alpha = 0;
     layers[LAYER_RESULT].alpha = 0;
+    figures_remove();
     for (int b = 0; b < COLOUR_COUNT; ++b) {
         game_sprite(SPR_BUTTON_BASE + b).animating = 0;
         game_sprite(SPR_BUTTON_BASE + b).frame = 0;

@@ -14,10 +14,12 @@ using namespace handheld;
 
 uint8_t move_allowance;
 uint8_t moves_left;
+uint8_t board_allowance;
 uint8_t quit_requested;
 uint8_t out_of_moves;
 uint8_t move_playing;
 int8_t move_queued = -1;
+uint8_t number_keys_used;
 GamePictures pictures;
 
 namespace {
@@ -42,8 +44,11 @@ bool colour_chosen(int b) {
 bool stylus_tapped() { return input.stylus_pressed && !speaker_tapped(); }
 
 void game_frame() {
+    button_numbers_show();
     frame_sync();
     sound_controls();
+    const uint8_t code = input.key_pressed[BUTTON_CODE];
+    if (code >= 1 && code <= COLOUR_COUNT) number_keys_used = 1;
     if (!move_playing) return;
     for (int b = 0; b < COLOUR_COUNT; ++b)
         if (colour_chosen(b)) move_queued = static_cast<int8_t>(b);

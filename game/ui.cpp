@@ -1,10 +1,12 @@
 // ui.cpp: the game's pictures and the sprites of its buttons and counter.
 #include "assets/assets.h"
+#include "game/board.h"
 #include "game/game.h"
 #include "game/pictures.h"
 #include <handheld/image/gif.h>
 #include <handheld/image/image.h>
 #include <handheld/render/sprite.h>
+#include <handheld/text/text.h>
 
 namespace virusflood {
 
@@ -34,6 +36,11 @@ constexpr SpriteDesc UI_SPRITES[] = {
 
 // The flying creature, parked off screen until a move.
 constexpr SpriteDesc DROP_SPRITE = {SPR_DROP, &GamePictures::creatures, 24, 24, DROP_IDLE_X, 0, 0, 32};
+
+// A button's digit: light on a dark shadow, at the creature's lower left.
+constexpr uint16_t NUMBER_COLOUR = 0xFFFF, NUMBER_SHADOW_COLOUR = 0x0000;
+constexpr uint8_t NUMBER_FONT = 3;
+constexpr int16_t NUMBER_DX = -15, NUMBER_DY = 3;  // from the button's centre to the digit's top left
 
 Image* load(const EmbeddedAsset& asset) { return image_from_gif(asset.data, asset.size); }
 
@@ -81,6 +88,23 @@ void buttons_create() {
     for (int b = 0; b < 7; ++b) {
         sprite_create(SPR_BUTTON_BASE + b, pictures.buttons[b], BUTTON_SIZE, BUTTON_SIZE, button_x(b), button_rest_y(b));
         game_sprite(SPR_BUTTON_BASE + b).depth = 1;
+    }
+}
+
+void button_numbers_show() {
+    if (!number_keys_used) return;
+    for (int b = 0; b < COLOUR_COUNT; ++b) {
+        const Sprite& button = game_sprite(SPR_BUTTON_BASE + b);
+        const char digit[2] = {static_cast<char>('1' + b), '\0'};
+        const int16_t x = static_cast<int16_t>(button.x + NUMBER_DX), y = static_cast<int16_t>(button.y + NUMBER_DY);
+        const uint8_t alpha = static_cast<uint8_t>(button.alpha);
+        const auto put = [&](int item, int16_t dx, uint16_t colour) {
+            text_put(LAYER_BUTTON_NUMBERS, static_cast<uint8_t>(item), static_cast<int16_t>(x + dx),
+                     static_cast<int16_t>(y + dx), static_cast<int16_t>(x + dx + 12),
+                     static_cast<int16_t>(y + dx + 14), digit, colour, NUMBER_FONT, alpha, 0, 0, ALIGN_LEFT, 0, 1);
+        };
+        put(2 * b, 1, NUMBER_SHADOW_COLOUR);
+        put(2 * b + 1, 0, NUMBER_COLOUR);
     }
 }
 

@@ -33,6 +33,66 @@ void paint_rest(int c) {
         if (!(v & ACTIVATED)) v = static_cast<uint8_t>(c);
 }
 
+// The texts a text layer shows, each as its glyph codes without spaces and
+// line breaks (the layout places those as gaps, not always as glyphs).
+std::vector<std::string> texts_shown(uint8_t layer) {
+    std::vector<std::string> out;
+    if (!layers[layer].active || layers[layer].kind != LAYER_TEXT || !text_items[layer]) return out;
+    for (int k = 0; k < TEXT_ITEMS_PER_LAYER; ++k) {
+        const TextItem& item = text_items[layer][k];
+        if (item.glyph_count <= 0 || item.alpha == 0 || !item.placed) continue;
+        std::string text;
+        for (int g = 0; g < item.glyph_count; ++g)
+            if (item.placed[g].code != ' ' && item.placed[g].code != '\n') text += static_cast<char>(item.placed[g].code);
+        out.push_back(text);
+    }
+    return out;
+}
+
+std::string squeezed(const std::string& text) {
+    std::string out;
+    for (char c : text)
+        if (c != ' ' && c != '\n') out += c;
+    return out;
+}
+
+// Whether the rules layer shows this text (spaces and line breaks aside), fully lit.
+bool shows_text(const std::string& text) {
+    const std::vector<std::string> shown = texts_shown(LAYER_RULES);
+    return std::find(shown.begin(), shown.end(), squeezed(text)) != shown.end();
+}
+
+// Every text the rules layer shows, for a failure message.
+std::string all_shown() {
+    std::string out;
+    for (const std::string& t : texts_shown(LAYER_RULES)) out += "[" + t + "] ";
+    return out;
+}
+
+// Whether any text layer shows the digit b + 1 inside colour button b's box.
+bool button_shows_digit(int b) {
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) {
+        if (!layers[layer].active || layers[layer].kind != LAYER_TEXT || !text_items[layer]) continue;
+        for (int k = 0; k < TEXT_ITEMS_PER_LAYER; ++k) {
+            const TextItem& item = text_items[layer][k];
+            if (item.glyph_count <= 0 || item.alpha == 0 || !item.placed) continue;
+            for (int g = 0; g < item.glyph_count; ++g) {
+                const PlacedGlyph& glyph = item.placed[g];
+                if (glyph.code == '1' + b && GamePlayer::in_button_box(b, glyph.x, glyph.y)) return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The screen's pixels over the colour buttons at rest, clear of the text above and CONTINUE below.
+std::vector<uint16_t> rest_buttons_pixels() {
+    std::vector<uint16_t> out;
+    for (int y = 226; y < 282; ++y)
+        for (int x = 0; x < SCREEN_WIDTH; ++x) out.push_back(ScreenBuffer[y * SCREEN_WIDTH + x]);
+    return out;
+}
+
 // A seed whose first two boards the look-ahead player wins within 30 and 29 moves.
 constexpr unsigned SERIES_SEED = 5;
 
@@ -649,6 +709,140 @@ INSTANTIATE_TEST_SUITE_P(
             if (ch == ' ' || ch == '-') ch = '_';
         return name + (info.param.after_win ? "_AfterWin" : "") + (info.param.by_key ? "_ByKey" : "_ByTap");
     });
+
+// Two boards won (the second in one move), a third lost, then a series lost
+// at once: each end screen tells its figures while the buttons circle, and
+// the rules screen the last series and the best one of the run.
+TEST_F(GameTest, TheEndScreensAndTheRulesTellTheMovesTheSeriesAndTheBest) {
+    int game = 0, moves = 0, rules_seen = 0;
+    std::vector<std::string> told;  // what each end screen and each later rules screen showed, in order
+    Phase prev = Phase::Other;
+    player.on_frame = [&](GamePlayer& p) {
+        const Phase now = phase();
+        if (now == Phase::Rules && prev != Phase::Rules && ++rules_seen > 1) {
+            const std::string line = "Last series: " + std::string(rules_seen == 2 ? "2" : "0") + "   Best: 2";
+            told.push_back(shows_text(line) ? line : "rules: " + all_shown());
+        }
+        if (rules_seen == 3) {
+            p.press_key(KEY_RSHIFT);  // leaves the rules, then ends the program in the deal
+            prev = now;
+            return;
+        }
+        if (pass_rules(p)) {
+            prev = now;
+            return;
+        }
+        if (now == Phase::DealFade && prev != Phase::DealFade) ++game, moves = 0;
+        if (now == Phase::Flight && prev != Phase::Flight) ++moves;
+        if (now == Phase::Play) {
+            if (game == 1 && moves < 3) {
+                p.tap_button(colour_not_filling());
+            } else if (game <= 2) {
+                paint_rest((board.current_colour + 1) % COLOUR_COUNT);
+                p.tap_button((board.current_colour + 1) % COLOUR_COUNT);
+            } else {
+                moves_left = 1;  // the next move is the last one
+                p.tap_button(colour_not_filling());
+            }
+        }
+        if (now == Phase::Circling && prev != Phase::Circling) {
+            const std::string figures[] = {
+                "Moves used: " + std::to_string(moves) + " of 30\nBoards won in this series: 1\nNext board: 29 moves",
+                "Moves used: 1 of 29\nBoards won in this series: 2\nNext board: 28 moves",
+                "This series: 2 boards won\nBest series: 2",
+                "This series: 0 boards won\nBest series: 2",
+            };
+            const std::string& want = figures[std::min(game, 4) - 1];
+            told.push_back(shows_text(want) ? want : "game " + std::to_string(game) + ": " + all_shown());
+            p.tap(120, 200);
+        }
+        prev = now;
+    };
+    EXPECT_EQ(player.run(game_main), 0);
+    const std::vector<std::string> want = {
+        "Moves used: 4 of 30\nBoards won in this series: 1\nNext board: 29 moves",
+        "Moves used: 1 of 29\nBoards won in this series: 2\nNext board: 28 moves",
+        "This series: 2 boards won\nBest series: 2",
+        "Last series: 2   Best: 2",
+        "This series: 0 boards won\nBest series: 2",
+        "Last series: 0   Best: 2",
+    };
+    EXPECT_EQ(told, want);
+}
+
+// After a loss the colour last played was dimmed; on the rules screen that
+// follows every button is lit again, pixel for pixel as on the first one.
+TEST_F(GameTest, AfterALossTheRulesShowEveryButtonAtFullBrightness) {
+    int rules_seen = 0;
+    std::vector<uint16_t> first, again;
+    std::vector<int> alphas;
+    Phase prev = Phase::Other;
+    player.on_frame = [&](GamePlayer& p) {
+        const Phase now = phase();
+        if (now == Phase::Rules && prev != Phase::Rules && ++rules_seen == 2) {
+            again = rest_buttons_pixels();
+            for (int b = 0; b < COLOUR_COUNT; ++b) alphas.push_back(sprites[SPR_BUTTON_BASE + b]->alpha);
+        }
+        if (now == Phase::Rules && first.empty()) first = rest_buttons_pixels();
+        prev = now;
+        if (rules_seen == 2) {
+            p.press_key(KEY_RSHIFT);
+            return;
+        }
+        if (pass_rules(p)) return;
+        if (now == Phase::Play) {
+            moves_left = 1;
+            p.tap_button(colour_not_filling());
+        }
+        if (now == Phase::Circling && p.frame % 20 == 0) p.tap(120, 200);
+    };
+    EXPECT_EQ(player.run(game_main), 0);
+    EXPECT_EQ(alphas, std::vector<int>(COLOUR_COUNT, 32));
+    ASSERT_EQ(again.size(), first.size());
+    int differing = 0;
+    for (size_t i = 0; i < first.size(); ++i) differing += first[i] != again[i];
+    EXPECT_EQ(differing, 0) << "pixels over the buttons differ from the first rules screen";
+}
+
+// Tapping players see the buttons as they are; once a number key has chosen
+// a colour, each button shows its digit, and keeps it on every screen after.
+TEST_F(GameTest, ANumberKeyPutsTheDigitsOnTheButtons) {
+    int moves = 0, checked_before = 0, checked_after = 0, rules_seen = 0;
+    Phase prev = Phase::Other;
+    player.on_frame = [&](GamePlayer& p) {
+        const Phase now = phase();
+        if (now == Phase::Rules && prev != Phase::Rules) ++rules_seen;
+        prev = now;
+        if (rules_seen == 2) {
+            for (int b = 0; b < COLOUR_COUNT; ++b) EXPECT_TRUE(button_shows_digit(b)) << "rules, button " << b;
+            ++checked_after;
+            p.press_key(KEY_RSHIFT);
+            return;
+        }
+        if (pass_rules(p)) return;
+        if (now != Phase::Play) {
+            if (now == Phase::Circling && p.frame % 20 == 0) p.tap(120, 200);
+            return;
+        }
+        if (moves == 0) {
+            for (int b = 0; b < COLOUR_COUNT; ++b) EXPECT_FALSE(button_shows_digit(b)) << "button " << b;
+            ++checked_before;
+            p.tap_button(colour_not_filling());
+        } else if (moves == 1) {
+            for (int b = 0; b < COLOUR_COUNT; ++b) EXPECT_FALSE(button_shows_digit(b)) << "after a tap, button " << b;
+            p.tap_key(static_cast<uint16_t>(KEY_1 + colour_not_filling()));
+        } else {
+            for (int b = 0; b < COLOUR_COUNT; ++b) EXPECT_TRUE(button_shows_digit(b)) << "button " << b;
+            ++checked_after;
+            moves_left = 1;
+            p.tap_button(colour_not_filling());
+        }
+        ++moves;
+    };
+    EXPECT_EQ(player.run(game_main), 0);
+    EXPECT_EQ(checked_before, 1);
+    EXPECT_GE(checked_after, 2);
+}
 
 // A tap on the close button leaves the rules screen like any tap; the stylus
 // position stays on the button, so the deal that follows sees the request.

@@ -63,7 +63,8 @@ struct Shots {
 };
 
 // Plays: the rules (typed out whole), a first game won by the look-ahead
-// player, a second game lost on purpose; grabs a frame of each screen.
+// player, a second game lost on purpose, the rules again; grabs a frame of
+// each screen.
 Shots play_series(bool rules_only) {
     static Shots shots;
     static bool only;
@@ -77,18 +78,17 @@ Shots play_series(bool rules_only) {
     player.on_frame = [](GamePlayer& p) {
         const Phase now = game_phase();
         if (now == Phase::Rules) {
-            // Grab once the text is out and CONTINUE is fully lit.
-            if (rules_glyphs() == static_cast<int>(std::strlen(RULES_TEXT)) && shots.rules.empty() &&
-                sprites[SPR_CONTINUE]->alpha == 32)
-                shots.rules = screen();
-            if (!shots.rules.empty()) {
-                if (only) {
-                    p.press_key(KEY_RSHIFT);
-                } else if (rules_taps == 0) {
-                    rules_taps = 1;
-                    std::srand(5);
-                    p.tap(120, 200);
-                }
+            // Grab once the text is out and CONTINUE is fully lit: the first rules screen for the
+            // window check, the one after the lost game (with the series' figures) for the pictures.
+            const bool shown =
+                rules_glyphs() == static_cast<int>(std::strlen(RULES_TEXT)) && sprites[SPR_CONTINUE]->alpha == 32;
+            if (shown && shots.rules.empty() && (only || game == 2)) shots.rules = screen();
+            if (shown && only) {
+                p.press_key(KEY_RSHIFT);
+            } else if (shown && rules_taps == 0) {
+                rules_taps = 1;
+                std::srand(5);
+                p.tap(120, 200);
             }
         } else if (only) {
             p.press_key(KEY_RSHIFT);
@@ -109,7 +109,7 @@ Shots play_series(bool rules_only) {
                 p.tap(120, 200);
             }
         }
-        if (game == 2 && now == Phase::Rules) p.press_key(KEY_RSHIFT);
+        if (game == 2 && now == Phase::Rules && !shots.rules.empty()) p.press_key(KEY_RSHIFT);
         if (game >= 3) p.press_key(KEY_RSHIFT);
         prev = now;
     };
