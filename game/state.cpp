@@ -1,6 +1,7 @@
 // state.cpp: the game's state and its small shared helpers.
 #include "game/board.h"
 #include "game/game.h"
+#include "game/marks.h"
 #include "game/pictures.h"
 #include "game/sound.h"
 #include <handheld/platform/frame.h>
@@ -39,11 +40,12 @@ bool colour_chosen(int b) {
            (input.stylus_pressed && sprite_hit_pixel(static_cast<uint16_t>(SPR_BUTTON_BASE + b)));
 }
 
-bool stylus_tapped() { return input.stylus_pressed && !speaker_tapped(); }
+bool stylus_tapped() { return input.stylus_pressed && !speaker_tapped() && !marks_switch_tapped(); }
 
 void game_frame() {
     frame_sync();
     sound_controls();
+    marks_controls();
     if (!move_playing) return;
     for (int b = 0; b < COLOUR_COUNT; ++b)
         if (colour_chosen(b)) move_queued = static_cast<int8_t>(b);
