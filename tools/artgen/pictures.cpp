@@ -362,8 +362,8 @@ Canvas draw_marks_switch() {
         fill(c, circle(cx, cy, 6.5f), shade(GOLD_HUE, cy - 6.5f, cy + 6.5f, 0.5f));
         fill(c, ellipse(cx - 2.3f, cy - 3.4f, 2.6f, 1.3f), WHITE, 0.55f, 1.2f);
         const float ink = f == 0 ? 0.35f : 1.0f;
-        fill(c, mark_shape(1, cx - 2.1f, cy + 0.4f, 2.3f), OUTLINE, ink);
-        fill(c, mark_shape(0, cx + 2.5f, cy + 0.9f, 1.9f), OUTLINE, ink);
+        fill(c, mark_shape(1, cx - 2.5f, cy + 0.6f, 2.1f), OUTLINE, ink);
+        fill(c, mark_shape(0, cx + 2.9f, cy + 0.9f, 1.7f), OUTLINE, ink);
     }
     return c;
 }
