@@ -716,11 +716,12 @@ TEST_F(GameTest, CAndTheSwitchShowAndHideTheMarks) {
     size_t step = 0;
     int acted_at = -1, glyphs_then = 0;
     uint8_t shown_before = 0, moves_then = 0;
-    bool moving = false;
     std::vector<std::string> faults;
     player.on_frame = [&](GamePlayer& p) {
         const Phase now = phase();
-        if (p.frame == 2) EXPECT_EQ(marks_shown, 0) << "the marks start hidden";
+        if (p.frame == 2) {
+            EXPECT_EQ(marks_shown, 0) << "the marks start hidden";
+        }
         for (int y = MARKS_SWITCH_Y - MARKS_SWITCH_SIZE / 2; y < MARKS_SWITCH_Y + MARKS_SWITCH_SIZE / 2; ++y)
             for (int x = MARKS_SWITCH_X - MARKS_SWITCH_SIZE / 2; x < MARKS_SWITCH_X + MARKS_SWITCH_SIZE / 2; ++x)
                 if (on_switch(x, y) && GamePlayer::buttons_at(x, y) != 0 && faults.size() < 5)
@@ -737,8 +738,12 @@ TEST_F(GameTest, CAndTheSwitchShowAndHideTheMarks) {
             EXPECT_NE(marks_shown, shown_before);
             // A wave may end in the frame of the flip: the move it ends is then counted, and no other.
             const bool wave_ended = s.screen == Phase::Wave && now == Phase::Play;
-            if (!wave_ended) EXPECT_EQ(now, s.screen) << phase_name(now);
-            if (s.screen == Phase::Rules) EXPECT_EQ(rules_glyphs(), glyphs_then + 2) << "the rules go on typing";
+            if (!wave_ended) {
+                EXPECT_EQ(now, s.screen) << phase_name(now);
+            }
+            if (s.screen == Phase::Rules) {
+                EXPECT_EQ(rules_glyphs(), glyphs_then + 2) << "the rules go on typing";
+            }
             EXPECT_EQ(moves_left, moves_then - (wave_ended ? 1 : 0)) << "no move made";
             acted_at = -1;
             ++step;
@@ -754,11 +759,7 @@ TEST_F(GameTest, CAndTheSwitchShowAndHideTheMarks) {
             return;
         }
         if (now == Phase::Rules && step >= 2) pass_rules(p);
-        if (now == Phase::Play && step >= 4 && !moving) {
-            moving = true;
-            p.tap_button(colour_not_filling());
-        }
-        if (now == Phase::Play && step >= 4 && moving) moving = false;
+        if (now == Phase::Play && step >= 4 && step < std::size(steps)) p.tap_button(colour_not_filling());  // a wave
         if (step == std::size(steps) && now == Phase::Play) p.press_key(KEY_RSHIFT);
     };
     ASSERT_EQ(player.run(game_main), 0);
