@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -210,10 +211,14 @@ TEST_F(MarksTest, TheSevenMarksDifferPairwiseInShape) {
             EXPECT_EQ(p.seen, m.seen) << c.what << " " << k << ": the mark changes the visible pixels";
             masks.push_back(mark_mask(p, m));
         }
+        int closest = 1 << 30;
         for (int a = 0; a < COLOUR_COUNT; ++a)
-            for (int b = a + 1; b < COLOUR_COUNT; ++b)
+            for (int b = a + 1; b < COLOUR_COUNT; ++b) {
                 EXPECT_GE(pixels_apart(masks[a], masks[b]), c.pixels_apart_at_least)
                     << c.what << ": the marks of colours " << a << " and " << b;
+                closest = std::min(closest, pixels_apart(masks[a], masks[b]));
+            }
+        std::printf("%s: the closest two marks differ by %d pixels\n", c.what, closest);
     }
 }
 
@@ -287,6 +292,7 @@ TEST_F(MarksTest, AMarkedBoardIsReadByShapeWithoutColourVision) {
         int read = 0;
         const int wrong = cells_read_wrong(g.marked, g, matcher, v.m, read);
         const int plain_wrong = cells_read_wrong(g.plain, g, matcher, v.m, read);
+        std::printf("%s: %d of %d cells read wrong with the marks, %d without\n", v.name, wrong, read, plain_wrong);
         EXPECT_EQ(wrong, 0);
         EXPECT_GT(read, CELL_COUNT - 4);
         EXPECT_GT(plain_wrong, CELL_COUNT / 2) << "the plain board read by shape";
