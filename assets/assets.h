@@ -35,6 +35,9 @@ struct EmbeddedAsset {
 // ---------------------------------------------------------------------------
 extern const EmbeddedAsset ASSET_BUTTON[7];         // button_0.gif .. button_6.gif: 50 x 150, three 50 x 50 frames
 extern const EmbeddedAsset ASSET_CELLS;             // cells.gif: 16 x 165, fifteen 16 x 11 frames
+extern const EmbeddedAsset ASSET_BUTTON_MARKED[7];  // button_marked_0.gif ..: the buttons with their colour's mark
+extern const EmbeddedAsset ASSET_CELLS_MARKED;      // cells_marked.gif: the cells with their colour's mark
+extern const EmbeddedAsset ASSET_MARKS_SWITCH;      // marks_switch.gif: 16 x 32, marks hidden and shown
 extern const EmbeddedAsset ASSET_PUPILS;            // pupils.gif: 9 x 36, nine 9 x 4 frames
 extern const EmbeddedAsset ASSET_CREATURES;         // creatures.gif: 24 x 168, seven 24 x 24 frames
 extern const EmbeddedAsset ASSET_DIGITS;            // digits.gif: 10 x 160, ten 10 x 16 frames

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/game.h"
+#include "game/marks.h"
 #include "game/pictures.h"
 #include "game/sound.h"
 #include <handheld/platform/frame.h>
@@ -127,7 +128,7 @@ void board_apply_colour(uint8_t colour, bool heard) {
 void cell_show(int16_t cell, uint8_t value) {
     if (value & ACTIVATED) {
         game_sprite(SPR_CELL_BASE + cell).frame = static_cast<int16_t>((value & 15) + 8);
-        game_sprite(SPR_PUPILS_BASE + cell).active = 1;
+        game_sprite(SPR_PUPILS_BASE + cell).active = !marks_shown;  // a marked cell's mark takes the eyes' place
     } else {
         game_sprite(SPR_CELL_BASE + cell).frame = static_cast<int16_t>(value + 1);
     }
@@ -163,7 +164,7 @@ void board_deal() {
             const uint8_t colour = static_cast<uint8_t>(std::rand() % COLOUR_COUNT);
             board.cell_colour[i] = colour;
 
-            sprite_create(SPR_CELL_BASE + i, pictures.cells, CELL_FRAME_WIDTH, CELL_FRAME_HEIGHT,
+            sprite_create(SPR_CELL_BASE + i, marks_cell_picture(), CELL_FRAME_WIDTH, CELL_FRAME_HEIGHT,
                           cell_centre_x(c), cell_centre_y(c, r));
             Sprite& cell = game_sprite(SPR_CELL_BASE + i);
             cell.alpha = 0;

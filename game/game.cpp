@@ -1,5 +1,6 @@
 // game.cpp: the program's entry, the series of games and the play loop.
 #include "game/game.h"
+#include "game/marks.h"
 
 #include "assets/assets.h"
 #include "game/board.h"
@@ -69,6 +70,7 @@ int game_main() {
     show_fps = 0;
     images_load();
     sound_start();
+    marks_start();
     sprite_create(SPR_CLOSE, &CloseButtonImage, 16, 16, 232, 8);
     text_layer_create(LAYER_BUTTON_NUMBERS);
     text_layer_create(LAYER_RULES);  // the current text layer from here on

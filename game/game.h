@@ -110,11 +110,12 @@ void button_numbers_show();
 
 // True when the stylus position lies on the close button or right Shift was pressed.
 bool close_requested();
-// True when the stylus went down in this frame anywhere but on the speaker (game/sound.h).
+// True when the stylus went down in this frame anywhere but on the speaker
+// (game/sound.h) and the marks switch (game/marks.h).
 bool stylus_tapped();
-// Show the button numbers, end the frame (frame_sync), then take the sound
-// switch from its input and, while a move plays, the colour chosen: every
-// frame of the game.
+// Show the button numbers, end the frame (frame_sync), then take the sound and
+// marks switches from their input and, while a move plays, the colour chosen:
+// every frame of the game.
 void game_frame();
 // The record in a sprite slot; a scratch record when the slot is empty, so
 // game code can set fields without testing for a failed allocation.

@@ -31,6 +31,9 @@ constexpr const char* HELP =
     "  right Shift     end the game (as does the red cross at the top right)\n"
     "  M               turn the sound off and on (as does the speaker at the\n"
     "                  bottom right)\n"
+    "  C               show and hide the colours' marks, a shape of its own on\n"
+    "                  every cell and colour button (as does the switch left of\n"
+    "                  the speaker)\n"
 #ifndef _WIN32  // Windows keeps its window
     "  Alt+Enter, F11  switch between the window and the whole screen\n"
 #endif

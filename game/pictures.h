@@ -23,6 +23,9 @@ struct GamePictures {
     Image* creatures;    // 24 x 168: seven 24 x 24 creatures
     Image* cells;        // 16 x 165: fifteen 16 x 11 cells
     Image* pupils;       // 9 x 36: nine 9 x 4 pupil pairs
+    Image* buttons_marked[7];  // as buttons, each with its colour's mark (game/marks.h)
+    Image* cells_marked;       // as cells, each with its colour's mark
+    Image* marks_switch;       // 16 x 32: marks hidden, marks shown
 };
 
 // ---------------------------------------------------------------------------

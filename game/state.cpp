@@ -1,6 +1,7 @@
 // state.cpp: the game's state and its small shared helpers.
 #include "game/board.h"
 #include "game/game.h"
+#include "game/marks.h"
 #include "game/pictures.h"
 #include "game/sound.h"
 #include <handheld/platform/frame.h>
@@ -41,12 +42,13 @@ bool colour_chosen(int b) {
            (input.stylus_pressed && sprite_hit_pixel(static_cast<uint16_t>(SPR_BUTTON_BASE + b)));
 }
 
-bool stylus_tapped() { return input.stylus_pressed && !speaker_tapped(); }
+bool stylus_tapped() { return input.stylus_pressed && !speaker_tapped() && !marks_switch_tapped(); }
 
 void game_frame() {
     button_numbers_show();
     frame_sync();
     sound_controls();
+    marks_controls();
     const uint8_t code = input.key_pressed[BUTTON_CODE];
     if (code >= 1 && code <= COLOUR_COUNT) number_keys_used = 1;
     if (!move_playing) return;

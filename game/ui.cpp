@@ -2,6 +2,7 @@
 #include "assets/assets.h"
 #include "game/board.h"
 #include "game/game.h"
+#include "game/marks.h"
 #include "game/pictures.h"
 #include <handheld/image/gif.h>
 #include <handheld/image/image.h>
@@ -61,10 +62,15 @@ void images_load() {
     Image** all[] = {&pictures.buttons[0], &pictures.buttons[1], &pictures.buttons[2], &pictures.buttons[3],
                      &pictures.buttons[4], &pictures.buttons[5], &pictures.buttons[6], &pictures.play_again,
                      &pictures.moves_left, &pictures.digits,     &pictures.continue_,  &pictures.creatures,
-                     &pictures.cells,      &pictures.pupils,     &pictures.speaker};
+                     &pictures.cells,      &pictures.pupils,     &pictures.speaker,    &pictures.cells_marked,
+                     &pictures.marks_switch};
     for (Image** image : all) {
         image_free(*image);
         *image = nullptr;
+    }
+    for (Image*& image : pictures.buttons_marked) {
+        image_free(image);
+        image = nullptr;
     }
     for (int b = 0; b < 7; ++b) pictures.buttons[b] = load(ASSET_BUTTON[b]);
     pictures.play_again = load(ASSET_PLAY_AGAIN);
@@ -75,6 +81,9 @@ void images_load() {
     pictures.cells = load(ASSET_CELLS);
     pictures.pupils = load(ASSET_PUPILS);
     pictures.speaker = load(ASSET_SPEAKER);
+    for (int b = 0; b < 7; ++b) pictures.buttons_marked[b] = load(ASSET_BUTTON_MARKED[b]);
+    pictures.cells_marked = load(ASSET_CELLS_MARKED);
+    pictures.marks_switch = load(ASSET_MARKS_SWITCH);
 }
 
 void drop_create() { sprite_from_desc(DROP_SPRITE); }
@@ -86,7 +95,7 @@ void ui_create() {
 void buttons_create() {
     ui_create();
     for (int b = 0; b < 7; ++b) {
-        sprite_create(SPR_BUTTON_BASE + b, pictures.buttons[b], BUTTON_SIZE, BUTTON_SIZE, button_x(b), button_rest_y(b));
+        sprite_create(SPR_BUTTON_BASE + b, marks_button_picture(b), BUTTON_SIZE, BUTTON_SIZE, button_x(b), button_rest_y(b));
         game_sprite(SPR_BUTTON_BASE + b).depth = 1;
     }
 }

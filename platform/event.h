@@ -27,14 +27,14 @@ constexpr uint8_t EVENT_RESIZE = 6;             // width, height
 constexpr uint8_t EVENT_QUIT = 7;               // the close box, or window_close
 
 // Keys. Digits, keypad digits and letters each run in order (KEY_0 + 5 is
-// KEY_5, KEY_A + 12 is KEY_M).
+// KEY_5, KEY_A + 2 is KEY_C, KEY_A + 12 is KEY_M).
 constexpr uint16_t KEY_NONE = 0;
 constexpr uint16_t KEY_RETURN = 13;
 constexpr uint16_t KEY_ESCAPE = 27;
 constexpr uint16_t KEY_SPACE = 32;
 constexpr uint16_t KEY_0 = 48, KEY_1 = 49, KEY_2 = 50, KEY_3 = 51, KEY_4 = 52;
 constexpr uint16_t KEY_5 = 53, KEY_6 = 54, KEY_7 = 55, KEY_8 = 56, KEY_9 = 57;
-constexpr uint16_t KEY_A = 65, KEY_M = 77, KEY_Z = 90;
+constexpr uint16_t KEY_A = 65, KEY_C = 67, KEY_M = 77, KEY_Z = 90;
 constexpr uint16_t KEY_KP0 = 256, KEY_KP1 = 257, KEY_KP2 = 258, KEY_KP3 = 259, KEY_KP4 = 260;
 constexpr uint16_t KEY_KP5 = 261, KEY_KP6 = 262, KEY_KP7 = 263, KEY_KP8 = 264, KEY_KP9 = 265;
 constexpr uint16_t KEY_UP = 272;

@@ -18,6 +18,7 @@ int events_key_slot(int key) {
         case KEY_RETURN: return BUTTON_RETURN;
         case KEY_RSHIFT: return BUTTON_RSHIFT;
         case KEY_M: return BUTTON_MUTE;
+        case KEY_C: return BUTTON_MARKS;
         default: return -1;
     }
 }

@@ -22,9 +22,9 @@ namespace {
 
 constexpr int HELD_SLOTS[] = {BUTTON_UP, BUTTON_DOWN, BUTTON_RIGHT, BUTTON_LEFT};
 // Pulse slots that carry a plain flag; BUTTON_CODE is a pulse slot too but holds a code.
-constexpr int PULSE_SLOTS[] = {BUTTON_RETURN, BUTTON_RSHIFT, 7, 8, 10, 11};
+constexpr int PULSE_SLOTS[] = {BUTTON_RETURN, BUTTON_RSHIFT, 8, 10, 11};
 // Pulse slots left out of BUTTON_ANY.
-constexpr int SWITCH_SLOTS[] = {BUTTON_MUTE};
+constexpr int SWITCH_SLOTS[] = {BUTTON_MUTE, BUTTON_MARKS};
 constexpr int STILL_RADIUS_SQUARED = 9;
 
 // A code byte is present when its sign bit is clear (0..127).

@@ -23,8 +23,9 @@
 //   4         BUTTON_RETURN   Return (Alt+Return is fullscreen)   pulse
 //   5         BUTTON_RSHIFT   right Shift                         pulse
 //   6         BUTTON_MUTE     M                                   switch
-//   7-8, 10-11                no key                              pulse, always 0
-//   9         BUTTON_ANY      any of the slots above but 6,       summary
+//   7         BUTTON_MARKS    C                                   switch
+//   8, 10-11                  no key                              pulse, always 0
+//   9         BUTTON_ANY      any of the slots above but 6 and 7, summary
 //                             or a code
 //   12        BUTTON_CODE     1 to 7, main row or keypad          code
 // A held slot reads 1 in key_down for as long as the key is down, key_pressed
@@ -34,8 +35,8 @@
 // 1 in the frame after it. BUTTON_ANY is the OR of the slots above (and of a
 // code) for each of the three tables. A switch slot reads like a pulse slot
 // but stays out of BUTTON_ANY: it is meant for a setting a game changes from
-// any screen (M: sound off and on), so it never also counts as the key that
-// moves a screen on.
+// any screen (M: sound off and on; C: the colours' marks shown and hidden),
+// so it never also counts as the key that moves a screen on.
 //
 // The code channel pulses too: key_down[BUTTON_CODE] and
 // key_pressed[BUTTON_CODE] hold the number pressed (1..7) in the frame of the
@@ -59,6 +60,7 @@ constexpr int BUTTON_LEFT = 3;
 constexpr int BUTTON_RETURN = 4;
 constexpr int BUTTON_RSHIFT = 5;
 constexpr int BUTTON_MUTE = 6;
+constexpr int BUTTON_MARKS = 7;
 constexpr int BUTTON_ANY = 9;
 constexpr int BUTTON_CODE = 12;
 constexpr uint8_t CODE_NONE = 0xFF;

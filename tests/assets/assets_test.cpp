@@ -113,6 +113,11 @@ const GifCase GIF_CASES[] = {
     {"play_again", &ASSET_PLAY_AGAIN, 116, 27, 1, true}, {"continue", &ASSET_CONTINUE, 112, 27, 1, true},
     {"won", &ASSET_WON, 240, 160, 1, false},          {"game_over", &ASSET_GAME_OVER, 240, 160, 1, false},
     {"speaker", &ASSET_SPEAKER, 18, 18, 2, true},
+    {"button_marked_0", &ASSET_BUTTON_MARKED[0], 50, 50, 3, true}, {"button_marked_1", &ASSET_BUTTON_MARKED[1], 50, 50, 3, true},
+    {"button_marked_2", &ASSET_BUTTON_MARKED[2], 50, 50, 3, true}, {"button_marked_3", &ASSET_BUTTON_MARKED[3], 50, 50, 3, true},
+    {"button_marked_4", &ASSET_BUTTON_MARKED[4], 50, 50, 3, true}, {"button_marked_5", &ASSET_BUTTON_MARKED[5], 50, 50, 3, true},
+    {"button_marked_6", &ASSET_BUTTON_MARKED[6], 50, 50, 3, true}, {"cells_marked", &ASSET_CELLS_MARKED, 16, 11, 15, true},
+    {"marks_switch", &ASSET_MARKS_SWITCH, 16, 16, 2, true},
 };
 
 class EmbeddedGif : public ::testing::TestWithParam<GifCase> {};
@@ -156,7 +161,7 @@ TEST_P(EmbeddedGif, LayoutAndKeyColour) {
                 bool border = x == 0 || x == g.width - 1 || y == f * c.frame_height || y == (f + 1) * c.frame_height - 1;
                 border_key += key && border;
             }
-        bool blank_frame = std::string(c.name) == "cells" && f == 0;
+        bool blank_frame = (std::string(c.name) == "cells" || std::string(c.name) == "cells_marked") && f == 0;
         if (blank_frame) {
             EXPECT_EQ(visible, 0) << "frame 0 of the cells is blank";
         } else {

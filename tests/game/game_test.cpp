@@ -863,3 +863,101 @@ TEST_F(GameTest, ATapOnCloseDuringTheRulesEndsTheProgramInTheDeal) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the marks setting must show: every cell and button on its plain or
+// marked picture, the switch's frame, and eyes only on awake cells without
+// marks. Empty when the screen agrees with marks_shown.
+std::string marks_fault() {
+    if (sprites[SPR_MARKS_SWITCH]->frame != (marks_shown ? 1 : 0)) return "the switch shows the other setting";
+    for (int b = 0; b < COLOUR_COUNT; ++b)
+        if (sprites[SPR_BUTTON_BASE + b]->pixels != marks_button_picture(b)->pixels) return "button " + std::to_string(b);
+    for (int i = 0; i < CELL_COUNT; ++i) {
+        const Sprite* cell = sprites[SPR_CELL_BASE + i];
+        if (!cell) continue;
+        if (cell->pixels != marks_cell_picture()->pixels) return "cell " + std::to_string(i);
+        if (cell->frame >= 8 && sprites[SPR_PUPILS_BASE + i]->active == marks_shown)
+            return "the eyes of awake cell " + std::to_string(i);
+    }
+    return {};
+}
+
+// Whether (x, y) lies on a visible pixel of the marks switch.
+bool on_switch(int x, int y) {
+    const int16_t keep_x = input.stylus_x, keep_y = input.stylus_y;
+    input.stylus_x = static_cast<int16_t>(x);
+    input.stylus_y = static_cast<int16_t>(y);
+    const bool on = sprite_hit_pixel(SPR_MARKS_SWITCH) != 0;
+    input.stylus_x = keep_x;
+    input.stylus_y = keep_y;
+    return on;
+}
+
+}  // namespace
+
+// C and a tap on the switch left of the speaker flip the marks on the rules
+// screen, in play and during a wave: every cell and button changes picture
+// at once and the screen goes on as it was (no move, the rules still typing,
+// the wave still running). The switch stays clear of every button.
+TEST_F(GameTest, CAndTheSwitchShowAndHideTheMarks) {
+    struct Step {
+        Phase screen;
+        bool by_key;
+    };
+    const Step steps[] = {{Phase::Rules, true}, {Phase::Rules, false}, {Phase::Play, false},
+                          {Phase::Play, true},  {Phase::Wave, true},   {Phase::Wave, false}};
+    size_t step = 0;
+    int acted_at = -1, glyphs_then = 0;
+    uint8_t shown_before = 0, moves_then = 0;
+    std::vector<std::string> faults;
+    player.on_frame = [&](GamePlayer& p) {
+        const Phase now = phase();
+        if (p.frame == 2) {
+            EXPECT_EQ(marks_shown, 0) << "the marks start hidden";
+        }
+        for (int y = MARKS_SWITCH_Y - MARKS_SWITCH_SIZE / 2; y < MARKS_SWITCH_Y + MARKS_SWITCH_SIZE / 2; ++y)
+            for (int x = MARKS_SWITCH_X - MARKS_SWITCH_SIZE / 2; x < MARKS_SWITCH_X + MARKS_SWITCH_SIZE / 2; ++x)
+                if (on_switch(x, y) && GamePlayer::buttons_at(x, y) != 0 && faults.size() < 5)
+                    faults.push_back("frame " + std::to_string(p.frame) + ": button mask " +
+                                     std::to_string(GamePlayer::buttons_at(x, y)) + " under the marks switch at " +
+                                     std::to_string(x) + ", " + std::to_string(y) + " in " + phase_name(now));
+        if (sprites[SPR_BUTTON_BASE]) {
+            const std::string fault = marks_fault();
+            if (!fault.empty() && faults.size() < 5) faults.push_back("frame " + std::to_string(p.frame) + ": " + fault);
+        }
+        if (acted_at >= 0 && p.frame == acted_at + 1) {
+            const Step& s = steps[step];
+            SCOPED_TRACE(testing::Message() << "step " << step << (s.by_key ? " (C)" : " (switch)"));
+            EXPECT_NE(marks_shown, shown_before);
+            // A wave may end in the frame of the flip: the move it ends is then counted, and no other.
+            const bool wave_ended = s.screen == Phase::Wave && now == Phase::Play;
+            if (!wave_ended) {
+                EXPECT_EQ(now, s.screen) << phase_name(now);
+            }
+            if (s.screen == Phase::Rules) {
+                EXPECT_EQ(rules_glyphs(), glyphs_then + 2) << "the rules go on typing";
+            }
+            EXPECT_EQ(moves_left, moves_then - (wave_ended ? 1 : 0)) << "no move made";
+            acted_at = -1;
+            ++step;
+        }
+        if (acted_at >= 0) return;
+        if (step < std::size(steps) && now == steps[step].screen && (now == Phase::Wave || p.frame % 10 == 0)) {
+            shown_before = marks_shown;
+            glyphs_then = rules_glyphs();
+            moves_then = moves_left;
+            acted_at = p.frame;
+            if (steps[step].by_key) p.press_key(KEY_C);
+            else p.tap(MARKS_SWITCH_X, MARKS_SWITCH_Y);
+            return;
+        }
+        if (now == Phase::Rules && step >= 2) pass_rules(p);
+        if (now == Phase::Play && step >= 4 && step < std::size(steps)) p.tap_button(colour_not_filling());  // a wave
+        if (step == std::size(steps) && now == Phase::Play) p.press_key(KEY_RSHIFT);
+    };
+    ASSERT_EQ(player.run(game_main), 0);
+    EXPECT_EQ(step, std::size(steps));
+    EXPECT_EQ(marks_shown, 0) << "six flips end where they started";
+    EXPECT_TRUE(faults.empty()) << faults.front();
+}

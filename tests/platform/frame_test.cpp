@@ -299,7 +299,7 @@ TEST_F(FrameTest, EventIntakeFillsRawInput) {
     };
     const Case keys[] = {{KEY_UP, BUTTON_UP},         {KEY_DOWN, BUTTON_DOWN},     {KEY_RIGHT, BUTTON_RIGHT},
                          {KEY_LEFT, BUTTON_LEFT},     {KEY_RETURN, BUTTON_RETURN}, {KEY_RSHIFT, BUTTON_RSHIFT},
-                         {KEY_M, BUTTON_MUTE},        {KEY_LSHIFT, -1},            {KEY_A, -1},
+                         {KEY_M, BUTTON_MUTE},        {KEY_C, BUTTON_MARKS},       {KEY_LSHIFT, -1},            {KEY_A, -1},
                          {KEY_SPACE, -1}};
     for (const Case& k : keys) {
         EXPECT_EQ(events_key_slot(k.sym), k.slot) << k.sym;

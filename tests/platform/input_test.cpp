@@ -205,7 +205,7 @@ TEST_F(InputTest, HeldButtonShowsEdgesOnce) {
 }
 
 TEST_F(InputTest, PulseButtonIsConsumedByOneUpdate) {
-    for (int slot : {BUTTON_RETURN, BUTTON_RSHIFT, 7, 8, 10, 11}) {
+    for (int slot : {BUTTON_RETURN, BUTTON_RSHIFT, 8, 10, 11}) {
         SCOPED_TRACE(testing::Message() << "slot " << slot);
         input_clear();
         raw_input.raw_key[slot] = 1;  // key-down seen by the pump, key still held
@@ -228,32 +228,34 @@ TEST_F(InputTest, PulseButtonIsConsumedByOneUpdate) {
     }
 }
 
-// The mute key pulses like Return but never shows in BUTTON_ANY, alone or
-// beside another key, so a screen waiting for any key does not move on.
-TEST_F(InputTest, MuteSwitchPulsesOutsideAny) {
+// The switch keys (mute, marks) pulse like Return but never show in
+// BUTTON_ANY, alone or beside another key, so a screen waiting for any key
+// does not move on.
+TEST_F(InputTest, SwitchSlotsPulseOutsideAny) {
     struct Case {
         int other;           // a slot pressed in the same frame, or -1
         uint8_t any_pressed;
     };
-    for (const Case& c : {Case{-1, 0}, Case{BUTTON_RETURN, 1}, Case{BUTTON_UP, 1}}) {
-        SCOPED_TRACE(testing::Message() << "with slot " << c.other);
-        input_clear();
-        raw_input.raw_key[BUTTON_MUTE] = 1;
-        if (c.other >= 0) raw_input.raw_key[c.other] = 1;
-        input_update();
-        EXPECT_EQ(input.key_pressed[BUTTON_MUTE], 1);
-        EXPECT_EQ(input.key_down[BUTTON_MUTE], 1);
-        EXPECT_EQ(input.key_pressed[BUTTON_ANY], c.any_pressed);
-        EXPECT_EQ(input.key_down[BUTTON_ANY], c.any_pressed);
-        EXPECT_EQ(raw_input.raw_key[BUTTON_MUTE], 0);
-        if (c.other >= 0) raw_input.raw_key[c.other] = 0;
-        input_update();
-        EXPECT_EQ(input.key_pressed[BUTTON_MUTE], 0);
-        EXPECT_EQ(input.key_released[BUTTON_MUTE], 1);
-        EXPECT_EQ(input.key_released[BUTTON_ANY], c.any_pressed);
-        input_update();
-        EXPECT_EQ(input.key_released[BUTTON_MUTE], 0);
-    }
+    for (int slot : {BUTTON_MUTE, BUTTON_MARKS})
+        for (const Case& c : {Case{-1, 0}, Case{BUTTON_RETURN, 1}, Case{BUTTON_UP, 1}}) {
+            SCOPED_TRACE(testing::Message() << "switch " << slot << " with slot " << c.other);
+            input_clear();
+            raw_input.raw_key[slot] = 1;
+            if (c.other >= 0) raw_input.raw_key[c.other] = 1;
+            input_update();
+            EXPECT_EQ(input.key_pressed[slot], 1);
+            EXPECT_EQ(input.key_down[slot], 1);
+            EXPECT_EQ(input.key_pressed[BUTTON_ANY], c.any_pressed);
+            EXPECT_EQ(input.key_down[BUTTON_ANY], c.any_pressed);
+            EXPECT_EQ(raw_input.raw_key[slot], 0);
+            if (c.other >= 0) raw_input.raw_key[c.other] = 0;
+            input_update();
+            EXPECT_EQ(input.key_pressed[slot], 0);
+            EXPECT_EQ(input.key_released[slot], 1);
+            EXPECT_EQ(input.key_released[BUTTON_ANY], c.any_pressed);
+            input_update();
+            EXPECT_EQ(input.key_released[slot], 0);
+        }
 }
 
 TEST_F(InputTest, CodeSlotCarriesTheCodeForOneFrame) {

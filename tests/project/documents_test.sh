@@ -130,6 +130,7 @@ key_pattern() {
     BUTTON_RETURN | BUTTON_ANY) printf '%s\n' '\bReturn\b' ;;  # any button moves a screen on: Return at least is named
     BUTTON_RSHIFT) printf '%s\n' '\b[Rr]ight Shift\b' ;;
     BUTTON_MUTE) printf '%s\n' '\bM\b' ;;
+    BUTTON_MARKS) printf '%s\n' '\bC\b' ;;
     BUTTON_CODE) printf '%s\n' '\b1 to 7\b' ;;
     KEY_ESCAPE) printf '%s\n' '\bEscape\b' ;;
     KEY_F11) printf '%s\n' '\bF11\b' ;;
@@ -141,7 +142,7 @@ key_pattern() {
 engine_keys=""
 for symbol in $(grep -o 'KEY_[A-Z0-9_]*' platform/events.cpp | sort -u); do
   case $symbol in
-    KEY_UP | KEY_DOWN | KEY_LEFT | KEY_RIGHT | KEY_RETURN | KEY_RSHIFT | KEY_M | KEY_[1-7] | KEY_KP[1-7]) ;;
+    KEY_UP | KEY_DOWN | KEY_LEFT | KEY_RIGHT | KEY_RETURN | KEY_RSHIFT | KEY_M | KEY_C | KEY_[1-7] | KEY_KP[1-7]) ;;
     KEY_ESCAPE | KEY_F11 | KEY_MOD_ALT) engine_keys="$engine_keys $symbol" ;;
     *) problem "platform/events.cpp handles $symbol, which this check does not know: name the key in the documents and here" ;;
   esac

@@ -19,6 +19,7 @@
 #include "virtual_clock.h"
 #include "game/board.h"
 #include "game/game.h"
+#include "game/marks.h"
 #include "game/sound.h"
 #include <handheld/platform/frame.h>
 #include <handheld/platform/hit.h>
@@ -69,6 +70,7 @@ public:
         // Nor cue sounds: the numbers an earlier run kept may name another test's sounds by now, and
         // the game's start frees what they name.
         for (int& sound : cue_sounds) sound = -1;
+        marks_shown = 0;  // hidden, as in a fresh process
         virtual_clock::install();
         frame_seams.poll_event = [](Event* e) { return current()->poll(e); };
         int result;

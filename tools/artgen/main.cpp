@@ -163,6 +163,9 @@ int main(int argc, char** argv) {
 
     for (int b = 0; b < COLOURS; b++) gif("button_" + std::to_string(b) + ".gif", draw_button(b), true);
     gif("cells.gif", draw_cells(), true);
+    for (int b = 0; b < COLOURS; b++) gif("button_marked_" + std::to_string(b) + ".gif", draw_button_marked(b), true);
+    gif("cells_marked.gif", draw_cells_marked(), true);
+    gif("marks_switch.gif", draw_marks_switch(), true);
     gif("pupils.gif", draw_pupils(), true);
     gif("creatures.gif", draw_creatures(), true);
     gif("digits.gif", draw_digits(), true);
@@ -260,10 +263,13 @@ int main(int argc, char** argv) {
     int x = GAP, y = 2 * GAP + 320 * K;
     for (int b = 0; b < COLOURS; b++, x += 50 * K + 8) sheet.put(shown[button(b)], x, y, K);
     x += 8;
-    for (const char* name : {"creatures.gif", "cells.gif", "pupils.gif", "digits.gif", "close", "speaker.gif"}) {
+    for (const char* name : {"creatures.gif", "cells.gif", "pupils.gif", "digits.gif", "close", "speaker.gif",
+                             "cells_marked.gif", "marks_switch.gif"}) {
         sheet.put(shown[name], x, y, K);
         x += shown[name].width * K + GAP;
     }
+    // The buttons with their colours' marks.
+    for (int b = 0; b < COLOURS; b++, x += 50 * K + 8) sheet.put(shown["button_marked_" + std::to_string(b) + ".gif"], x, y, K);
     y += 168 * K + GAP;
     x = GAP;
     for (const char* name : {"moves_left.gif", "play_again.gif", "continue.gif"}) {

@@ -35,7 +35,10 @@ Shader shade(const Hue& h, float top, float bottom, float mid = 0.45f) {
 // ---------------------------------------------------------------------------
 enum class Eyes { OPEN, CLOSED };
 
-void draw_creature(Canvas& c, float cx, float cy, float size, const Hue& h, Eyes eyes, int oy = 0) {
+Sdf mark_shape(int colour, float cx, float cy, float s);
+
+// mark: -1 for the smile, else the colour whose mark takes the smile's place.
+void draw_creature(Canvas& c, float cx, float cy, float size, const Hue& h, Eyes eyes, int oy = 0, int mark = -1) {
     // size is the body radius; everything else follows from it.
     float r = size;
     float line = std::max(1.0f, r * 0.1f);
@@ -84,8 +87,37 @@ void draw_creature(Canvas& c, float cx, float cy, float size, const Hue& h, Eyes
             fill(c, stroke(arc(x, ey - ery * 0.1f, erx * 0.95f, ery * 0.55f, 200, 340, 10), line * 0.75f), OUTLINE);
         }
     }
+    if (mark >= 0) {
+        // The colour's mark below the eyes, white on a dark rim like the eyes.
+        Sdf shape = mark_shape(mark, cx, cy + r * 0.5f, r * 0.3f);
+        fill(c, grow(shape, line * 0.9f), OUTLINE);
+        fill(c, shape, WHITE);
+        return;
+    }
     // Smile.
     fill(c, stroke(arc(cx, cy + r * 0.28f, r * 0.24f, r * 0.2f, 200, 340, 12), line * 0.7f), OUTLINE);
+}
+
+// ---------------------------------------------------------------------------
+// Marks: one shape per colour, so colours can be told apart without colour
+// vision. The shapes are picked far apart where colours are close to an eye
+// without full colour vision: orange, red and green are a triangle, a square
+// and a cross. s is the half size of the shape's box.
+// ---------------------------------------------------------------------------
+Sdf mark_shape(int colour, float cx, float cy, float s) {
+    switch (colour) {
+        case 0: return circle(cx, cy, s * 0.98f);                                          // disc
+        case 1: return polygon({{cx, cy - s * 1.05f}, {cx + s * 1.1f, cy + s * 0.9f}, {cx - s * 1.1f, cy + s * 0.9f}});  // triangle
+        case 2: return round_box(cx, cy, s * 0.86f, s * 0.86f, s * 0.12f);               // square
+        case 3:                                                                            // heart
+            return unite(unite(circle(cx - s * 0.48f, cy - s * 0.38f, s * 0.56f), circle(cx + s * 0.48f, cy - s * 0.38f, s * 0.56f)),
+                         polygon({{cx - s * 1.02f, cy - s * 0.22f}, {cx + s * 1.02f, cy - s * 0.22f}, {cx, cy + s * 1.05f}}));
+        case 4: return polygon({{cx, cy - s * 1.12f}, {cx + s * 0.95f, cy}, {cx, cy + s * 1.12f}, {cx - s * 0.95f, cy}});  // diamond
+        case 5: return unite(round_box(cx, cy, s * 1.05f, s * 0.36f, 0), round_box(cx, cy, s * 0.36f, s * 1.05f, 0));  // plus
+        default:                                                                           // cross
+            return unite(capsule(cx - s * 0.75f, cy - s * 0.75f, cx + s * 0.75f, cy + s * 0.75f, s * 0.3f),
+                         capsule(cx - s * 0.75f, cy + s * 0.75f, cx + s * 0.75f, cy - s * 0.75f, s * 0.3f));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -119,6 +151,24 @@ void draw_cell(Canvas& c, int oy, const Hue& h, bool awake) {
         for (float ex : {5.0f, 10.0f}) {
             fill(c, stroke(arc(ex, ey - 0.3f, 1.6f, 1.1f, 200, 340, 8), 0.5f), mix(h.dark, OUTLINE, 0.45f), 1, 1, box);
         }
+    }
+}
+
+// A cell with its colour's mark in place of the face: dark on a sleeping
+// cell, white on a dark rim on an awake one (the eyes' colours).
+void draw_marked_cell(Canvas& c, int oy, int colour, bool awake) {
+    const Hue& h = hue(colour);
+    float cx = CELL_CX, cy = CELL_CY + oy;
+    Box box{0, oy, 16, oy + 11};
+    fill(c, hexagon(cx, cy, -0.5f), OUTLINE, 1, 1, box);
+    fill(c, hexagon(cx, cy, 0.5f), shade(h, cy - 4.5f, cy + 4.5f, 0.45f), 1, 1, box);
+    fill(c, ellipse(cx - 4.4f, cy - 3.0f, 1.2f, 0.7f), WHITE, awake ? 0.85f : 0.6f, 1, box);
+    if (awake) {
+        Sdf shape = mark_shape(colour, cx, cy, 2.45f);
+        fill(c, grow(shape, 0.95f), OUTLINE, 1, 1, box);
+        fill(c, shape, WHITE, 1, 1, box);
+    } else {
+        fill(c, mark_shape(colour, cx, cy, 3.1f), mix(h.dark, OUTLINE, 0.65f), 1, 1, box);
     }
 }
 
@@ -282,6 +332,39 @@ Canvas draw_button(int colour) {
     draw_creature(c, 25, 25, 14.5f, hue(colour), Eyes::OPEN, 0);
     draw_creature(c, 25, 25, 14.5f, hue(colour), Eyes::OPEN, 50);
     draw_creature(c, 25, 25, 14.5f, hue(colour), Eyes::CLOSED, 100);
+    return c;
+}
+
+Canvas draw_button_marked(int colour) {
+    Canvas c(50, 150);
+    draw_creature(c, 25, 25, 14.5f, hue(colour), Eyes::OPEN, 0, colour);
+    draw_creature(c, 25, 25, 14.5f, hue(colour), Eyes::OPEN, 50, colour);
+    draw_creature(c, 25, 25, 14.5f, hue(colour), Eyes::CLOSED, 100, colour);
+    return c;
+}
+
+Canvas draw_cells_marked() {
+    Canvas c(16, 165);
+    for (int k = 0; k < COLOURS; k++) {
+        draw_marked_cell(c, 11 * (1 + k), k, false);
+        draw_marked_cell(c, 11 * (8 + k), k, true);
+    }
+    return c;
+}
+
+Canvas draw_marks_switch() {
+    // Two 16 x 16 frames on the gold disc of the round buttons: a triangle
+    // and a disc, faint (marks hidden) or dark and crisp (marks shown).
+    Canvas c(16, 32);
+    for (int f = 0; f < 2; f++) {
+        const float cx = 8, cy = 8 + 16.0f * f;
+        fill(c, circle(cx, cy, 7.6f), OUTLINE);
+        fill(c, circle(cx, cy, 6.5f), shade(GOLD_HUE, cy - 6.5f, cy + 6.5f, 0.5f));
+        fill(c, ellipse(cx - 2.3f, cy - 3.4f, 2.6f, 1.3f), WHITE, 0.55f, 1.2f);
+        const float ink = f == 0 ? 0.35f : 1.0f;
+        fill(c, mark_shape(1, cx - 2.5f, cy + 0.6f, 2.1f), OUTLINE, ink);
+        fill(c, mark_shape(0, cx + 2.9f, cy + 0.9f, 1.7f), OUTLINE, ink);
+    }
     return c;
 }
 

@@ -3,7 +3,8 @@
 //   game_frames tour-shots <dir>       tour_tiles.png ... tour_pictures.png, a frame of
 //                                      every page of the engine tour
 //   game_frames shots <dir>            screen_rules.png, screen_play.png, screen_wave.png,
-//                                      screen_won.png and screen_game_over.png
+//                                      screen_won.png, screen_game_over.png and screen_marks.png
+//                                      (the play screen with the colours' marks shown)
 //   game_frames check-rules <window>   grab the real game window (X window id) and compare it
 //                                      with the rules screen rendered headless; 0 when they match
 //   game_frames check-rules-file <ppm>
@@ -59,7 +60,7 @@ Frame screen() { return Frame(ScreenBuffer, ScreenBuffer + W * H); }
 // ---------------------------------------------------------------------------
 
 struct Shots {
-    Frame rules, play, wave, won, game_over;
+    Frame rules, play, wave, won, game_over, marked;
 };
 
 // Plays: the rules (typed out whole), a first game won by the look-ahead
@@ -96,6 +97,12 @@ Shots play_series(bool rules_only) {
         if (now == Phase::DealFade && prev != Phase::DealFade) ++game, moves = 0, circling = 0;
         if (now == Phase::Play) {
             if (game == 1 && moves == 9 && shots.play.empty()) shots.play = screen();
+            // The marks shown for two moves (C), then hidden again.
+            if (game == 1 && moves == 9) p.press_key(KEY_C);
+            if (game == 1 && moves == 11 && shots.marked.empty()) {
+                shots.marked = screen();
+                p.press_key(KEY_C);
+            }
             p.tap_button(game == 1 ? solver_choice() : worst_choice());
             ++moves;
             wave_frames = 0;
@@ -317,7 +324,7 @@ int main(int argc, char** argv) {
         const std::string dir = argv[2];
         const std::pair<const char*, const Frame*> files[] = {
             {"screen_rules.png", &s.rules}, {"screen_play.png", &s.play},          {"screen_wave.png", &s.wave},
-            {"screen_won.png", &s.won},     {"screen_game_over.png", &s.game_over}};
+            {"screen_won.png", &s.won},     {"screen_game_over.png", &s.game_over}, {"screen_marks.png", &s.marked}};
         int status = 0;
         for (const auto& [name, frame] : files) {
             if (frame->empty() || !write_png(dir + "/" + name, frame_rgb(*frame))) {
