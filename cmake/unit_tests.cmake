@@ -58,6 +58,8 @@ if(ENGINE_PLATFORM STREQUAL "web")
   list(APPEND _tests_left_out
     # capture through the frame loop, which starts the video
     "*StrokeCapture*" "*StrokeBox*"
+    # plays the game to a marked board through the frame loop, which starts the video
+    MarksTest.AMarkedBoardIsReadByShapeWithoutColourVision
     # kills a forked writer, saves past a named pipe in a forked child: the
     # runtime has no processes
     Save.KilledWriterLeavesOneWholeBlock "Save/SaveLeftThere.*"
