@@ -2,6 +2,7 @@
 #include "game/board.h"
 #include "game/game.h"
 #include "game/pictures.h"
+#include "game/solver.h"
 #include "game/sound.h"
 #include <handheld/platform/frame.h>
 #include <handheld/platform/hit.h>
@@ -43,6 +44,7 @@ bool stylus_tapped() { return input.stylus_pressed && !speaker_tapped(); }
 
 void game_frame() {
     frame_sync();
+    solver_step(SOLVER_FRAME_NODES);
     sound_controls();
     if (!move_playing) return;
     for (int b = 0; b < COLOUR_COUNT; ++b)
