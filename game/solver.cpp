@@ -12,6 +12,9 @@ namespace {
 constexpr int WORDS = (CELL_COUNT + 63) / 64;
 constexpr int CHILD_MAX = SOLVER_BEAM_WIDTH * (COLOUR_COUNT - 1);
 constexpr uint8_t NO_COLOUR = 0xFF;
+// An exact node walks the whole region graph for its bound, about as long
+// as this many beam nodes; the per-frame budget is counted in beam nodes.
+constexpr int32_t EXACT_NODE_COST = 8;
 
 // A set of regions.
 struct Bits {
@@ -121,6 +124,27 @@ int colours_left(const Position& p) {
     return n;
 }
 
+// The most moves any unflooded region is away from the flood: a move floods
+// only regions touching the flood, so it brings none nearer by more than one.
+int farthest_region(const Position& p) {
+    Bits reached = bits_or(p.in, p.front);
+    Bits ring = p.front;
+    int d = 0;
+    while (!bits_empty(ring)) {
+        ++d;
+        Bits next{};
+        for (int k = 0; k < WORDS; ++k)
+            for (uint64_t w = ring.w[k]; w; w &= w - 1) next = bits_or(next, solver.adjacent[k * 64 + std::countr_zero(w)]);
+        ring = bits_and_not(next, reached);
+        reached = bits_or(reached, ring);
+    }
+    return d;
+}
+
+// Moves the board needs at least from p: one per colour left, and one per
+// ring of regions between the flood and the farthest region.
+int moves_needed(const Position& p) { return std::max(colours_left(p), farthest_region(p)); }
+
 // The regions of colour c the move c floods from p.
 Bits move_gain(const Position& p, int c) { return bits_and(p.front, solver.of_colour[c]); }
 
@@ -204,7 +228,7 @@ void par_found(int16_t moves, const uint8_t* list) {
     std::copy(list, list + moves, solver.par_moves);
     solver.phase = Phase::Exact;
     solver.exact_nodes = 0;
-    solver.threshold = static_cast<int16_t>(colours_left(solver.root));
+    solver.threshold = static_cast<int16_t>(moves_needed(solver.root));
     solver.lower_bound = solver.threshold;
     solver.stack[0] = ExactFrame{solver.root, NO_COLOUR, NO_COLOUR};
     solver.stack_depth = 1;
@@ -296,7 +320,7 @@ void exact_visit() {
     if (top.next_colour == NO_COLOUR) {
         ++solver.nodes;
         ++solver.exact_nodes;
-        const int left = colours_left(top.at);
+        const int left = moves_needed(top.at);
         if (left == 0) {  // filled within the threshold, which every shallower walk missed
             solver.lower_bound = depth;
             solver.exact = true;
@@ -341,7 +365,7 @@ void exact_step(int32_t& budget) {
         }
         const int32_t before = solver.nodes;
         exact_visit();
-        budget -= std::max<int32_t>(1, solver.nodes - before);
+        budget -= EXACT_NODE_COST * std::max<int32_t>(1, solver.nodes - before);
     }
 }
 
