@@ -92,6 +92,14 @@ std::vector<SmallBoard> small_boards() {
         for (int& v : block) v = std::rand() % colours;
         list.push_back({"blocks", board_from([&](int c, int r) { return block[(c / 4) * 4 + r / 4]; })});
     }
+    // Narrower blocks, 2 x 4 cells in three colours: some forty regions,
+    // where taking the most cells first is not always best.
+    for (unsigned seed : {7u, 8u, 9u}) {
+        std::srand(seed);
+        std::vector<int> block(11 * 4);
+        for (int& v : block) v = std::rand() % 3;
+        list.push_back({"narrow blocks", board_from([&](int c, int r) { return block[(c / 2) * 4 + r / 4]; })});
+    }
     // A fringe of single odd cells on a two-colour board: few colours, many regions.
     list.push_back({"speckles", board_from([](int c, int r) { return (c * 7 + r * 3) % 11 == 0 ? 2 : (c / 6) % 2; })});
     return list;
