@@ -7,6 +7,7 @@
 #include "game/game.h"
 #include "game/marks.h"
 #include "game/pictures.h"
+#include "game/solver.h"
 #include "game/sound.h"
 #include <handheld/platform/frame.h>
 #include <handheld/render/sprite.h>
@@ -187,6 +188,8 @@ void board_deal() {
     board.cell_colour[START_CELL] |= ACTIVATED;
     // Absorbs the start's neighbourhood and runs the wave while the board is still invisible.
     board_apply_colour(board.cell_colour[START_CELL] & COLOUR_MASK);
+    // Par is worked out a little every frame (game_frame) while the board fades in.
+    solver_start(board);
 
     for (int16_t a = 0; a <= 32; a += 2) {
         board_set_alpha(a);
@@ -205,6 +208,7 @@ void board_deal() {
         moves_panel_alpha(a);
         game_frame();
     }
+    solver_finish_beam();  // par is known once the board can be played
 }
 
 }  // namespace virusflood

@@ -3,6 +3,7 @@
 #include "game/game.h"
 #include "game/marks.h"
 #include "game/pictures.h"
+#include "game/solver.h"
 #include "game/sound.h"
 #include <handheld/platform/frame.h>
 #include <handheld/platform/hit.h>
@@ -47,6 +48,7 @@ bool stylus_tapped() { return input.stylus_pressed && !speaker_tapped() && !mark
 void game_frame() {
     button_numbers_show();
     frame_sync();
+    solver_step(SOLVER_FRAME_NODES);
     sound_controls();
     marks_controls();
     const uint8_t code = input.key_pressed[BUTTON_CODE];
