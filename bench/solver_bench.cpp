@@ -39,9 +39,7 @@ Board deal(unsigned seed) {
         std::rand();
     }
     board = b;
-    board.activated_count = 1;
-    board.activated_list[0] = START_CELL;
-    board.cell_colour[START_CELL] |= ACTIVATED;
+    board_take_start();
     board_recolour(board.cell_colour[START_CELL] & COLOUR_MASK);
     return board;
 }

@@ -85,6 +85,12 @@ void board_recolour(uint8_t colour) {
     for (int k = 0; k < board.activated_count; ++k) board_absorb(board.activated_list[k]);
 }
 
+void board_take_start() {
+    board.activated_count = 1;
+    board.activated_list[0] = START_CELL;
+    board.cell_colour[START_CELL] |= ACTIVATED;
+}
+
 void board_apply_colour(uint8_t colour, bool heard) {
     board_recolour(colour);
 
@@ -183,9 +189,7 @@ void board_deal() {
         }
     }
 
-    board.activated_count = 1;
-    board.activated_list[0] = START_CELL;
-    board.cell_colour[START_CELL] |= ACTIVATED;
+    board_take_start();
     // Absorbs the start's neighbourhood and runs the wave while the board is still invisible.
     board_apply_colour(board.cell_colour[START_CELL] & COLOUR_MASK);
     // Par is worked out a little every frame (game_frame) while the board fades in.

@@ -74,6 +74,9 @@ void board_deal();
 void board_apply_colour(uint8_t colour, bool heard = false);
 // Recolour the region and absorb through it, without touching any sprite.
 void board_recolour(uint8_t colour);
+// Make the start cell the region's one activated cell, as every board begins
+// (the cells' colours as dealt; nothing is absorbed yet).
+void board_take_start();
 // Activate the unactivated neighbours of `cell` whose colour is current_colour.
 void board_absorb(int16_t cell);
 // Set a cell's sprites from a cell_colour value.

@@ -57,9 +57,7 @@ Board board_from(F colour_at) {
     board = Board{};
     for (int c = 0; c < BOARD_COLUMNS; ++c)
         for (int r = 0; r < BOARD_ROWS; ++r) board.cell_colour[cell_index(c, r)] = static_cast<uint8_t>(colour_at(c, r));
-    board.activated_count = 1;
-    board.activated_list[0] = START_CELL;
-    board.cell_colour[START_CELL] |= ACTIVATED;
+    board_take_start();
     board_recolour(board.cell_colour[START_CELL] & COLOUR_MASK);
     return board;
 }
