@@ -99,23 +99,19 @@ public:
     }
 
     // A key (KEY_) pressed in this frame and released in the next.
-    void press_key(uint16_t key) {
-        Event e{};
-        e.kind = EVENT_KEY_DOWN;
-        e.key = key;
-        queue_now.push_back(e);
-        e.kind = EVENT_KEY_UP;
-        queue_next.push_back(e);
-    }
+    void press_key(uint16_t key) { key_events(key, queue_next); }
 
     // A key pressed and released in this frame's one pump, as fast as a script can.
-    void tap_key(uint16_t key) {
+    void tap_key(uint16_t key) { key_events(key, queue_now); }
+
+    // The key's press in this frame, its release in `release_queue`.
+    void key_events(uint16_t key, std::deque<Event>& release_queue) {
         Event e{};
         e.kind = EVENT_KEY_DOWN;
         e.key = key;
         queue_now.push_back(e);
         e.kind = EVENT_KEY_UP;
-        queue_now.push_back(e);
+        release_queue.push_back(e);
     }
 
     void tap_close() { tap(232, 8); }
