@@ -14,6 +14,7 @@
 #include <handheld/image/image.h>
 #include <handheld/render/sprite.h>
 #include "support/pictures.h"
+#include "support/board_fixture.h"
 #include "support/engine_reset.h"
 
 using namespace handheld;
@@ -53,16 +54,8 @@ std::vector<int> distances(const std::vector<bool>& inside) {
     return d;
 }
 
-class BoardTest : public test_support::EngineTest {
+class BoardTest : public test_support::BoardFixture {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        board = Board{};
-        frame_state_reset();
-        virtual_clock::install();
-        input_clear();
-    }
-
     // A board of one background colour with the start cell activated in `start`.
     static void fill(uint8_t background, uint8_t start) {
         board = Board{};

@@ -10,6 +10,7 @@
 
 #include "game/board.h"
 #include "game/solver.h"
+#include "support/board_fixture.h"
 #include "support/engine_reset.h"
 #include "support/virtual_clock.h"
 #include <handheld/platform/frame.h>
@@ -103,16 +104,7 @@ std::vector<SmallBoard> small_boards() {
     return list;
 }
 
-class SolverTest : public test_support::EngineTest {
-protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        board = Board{};
-        frame_state_reset();
-        virtual_clock::install();
-        input_clear();
-    }
-};
+class SolverTest : public test_support::BoardFixture {};
 
 }  // namespace
 
