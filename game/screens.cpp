@@ -5,6 +5,7 @@
 #include "game/board.h"
 #include "game/game.h"
 #include "game/series.h"
+#include "game/solver.h"
 #include "game/sound.h"
 #include <handheld/audio/audio.h>
 #include <handheld/image/gif.h>
@@ -36,7 +37,7 @@ constexpr int16_t FIGURES_X0 = 24, FIGURES_X1 = 216;
 // The rows they use: on the won screen between the title and CONTINUE, on
 // game over under PLAY AGAIN, on the rules screen between the title and the
 // buttons at rest; the circling buttons keep to the top half.
-constexpr int16_t WON_FIGURES_Y = 217, LOST_FIGURES_Y = 267, RULES_FIGURES_Y = 208;
+constexpr int16_t WON_FIGURES_Y = 210, LOST_FIGURES_Y = 267, RULES_FIGURES_Y = 208;
 
 bool tap_or_key() { return stylus_tapped() || input.key_pressed[BUTTON_ANY]; }
 
@@ -131,13 +132,17 @@ void rules_screen() {
 
 int win_screen() {
     char text[SERIES_TEXT_SIZE];
-    series_text_won(text, static_cast<uint8_t>(board_allowance - moves_left), board_allowance, move_allowance);
+    series_text_won(text, static_cast<uint8_t>(board_allowance - moves_left), board_allowance, move_allowance,
+                    solver_par());
     return end_screen(ASSET_WON, SPR_CONTINUE, CUE_WON, text, WON_FIGURES_Y);
 }
 
 int lose_screen() {
     char text[SERIES_TEXT_SIZE];
-    series_text_lost(text);
+    // Only a bound the exact search proved, and only when no one could have
+    // won the board with the moves it was dealt with, is claimed.
+    const int16_t bound = solver_lower_bound();
+    series_text_lost(text, solver_par(), bound > board_allowance ? bound : 0);
     return end_screen(ASSET_GAME_OVER, SPR_PLAY_AGAIN, CUE_GAME_OVER, text, LOST_FIGURES_Y);
 }
 

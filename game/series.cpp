@@ -25,15 +25,25 @@ void series_end() {
     s.boards_won = 0;
 }
 
-void series_text_won(char* out, uint8_t moves_used, uint8_t allowance, uint8_t next_allowance) {
+void series_text_won(char* out, uint8_t moves_used, uint8_t allowance, uint8_t next_allowance, int16_t par) {
     const unsigned won = series_stats.boards_won;
-    std::snprintf(out, SERIES_TEXT_SIZE, "Moves used: %u of %u\nBoards won in this series: %u\nNext board: %u move%s",
-                  unsigned{moves_used}, unsigned{allowance}, won, unsigned{next_allowance}, plural(next_allowance));
+    char par_text[32] = "";
+    if (par >= 0) std::snprintf(par_text, sizeof par_text, "\nThis board: par %d", int{par});
+    std::snprintf(out, SERIES_TEXT_SIZE,
+                  "Moves used: %u of %u%s\nBoards won in this series: %u\nNext board: %u move%s", unsigned{moves_used},
+                  unsigned{allowance}, par_text, won, unsigned{next_allowance}, plural(next_allowance));
 }
 
-void series_text_lost(char* out) {
+void series_text_lost(char* out, int16_t par, int16_t needs_at_least) {
     const unsigned last = series_stats.last_series, best = series_stats.best_series;
-    std::snprintf(out, SERIES_TEXT_SIZE, "This series: %u board%s won\nBest series: %u", last, plural(last), best);
+    char board_text[64] = "";
+    int n = 0;
+    if (par >= 0) n = std::snprintf(board_text, sizeof board_text, "This board: par %d\n", int{par});
+    if (needs_at_least > 0)
+        std::snprintf(board_text + n, sizeof board_text - static_cast<size_t>(n),
+                      "It needs at least %d moves\n", int{needs_at_least});
+    std::snprintf(out, SERIES_TEXT_SIZE, "%sThis series: %u board%s won\nBest series: %u", board_text, last,
+                  plural(last), best);
 }
 
 void series_text_rules(char* out) {

@@ -18,7 +18,7 @@ namespace virusflood {
 // ---------------------------------------------------------------------------
 // Constants
 // ---------------------------------------------------------------------------
-constexpr size_t SERIES_TEXT_SIZE = 96;
+constexpr size_t SERIES_TEXT_SIZE = 160;
 
 // ---------------------------------------------------------------------------
 // Records
@@ -45,10 +45,14 @@ void series_board_won();
 // the best one when it is longer; the next series starts at 0.
 void series_end();
 
-// The won screen: "Moves used: 18 of 30", the boards won, the next allowance.
-void series_text_won(char* out, uint8_t moves_used, uint8_t allowance, uint8_t next_allowance);
-// The game-over screen: the series just ended and the best one.
-void series_text_lost(char* out);
+// The won screen: "Moves used: 18 of 30", the board's par ("This board:
+// par 17", left out when par < 0), the boards won, the next allowance.
+void series_text_won(char* out, uint8_t moves_used, uint8_t allowance, uint8_t next_allowance, int16_t par);
+// The game-over screen: the board's par ("This board: par 24", left out when
+// par < 0), "It needs at least N moves" when needs_at_least > 0 (a
+// proven bound above the moves it was dealt with; 0 = nothing claimed), then
+// the series just ended and the best one.
+void series_text_lost(char* out, int16_t par, int16_t needs_at_least);
 // The rules screen's one line: the last series and the best; "" before any series ended.
 void series_text_rules(char* out);
 

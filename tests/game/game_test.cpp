@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "game/solver.h"
 #include "game/sound.h"
 #include "support/game_player.h"
 #include "support/engine_reset.h"
@@ -711,11 +712,13 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // Two boards won (the second in one move), a third lost, then a series lost
-// at once: each end screen tells its figures while the buttons circle, and
-// the rules screen the last series and the best one of the run.
+// at once: each end screen tells its figures and the board's par while the
+// buttons circle, and the rules screen the last series and the best one of
+// the run.
 TEST_F(GameTest, TheEndScreensAndTheRulesTellTheMovesTheSeriesAndTheBest) {
     int game = 0, moves = 0, rules_seen = 0;
     std::vector<std::string> told;  // what each end screen and each later rules screen showed, in order
+    std::vector<std::string> pars;  // each ended board's par, as the solver gives it
     Phase prev = Phase::Other;
     player.on_frame = [&](GamePlayer& p) {
         const Phase now = phase();
@@ -746,11 +749,14 @@ TEST_F(GameTest, TheEndScreensAndTheRulesTellTheMovesTheSeriesAndTheBest) {
             }
         }
         if (now == Phase::Circling && prev != Phase::Circling) {
+            const std::string par = std::to_string(solver_par());
+            pars.push_back(par);
             const std::string figures[] = {
-                "Moves used: " + std::to_string(moves) + " of 30\nBoards won in this series: 1\nNext board: 29 moves",
-                "Moves used: 1 of 29\nBoards won in this series: 2\nNext board: 28 moves",
-                "This series: 2 boards won\nBest series: 2",
-                "This series: 0 boards won\nBest series: 2",
+                "Moves used: " + std::to_string(moves) + " of 30\nThis board: par " + par +
+                    "\nBoards won in this series: 1\nNext board: 29 moves",
+                "Moves used: 1 of 29\nThis board: par " + par + "\nBoards won in this series: 2\nNext board: 28 moves",
+                "This board: par " + par + "\nThis series: 2 boards won\nBest series: 2",
+                "This board: par " + par + "\nThis series: 0 boards won\nBest series: 2",
             };
             const std::string& want = figures[std::min(game, 4) - 1];
             told.push_back(shows_text(want) ? want : "game " + std::to_string(game) + ": " + all_shown());
@@ -759,15 +765,47 @@ TEST_F(GameTest, TheEndScreensAndTheRulesTellTheMovesTheSeriesAndTheBest) {
         prev = now;
     };
     EXPECT_EQ(player.run(game_main), 0);
+    ASSERT_EQ(pars.size(), 4u);
     const std::vector<std::string> want = {
-        "Moves used: 4 of 30\nBoards won in this series: 1\nNext board: 29 moves",
-        "Moves used: 1 of 29\nBoards won in this series: 2\nNext board: 28 moves",
-        "This series: 2 boards won\nBest series: 2",
+        "Moves used: 4 of 30\nThis board: par " + pars[0] + "\nBoards won in this series: 1\nNext board: 29 moves",
+        "Moves used: 1 of 29\nThis board: par " + pars[1] + "\nBoards won in this series: 2\nNext board: 28 moves",
+        "This board: par " + pars[2] + "\nThis series: 2 boards won\nBest series: 2",
         "Last series: 2   Best: 2",
-        "This series: 0 boards won\nBest series: 2",
+        "This board: par " + pars[3] + "\nThis series: 0 boards won\nBest series: 2",
         "Last series: 0   Best: 2",
     };
     EXPECT_EQ(told, want);
+}
+
+// A board dealt with fewer moves than the exact search proves it needs:
+// game over says so, with the bound and the par; the series line follows.
+TEST_F(GameTest, GameOverSaysWhenNoOneCouldHaveWonTheBoard) {
+    std::string told;
+    int16_t bound = 0, par = -1;
+    Phase prev = Phase::Other;
+    player.on_frame = [&](GamePlayer& p) {
+        const Phase now = phase();
+        if (pass_rules(p)) {
+            prev = now;
+            return;
+        }
+        if (now == Phase::DealFade && prev != Phase::DealFade) board_allowance = moves_left = 4;
+        if (now == Phase::Play) p.tap_button(colour_not_filling());
+        if (now == Phase::Circling && prev != Phase::Circling) {
+            bound = solver_lower_bound();
+            par = solver_par();
+            const std::string want = "This board: par " + std::to_string(par) + "\nIt needs at least " +
+                                     std::to_string(bound) + " moves\nThis series: 0 boards won\nBest series: 0";
+            told = shows_text(want) ? want : all_shown();
+            p.press_key(KEY_RSHIFT);
+        }
+        prev = now;
+    };
+    EXPECT_EQ(player.run(game_main), 0);
+    EXPECT_GT(bound, 4);  // the seven colours alone need six moves
+    EXPECT_GE(par, bound);
+    EXPECT_EQ(told.rfind("This board: par ", 0), 0u) << told;
+    EXPECT_NE(told.find("needs at least"), std::string::npos) << told;
 }
 
 // After a loss the colour last played was dimmed; on the rules screen that
