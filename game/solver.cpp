@@ -78,6 +78,7 @@ struct ExactFrame {
     Position at;
     uint8_t next_colour;  // the next colour to try; NO_COLOUR = not yet visited
     uint8_t only_colour;  // a colour that clears its last regions, tried alone; NO_COLOUR = none
+    uint8_t colour;       // the move that led here; NO_COLOUR at the root
 };
 
 enum class Phase : uint8_t { Idle, Beam, Exact, Done };
@@ -230,7 +231,7 @@ void par_found(int16_t moves, const uint8_t* list) {
     solver.exact_nodes = 0;
     solver.threshold = static_cast<int16_t>(moves_needed(solver.root));
     solver.lower_bound = solver.threshold;
-    solver.stack[0] = ExactFrame{solver.root, NO_COLOUR, NO_COLOUR};
+    solver.stack[0] = ExactFrame{solver.root, NO_COLOUR, NO_COLOUR, NO_COLOUR};
     solver.stack_depth = 1;
     if (solver.lower_bound >= solver.par) {
         solver.lower_bound = solver.par;
@@ -313,6 +314,19 @@ void beam_step(int32_t& budget) {
 
 // Exact search --------------------------------------------------------------
 
+// Moves that commute are walked in one order only. When the move that led
+// to `top` (colour a) opened no region of colour b, playing b first would
+// have taken the same b regions and then at least the same a regions: the
+// order b, a reaches a flood at least as large, so a, b is left out when
+// b < a. A flood that holds another can be filled in as few moves, so no
+// shorter fill is lost; a node or parent restricted to a clearing colour is
+// left as it is, as there the other order is not walked.
+bool commutes_back(const ExactFrame& top, int b, const Bits& gain) {
+    if (solver.stack_depth < 2 || top.only_colour != NO_COLOUR || b >= top.colour) return false;
+    const ExactFrame& parent = solver.stack[solver.stack_depth - 2];
+    return parent.only_colour == NO_COLOUR && bits_equal(gain, move_gain(parent.at, b));
+}
+
 // One node of the iterative deepening walk.
 void exact_visit() {
     ExactFrame& top = solver.stack[solver.stack_depth - 1];
@@ -339,7 +353,9 @@ void exact_visit() {
         if (top.only_colour != NO_COLOUR && c != top.only_colour) continue;
         const Bits gain = move_gain(top.at, c);
         if (bits_empty(gain)) continue;
-        solver.stack[solver.stack_depth++] = ExactFrame{position_after(top.at, gain), NO_COLOUR, NO_COLOUR};
+        if (commutes_back(top, c, gain)) continue;
+        solver.stack[solver.stack_depth++] =
+            ExactFrame{position_after(top.at, gain), NO_COLOUR, NO_COLOUR, static_cast<uint8_t>(c)};
         return;
     }
     --solver.stack_depth;
@@ -360,7 +376,7 @@ void exact_step(int32_t& budget) {
                 solver.phase = Phase::Done;
                 return;
             }
-            solver.stack[0] = ExactFrame{solver.root, NO_COLOUR, NO_COLOUR};
+            solver.stack[0] = ExactFrame{solver.root, NO_COLOUR, NO_COLOUR, NO_COLOUR};
             solver.stack_depth = 1;
         }
         const int32_t before = solver.nodes;

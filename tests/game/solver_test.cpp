@@ -4,8 +4,8 @@
 
 #include <bitset>
 #include <cstdlib>
-#include <map>
 #include <queue>
+#include <unordered_set>
 #include <vector>
 
 #include "game/board.h"
@@ -32,10 +32,10 @@ Flooded flooded(const Board& b) {
 // The fewest moves to fill the board, by a breadth-first search over every
 // position the board's own move (board_recolour) reaches.
 int exhaustive_par(const Board& start) {
-    std::map<std::string, int> seen;
+    std::unordered_set<Flooded> seen;
     std::queue<std::pair<Board, int>> open;
     open.push({start, 0});
-    seen[flooded(start).to_string()] = 0;
+    seen.insert(flooded(start));
     while (!open.empty()) {
         const auto [at, moves] = open.front();
         open.pop();
@@ -45,7 +45,7 @@ int exhaustive_par(const Board& start) {
             board = at;
             board_recolour(c);
             if (board.activated_count == at.activated_count) continue;
-            if (!seen.emplace(flooded(board).to_string(), moves + 1).second) continue;
+            if (!seen.insert(flooded(board)).second) continue;
             open.push({board, moves + 1});
         }
     }
@@ -91,13 +91,30 @@ std::vector<SmallBoard> small_boards() {
         for (int& v : block) v = std::rand() % colours;
         list.push_back({"blocks", board_from([&](int c, int r) { return block[(c / 4) * 4 + r / 4]; })});
     }
-    // Narrower blocks, 2 x 4 cells in three colours: some forty regions,
-    // where taking the most cells first is not always best.
-    for (unsigned seed : {7u, 8u, 9u}) {
+    // Narrower blocks, 2 x 4 cells in three or four colours: some forty
+    // regions, where taking the most cells first is not always best and
+    // moves that commute meet moves that do not.
+    for (unsigned seed : {7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u}) {
         std::srand(seed);
         std::vector<int> block(11 * 4);
-        for (int& v : block) v = std::rand() % 3;
+        for (int& v : block) v = std::rand() % (3 + static_cast<int>(seed % 2));
         list.push_back({"narrow blocks", board_from([&](int c, int r) { return block[(c / 2) * 4 + r / 4]; })});
+    }
+    // Blocks of 2 x 2 cells in four colours over the left half of the board,
+    // the right half one colour.
+    for (unsigned seed : {19u, 20u, 21u, 22u, 23u, 24u, 25u, 26u}) {
+        std::srand(seed);
+        std::vector<int> block(11 * 8);
+        for (int& v : block) v = std::rand() % 4;
+        list.push_back({"four-colour blocks", board_from([&](int c, int r) { return c >= 12 ? 0 : block[(c / 2) * 8 + r / 2]; })});
+    }
+    // Single cells in six colours in a 7 x 8 corner, the rest one colour:
+    // par lies above both bounds, so the exact search proves it move by move.
+    for (unsigned seed : {27u, 29u, 30u}) {
+        std::srand(seed);
+        std::vector<int> cell(22 * 16);
+        for (int& v : cell) v = std::rand() % 6;
+        list.push_back({"corner", board_from([&](int c, int r) { return c >= 7 || r < 8 ? 6 : cell[c * 16 + r]; })});
     }
     // A fringe of single odd cells on a two-colour board: few colours, many regions.
     list.push_back({"speckles", board_from([](int c, int r) { return (c * 7 + r * 3) % 11 == 0 ? 2 : (c / 6) % 2; })});
