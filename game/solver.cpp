@@ -125,26 +125,41 @@ int colours_left(const Position& p) {
     return n;
 }
 
-// The most moves any unflooded region is away from the flood: a move floods
-// only regions touching the flood, so it brings none nearer by more than one.
-int farthest_region(const Position& p) {
+// The colours (a bit each) of the regions in a set.
+unsigned colours_in(const Bits& regions) {
+    unsigned mask = 0;
+    for (int c = 0; c < COLOUR_COUNT; ++c)
+        if (!bits_empty(bits_and(regions, solver.of_colour[c]))) mask |= 1u << c;
+    return mask;
+}
+
+// Moves the board needs at least from p. A move floods only regions touching
+// the flood, so it brings no region nearer by more than one ring: a region k
+// rings out is flooded by move k at the earliest, by a move of its colour.
+// So the moves from the k-th on include every colour found k rings out or
+// farther, and at least k - 1 + (those colours) moves are needed, for every
+// k; k = 1 is one move per colour left, the farthest ring the distance.
+int moves_needed(const Position& p) {
+    unsigned ring_colours[CELL_COUNT + 1];
     Bits reached = bits_or(p.in, p.front);
     Bits ring = p.front;
-    int d = 0;
+    int rings = 0;
     while (!bits_empty(ring)) {
-        ++d;
+        ring_colours[rings++] = colours_in(ring);
         Bits next{};
         for (int k = 0; k < WORDS; ++k)
             for (uint64_t w = ring.w[k]; w; w &= w - 1) next = bits_or(next, solver.adjacent[k * 64 + std::countr_zero(w)]);
         ring = bits_and_not(next, reached);
         reached = bits_or(reached, ring);
     }
-    return d;
+    int needed = 0;
+    unsigned farther = 0;  // the colours of this ring and every ring beyond it
+    for (int k = rings; k >= 1; --k) {
+        farther |= ring_colours[k - 1];
+        needed = std::max(needed, k - 1 + std::popcount(farther));
+    }
+    return needed;
 }
-
-// Moves the board needs at least from p: one per colour left, and one per
-// ring of regions between the flood and the farthest region.
-int moves_needed(const Position& p) { return std::max(colours_left(p), farthest_region(p)); }
 
 // The regions of colour c the move c floods from p.
 Bits move_gain(const Position& p, int c) { return bits_and(p.front, solver.of_colour[c]); }

@@ -10,10 +10,12 @@
 // - a beam search keeps the SOLVER_BEAM_WIDTH most promising positions per
 //   move and stops at the first that fills the board: its move count is par,
 //   the fewest moves the game can show, with the moves themselves;
-// - an exact search (iterative deepening, bounded below by the colours left
-//   and by the rings of regions between the flood and the farthest one) then
-//   proves a lower bound, "this board needs at least N moves", within a node
-//   budget; when the budget runs out the bound stays at what was proven.
+// - an exact search (iterative deepening, moves that commute walked in one
+//   order only) then proves a lower bound, "this board needs at least N
+//   moves", within a node budget; when the budget runs out the bound stays
+//   at what was proven. Its bound on a position: a region k rings of regions
+//   out from the flood is flooded by the k-th move at the earliest, so the
+//   moves from the k-th on take every colour found k rings out or farther.
 // Both are bounded: a node is one position looked at, solver_step looks at
 // about the budget it is given (one beam parent or exact node more at most;
 // an exact node, which also measures its distance to the end, counts as 8),
@@ -33,8 +35,8 @@ namespace virusflood {
 // ---------------------------------------------------------------------------
 constexpr int SOLVER_BEAM_WIDTH = 256;
 constexpr int SOLVER_MOVE_MAX = 96;              // longer solutions are not looked for
-constexpr int32_t SOLVER_EXACT_NODES = 40000;    // the exact search's whole budget per board
-constexpr int32_t SOLVER_FRAME_NODES = 2500;     // nodes looked at per game frame
+constexpr int32_t SOLVER_EXACT_NODES = 400000;  // the exact search's whole budget per board
+constexpr int32_t SOLVER_FRAME_NODES = 8000;     // nodes looked at per game frame
 
 // ---------------------------------------------------------------------------
 // Functions

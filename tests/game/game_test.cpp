@@ -781,7 +781,7 @@ TEST_F(GameTest, TheEndScreensAndTheRulesTellTheMovesTheSeriesAndTheBest) {
 // game over says so, with the bound and the par; the series line follows.
 TEST_F(GameTest, GameOverSaysWhenNoOneCouldHaveWonTheBoard) {
     std::string told;
-    int16_t bound = 0, par = -1;
+    int16_t bound = 0, par = -1, claimed = 0;
     Phase prev = Phase::Other;
     player.on_frame = [&](GamePlayer& p) {
         const Phase now = phase();
@@ -792,20 +792,23 @@ TEST_F(GameTest, GameOverSaysWhenNoOneCouldHaveWonTheBoard) {
         if (now == Phase::DealFade && prev != Phase::DealFade) board_allowance = moves_left = 4;
         if (now == Phase::Play) p.tap_button(colour_not_filling());
         if (now == Phase::Circling && prev != Phase::Circling) {
+            // The screen tells the bound proven when the board ended; the
+            // search may have proven more since.
             bound = solver_lower_bound();
             par = solver_par();
-            const std::string want = "This board: par " + std::to_string(par) + "\nIt needs at least " +
-                                     std::to_string(bound) + " moves\nThis series: 0 boards won\nBest series: 0";
-            told = shows_text(want) ? want : all_shown();
+            for (int16_t n = 5; n <= bound; ++n)
+                if (shows_text("This board: par " + std::to_string(par) + "\nIt needs at least " + std::to_string(n) +
+                               " moves\nThis series: 0 boards won\nBest series: 0"))
+                    claimed = n;
+            told = all_shown();
             p.press_key(KEY_RSHIFT);
         }
         prev = now;
     };
     EXPECT_EQ(player.run(game_main), 0);
-    EXPECT_GT(bound, 4);  // the seven colours alone need six moves
-    EXPECT_GE(par, bound);
-    EXPECT_EQ(told.rfind("This board: par ", 0), 0u) << told;
-    EXPECT_NE(told.find("needs at least"), std::string::npos) << told;
+    EXPECT_GT(claimed, 4) << told;  // the seven colours alone need six moves
+    EXPECT_LE(claimed, bound);
+    EXPECT_LE(bound, par);
 }
 
 // After a loss the colour last played was dimmed; on the rules screen that
