@@ -12,7 +12,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export JOBS
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run tour test bench fuzz tools package install clean distclean windows
+.PHONY: all build run tour test bench fuzz tools package install docs clean distclean windows
 
 all: build
 
@@ -67,6 +67,14 @@ install:
 	  cmake --build --preset release -j $(JOBS) --target engine $(if $(filter 1,$(GAME)),virusflood enginetour)
 	@tools/phase.sh build/install.log "installing the engine$(if $(filter 1,$(GAME)), with the game and the tour) into $(PREFIX)" sh -c \
 	  'cmake --install build --prefix "$$1" --component engine && { [ "$$2" != 1 ] || cmake --install build --prefix "$$1" --component game; }' - "$(PREFIX)" "$(GAME)"
+
+# The API reference, made by Doxygen from the public headers' contracts:
+# build/docs/html/index.html, whose main page is the cheatsheet
+# (docs/CHEATSHEET.md). `make install` installs it with the development files
+# when it has been made.
+docs:
+	@tools/install_deps.sh docs
+	@tools/reference/reference.sh build/docs
 
 # The build folders go; the downloads and the libraries built from them stay
 # in .cache/ (distclean removes them too).

@@ -4,6 +4,7 @@
 #   tools/install_deps.sh package   make package: the build plus dpkg-shlibdeps
 #   tools/install_deps.sh web       make web: that plus the browser build's compiler
 #   tools/install_deps.sh windows   make windows: the build plus the cross compilers
+#   tools/install_deps.sh docs      make docs: the API reference's generator
 #   tools/install_deps.sh test      make test, bench, fuzz, tools: everything
 #   tools/install_deps.sh --list <target>   print the target's packages, one a line
 # ("run" is another name for "build".) The package lists are kept here only;
@@ -26,6 +27,9 @@ WEB_PACKAGES="emscripten"
 # The Windows cross build: the -posix compilers have std::mutex and C++20
 # threads; zip packs the release.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip"
+
+# The API reference (make docs), made from the public headers.
+DOCS_PACKAGES="doxygen"
 
 # What only the tests, benchmarks and fuzzers use. Named one by one, not left
 # to apt's recommended packages (often switched off on build machines): the
@@ -57,9 +61,10 @@ case "${1:-build}" in
   package) wanted="$BUILD_PACKAGES dpkg-dev"; size="167 packages, 153 MB to download, 617 MB on disk" ;;
   web) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WEB_PACKAGES"; size="194 packages, 334 MB to download, 1.8 GB on disk" ;;
   windows) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WINDOWS_PACKAGES"; size="175 packages, 222 MB to download, 1.0 GB on disk" ;;
+  docs) wanted="$DOCS_PACKAGES"; size="doxygen and what it needs" ;;
   test) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WEB_PACKAGES $WINDOWS_PACKAGES $TEST_PACKAGES $PEER_PACKAGES \
-$WEB_TEST_PACKAGES $WINDOWS_TEST_PACKAGES"; size="919 packages, 734 MB to download, 3.8 GB on disk" ;;
-  *) echo "usage: $0 [--list] build|package|web|windows|test" >&2; exit 2 ;;
+$WEB_TEST_PACKAGES $WINDOWS_TEST_PACKAGES $DOCS_PACKAGES"; size="919 packages, 734 MB to download, 3.8 GB on disk" ;;
+  *) echo "usage: $0 [--list] build|package|web|windows|docs|test" >&2; exit 2 ;;
 esac
 if [ -n "$list" ]; then
   printf '%s\n' $wanted
