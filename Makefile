@@ -12,7 +12,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export JOBS
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run tour test bench fuzz tools package install docs clean distclean windows
+.PHONY: all build run tour test bench fuzz tools package debian install docs clean distclean windows
 
 all: build
 
@@ -56,6 +56,14 @@ package:
 	@tools/phase.sh build/package.log "packing build/package/" sh -c 'cd build && cpack -G DEB'
 	@ls build/package/*.deb
 
+# The Debian source package (debian/) and the packages built from it with
+# dpkg-buildpackage: build-deb/ holds the .dsc, the .changes and the .debs of
+# the game (virusflood), the tour (handheld-engine-tour) and the engine's
+# development files (libhandheld-dev).
+debian:
+	@tools/install_deps.sh debian
+	@tools/debian/source_package.sh build-deb
+
 # The engine library, its headers, CMake package and pkg-config file into
 # PREFIX (default /usr/local); with GAME=1 the game and the engine tour too
 # (PREFIX/games, desktop entries, icons, manual pages). Builds only what it installs.
@@ -79,7 +87,7 @@ docs:
 # The build folders go; the downloads and the libraries built from them stay
 # in .cache/ (distclean removes them too).
 clean:
-	rm -rf build build-test build-asan build-fuzz build-tools build-web build-win
+	rm -rf build build-test build-asan build-fuzz build-tools build-web build-win build-deb
 
 distclean: clean
 	rm -rf .cache

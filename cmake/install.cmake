@@ -47,6 +47,10 @@ install(FILES ${CMAKE_SOURCE_DIR}/cmake/assets/embed.cmake ${CMAKE_SOURCE_DIR}/c
 list(JOIN SDL_CFLAGS " " HANDHELD_SDL_CFLAGS)
 list(TRANSFORM SDL_LIBRARIES PREPEND -l OUTPUT_VARIABLE sdl_libs)
 list(JOIN sdl_libs " " HANDHELD_SDL_LIBS)
+# The file finds the prefix from where it lies: as many folders up as the
+# library folder is deep (lib/x86_64-linux-gnu/pkgconfig on Debian is three).
+file(RELATIVE_PATH HANDHELD_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
+string(REGEX REPLACE "/$" "" HANDHELD_PC_TO_PREFIX "${HANDHELD_PC_TO_PREFIX}")
 configure_file(${CMAKE_SOURCE_DIR}/cmake/package/handheld.pc.in ${CMAKE_BINARY_DIR}/handheld.pc @ONLY)
 install(FILES ${CMAKE_BINARY_DIR}/handheld.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT engine)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${ENGINE_PACKAGE} COMPONENT engine)

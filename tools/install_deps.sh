@@ -2,6 +2,7 @@
 # Installs the Debian packages a make target needs, and only those.
 #   tools/install_deps.sh build     make run, tour and install: the game's build
 #   tools/install_deps.sh package   make package: the build plus dpkg-shlibdeps
+#   tools/install_deps.sh debian    make debian: the build plus Debian's packaging tools
 #   tools/install_deps.sh web       make web: that plus the browser build's compiler
 #   tools/install_deps.sh windows   make windows: the build plus the cross compilers
 #   tools/install_deps.sh docs      make docs: the API reference's generator
@@ -28,6 +29,9 @@ WEB_PACKAGES="emscripten"
 # threads; zip packs the release.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip"
 
+# The Debian source package (make debian): dpkg-buildpackage and debhelper.
+DEBIAN_PACKAGES="dpkg-dev debhelper"
+
 # The API reference (make docs), made from the public headers.
 DOCS_PACKAGES="doxygen"
 
@@ -38,7 +42,7 @@ DOCS_PACKAGES="doxygen"
 # asks openbox to maximise a window as its maximise button does.
 TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xdotool x11-utils clang libclang-rt-14-dev openbox wmctrl"
 # The package test judges the Debian package with Debian's own tools.
-TEST_PACKAGES="$TEST_PACKAGES lintian appstream desktop-file-utils"
+TEST_PACKAGES="$TEST_PACKAGES lintian appstream desktop-file-utils debhelper blhc"
 # Peers of the benchmarks (and reference decoders of the tests) only: SDL_mixer
 # is the sound mixing benchmark's peer.
 PEER_PACKAGES="libsdl-gfx1.2-dev libsdl-image1.2-dev libstb-dev libsdl-mixer1.2-dev"
@@ -61,10 +65,11 @@ case "${1:-build}" in
   package) wanted="$BUILD_PACKAGES dpkg-dev"; size="167 packages, 153 MB to download, 617 MB on disk" ;;
   web) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WEB_PACKAGES"; size="194 packages, 334 MB to download, 1.8 GB on disk" ;;
   windows) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WINDOWS_PACKAGES"; size="175 packages, 222 MB to download, 1.0 GB on disk" ;;
+  debian) wanted="$BUILD_PACKAGES $DEBIAN_PACKAGES"; size="the build's packages and debhelper" ;;
   docs) wanted="$DOCS_PACKAGES"; size="doxygen and what it needs" ;;
   test) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WEB_PACKAGES $WINDOWS_PACKAGES $TEST_PACKAGES $PEER_PACKAGES \
 $WEB_TEST_PACKAGES $WINDOWS_TEST_PACKAGES $DOCS_PACKAGES"; size="919 packages, 734 MB to download, 3.8 GB on disk" ;;
-  *) echo "usage: $0 [--list] build|package|web|windows|docs|test" >&2; exit 2 ;;
+  *) echo "usage: $0 [--list] build|package|debian|web|windows|docs|test" >&2; exit 2 ;;
 esac
 if [ -n "$list" ]; then
   printf '%s\n' $wanted

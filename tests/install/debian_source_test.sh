@@ -1,0 +1,57 @@
+#!/bin/sh
+# The Debian source package, judged as a sponsor would judge it:
+#  - built twice with tools/debian/source_package.sh (dpkg-buildpackage -us
+#    -uc from debian/), in folders of different names and at different
+#    times, with another time zone, locale, umask, home and number of jobs:
+#    every .deb of the two builds is byte for byte the same;
+#  - lintian --pedantic --display-info on the .changes (the source and every
+#    binary package) says nothing but that the first upload closes no ITP
+#    bug, which only filing that bug mends (its number then goes into
+#    debian/changelog);
+#  - blhc finds no missing hardening flag in the build's log (bind-now too);
+#  - the autopkgtests (debian/tests) pass against the packages unpacked into
+#    a scratch root, as autopkgtest's null runner runs them against the
+#    installed ones.
+# Usage: tests/install/debian_source_test.sh [build dir]   (run from the repository root)
+fail() { echo "FAIL: $*"; exit 1; }
+for tool in dpkg-buildpackage dh lintian blhc git; do
+  command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool is missing (tools/install_deps.sh test installs it)"; exit 77; }
+done
+git rev-parse --git-dir >/dev/null 2>&1 || { echo "SKIP: not a git checkout (the source package is made from one)"; exit 77; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+first="$work/a"
+second="$work/the-second-build-in-a-folder-of-another-name"
+JOBS=${JOBS:-2} tools/debian/source_package.sh "$first" >"$work/first.log" 2>&1 || { cat "$work/first.log"; fail "the first build failed"; }
+sleep 1
+(umask 0002; TZ=Pacific/Auckland LC_ALL=C.UTF-8 LANG=C.UTF-8 HOME="$work" JOBS=1 \
+  tools/debian/source_package.sh "$second") >"$work/second.log" 2>&1 || { cat "$work/second.log"; fail "the second build failed"; }
+debs=$(cd "$first" && ls ./*.deb | sed 's,^\./,,')
+[ -n "$debs" ] || fail "no .deb was made"
+for package in virusflood handheld-engine-tour libhandheld-dev; do
+  echo "$debs" | grep -q "^${package}_" || fail "no $package package was made"
+done
+for deb in $debs; do
+  cmp -s "$first/$deb" "$second/$deb" || fail "$deb differs between the two builds"
+done
+echo "the two builds gave the same $(echo "$debs" | wc -l) packages:"
+(cd "$first" && sha256sum $debs)
+
+lintian --pedantic --display-info "$first"/*.changes >"$work/lintian.log" 2>&1
+grep -v '^running with root privileges' "$work/lintian.log" | grep -v ': initial-upload-closes-no-bugs ' >"$work/tags.txt" || true
+if [ -s "$work/tags.txt" ]; then cat "$work/tags.txt"; fail "lintian has more to say than the missing ITP bug"; fi
+grep ': initial-upload-closes-no-bugs ' "$work/lintian.log" | sed 's/^/expected until the ITP bug is filed: /'
+
+blhc --bindnow "$first/build.log" >"$work/blhc.log" 2>&1 || { cat "$work/blhc.log"; fail "blhc finds flags missing"; }
+[ ! -s "$work/blhc.log" ] || { cat "$work/blhc.log"; fail "blhc finds flags missing"; }
+
+root="$work/root"
+for deb in $debs; do dpkg-deb -x "$first/$deb" "$root"; done
+tests=$(sed -n 's/^Tests: //p' debian/tests/control)
+for t in $tests; do
+  HANDHELD_TEST_ROOT="$root" AUTOPKGTEST_TMP="$work/tmp-$t" sh -c 'mkdir -p "$AUTOPKGTEST_TMP" && debian/tests/'"$t" \
+    >"$work/$t.log" 2>&1 || { cat "$work/$t.log"; fail "autopkgtest $t failed"; }
+  echo "autopkgtest $t: $(tail -n 1 "$work/$t.log")"
+done
+echo "PASS: reproducible, lintian- and blhc-clean source package; autopkgtests pass"
