@@ -14,6 +14,8 @@
 #    (tests/tools/page_first_frame.js);
 #  - the .exe in a Wine window under Xvfb: the same pixels, the resources
 #    (icon, version, DPI-aware manifest), and the close box ends it.
+# Before the platforms are installed, configuring for the browser stops with
+# the make install line that installs it.
 # Usage: tests/install/platforms_test.sh <native build dir>   (run from the repository root)
 build="${1:?usage: $0 <native build dir>}"
 root=$(pwd)
@@ -46,6 +48,13 @@ export WINEPREFIX WINEDEBUG
 
 cmake --install "$build" --prefix "$prefix" --component engine >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; fail "the native engine did not install"; }
+# Configured for the browser before the engine for it is installed, the
+# package says how to install it.
+mkdir -p "$work/early"
+cp "$root/tests/install/platforms/CMakeLists.txt" "$root/tests/install/platforms/paddle.cpp" "$work/early/"
+cmake -S "$work/early" -B "$work/early/build" --toolchain /usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake \
+  -Dhandheld_DIR="$prefix/lib/cmake/handheld" >"$work/early.log" 2>&1 && fail "configured for the browser with no engine for it"
+grep -q "PLATFORMS=web" "$work/early.log" || { cat "$work/early.log"; fail "no word of PLATFORMS=web when the engine for the browser is missing"; }
 JOBS=4 tools/install_platforms.sh "$prefix" web,windows || fail "the engine for the browser and Windows did not install"
 for f in lib/cmake/handheld/web.cmake lib/cmake/handheld/windows.cmake lib/handheld/web/libhandheld.a \
          lib/handheld/windows/libhandheld.a lib/handheld/windows/libSDL.a share/handheld/web/page.js \
@@ -77,7 +86,9 @@ grep -q handheld_add_game "$mygame/CMakeLists.txt" || fail "no CMakeLists.txt wi
 paddle="$work/paddle"
 mkdir -p "$paddle/pictures"
 cp "$root/tests/install/platforms/CMakeLists.txt" "$root/tests/install/platforms/paddle.cpp" "$paddle/"
+mkdir -p "$paddle/pictures/odd names"
 cp "$root/tour/assets/glow.png" "$paddle/pictures/ball.png"
+cp "$root/tour/assets/donut.gif" "$paddle/pictures/odd names/ball @2.png"
 for platform in native web windows; do
   toolchain=""
   [ $platform = native ] || toolchain="--toolchain $prefix/lib/cmake/handheld/$platform.cmake"
@@ -85,7 +96,7 @@ for platform in native web windows; do
     cmake --build "$paddle/build-$platform" -j 4; } >"$work/paddle-$platform.log" 2>&1 ||
     { tail -n 40 "$work/paddle-$platform.log"; fail "the outside game did not build for $platform"; }
 done
-title='Paddle & "Ball" <2>'
+title='Paddle & "Ball" <b>2</b>'
 for f in mygame/build/mygame mygame/build-web/mygame/index.html mygame/build-web/mygame/mygame.wasm \
          mygame/build-web/mygame/game.webmanifest mygame/build-win/mygame.exe paddle/build-native/pictures/ball.png \
          paddle/build-web/paddle/paddle.data paddle/build-windows/pictures/ball.png; do

@@ -1,8 +1,8 @@
 // paddle.cpp: an outside game built by handheld_add_game for every platform.
-// It reads the picture its ASSETS put beside it (pictures/ball.png) by path,
-// as the game would on every platform, and shows what it found: the screen
-// green with the ball at the top when the picture loaded at its size, red
-// when it did not. It runs until it is closed.
+// It reads the pictures its ASSETS put beside it (the folder pictures/) by
+// path, as a game does on every platform, and shows what it found: the
+// screen green with the ball at the top when both pictures loaded, the ball
+// at its size, red when not. It runs until it is closed.
 #include <handheld/handheld.h>
 
 #include <cstdlib>
@@ -26,7 +26,8 @@ int run() {
     engine_start();
     window_set_caption("paddle");
     Image* ball = image_load("pictures/ball.png");
-    const bool found = ball != nullptr && ball->width == BALL_SIDE && ball->height == BALL_SIDE;
+    Image* spare = image_load("pictures/odd names/ball @2.png");  // a folder within, a name the packer escapes
+    const bool found = ball != nullptr && ball->width == BALL_SIDE && ball->height == BALL_SIDE && spare != nullptr;
     show_verdict(found ? GREEN : RED);
     if (found) sprite_create(1, ball, BALL_SIDE, BALL_SIDE, 120, 56);
     for (;;) frame_sync();
