@@ -11,7 +11,8 @@
 #  - natively, in a window under Xvfb: its screen shows what the game draws;
 #  - the page, served on 127.0.0.1, in headless Chromium: the first frames
 #    shown, the same pixels, the page titled and with its manifest and icon
-#    (tests/tools/page_first_frame.js);
+#    (tests/tools/page_first_frame.js); the outside game's save kept in the
+#    browser's storage across a reload;
 #  - the .exe in a Wine window under Xvfb: the same pixels, the resources
 #    (icon, version, DPI-aware manifest), and the close box ends it.
 # Before the platforms are installed, configuring for the browser stops with
@@ -105,9 +106,13 @@ done
 
 # What each game shows: screen pixels and the colours they may take (RRGGBB).
 # The example's square at the centre, yellow or blue checks; the outside game
-# green when it read its picture (red when not), the picture at the top.
+# green when it read its pictures (red when not), the ball at the top, a
+# white square at the bottom left on its first start.
 MYGAME_PIXELS="120,160=FFFF00|0000FF 20,20=000000"
-PADDLE_PIXELS="120,280=00FF00 120,56=F7EBBD"
+PADDLE_PIXELS="120,280=00FF00 120,56=F7EBBD 20,300=FFFFFF"
+# Its start counted in its save folder: a second start shows a blue square.
+PADDLE_PAGE="$PADDLE_PIXELS reload 120,280=00FF00 20,300=0000FF"
+MYGAME_PAGE=$MYGAME_PIXELS
 
 # A screen pixel of a PPM grab at 240 x 320, as RRGGBB.
 ppm_pixel() {
@@ -151,6 +156,7 @@ window_shows() {
 
 for game in mygame paddle; do
   eval pixels=\$$(echo $game | tr a-z A-Z)_PIXELS
+  eval page_pixels=\$$(echo $game | tr a-z A-Z)_PAGE
   native_program="$work/$game/build/$game"
   [ $game = paddle ] && native_program="$work/paddle/build-native/paddle"
   (cd "$(dirname "$native_program")" && SDL_AUDIODRIVER=dummy "$native_program") >"$work/out.txt" 2>&1 &
@@ -168,7 +174,7 @@ for game in mygame paddle; do
   page_title="My game"
   [ $game = paddle ] && page_title=$title
   NODE_PATH="$npm_modules" CHROMIUM="$chromium" node "$root/tests/tools/page_first_frame.js" \
-    "$(grep -o 'http://[^ ]*' "$work/address")index.html" "$page_title" "$work" $pixels || fail "$game's page"
+    "$(grep -o 'http://[^ ]*' "$work/address")index.html" "$page_title" "$work" $page_pixels || fail "$game's page"
   kill "$server"
   server=""
 
@@ -182,6 +188,7 @@ for game in mygame paddle; do
     strings -el "$exe" | grep -A1 '^FileVersion$' | tail -n 1 | grep -qx '2.3.4' || fail "paddle.exe is not version 2.3.4"
   fi
   wineserver -w
+  rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/$game  # a first start
   (cd "$(dirname "$exe")" && SDL_AUDIODRIVER=dummy wine "$exe") >"$work/out.txt" 2>&1 &
   pid=$!
   window_shows "$caption" "$game.exe under Wine" "$pixels"

@@ -3,12 +3,16 @@
 // frames on the canvas within 20 s, with the title given (as served), its manifest and
 // icon loaded, and no console error or warning, no failed request. Each
 // check names a screen pixel and the colours it may show, as RRGGBB within
-// the rounding of RGB565.
-// Usage: node page_first_frame.js <url> <title> <work dir> [x,y=RRGGBB|RRGGBB...]...
+// the rounding of RGB565. The checks after the word "reload" are made once
+// the page was loaded again in the same browser (its storage kept), a second
+// after the first checks passed, so that what the program saved was written.
+// Usage: node page_first_frame.js <url> <title> <work dir> [x,y=RRGGBB|RRGGBB...]... [reload [x,y=...]...]
 'use strict';
 const puppeteer = require('puppeteer-core');
 
-const [url, title, work, ...checks] = process.argv.slice(2);
+const [url, title, work, ...all] = process.argv.slice(2);
+const reloaded = all.includes('reload') ? all.slice(all.indexOf('reload') + 1) : null;
+const checks = reloaded ? all.slice(0, all.indexOf('reload')) : all;
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The canvas's pixels at the checked points, once frames are shown.
@@ -20,6 +24,26 @@ async function firstFrames(page) {
   const shown = await page.evaluate(() => window.framesShown);
   if (!(shown > 1)) throw new Error(`no frame shown within 20 s (framesShown ${shown})`);
   return shown;
+}
+
+// The checks passed, tried up to tries times 0.1 s apart; else the first that failed.
+async function pixelsShown(page, list, tries) {
+  for (let i = 1; ; ++i) {
+    let wrong = null;
+    for (const check of list) {
+      const [point, colours] = check.split('=');
+      const [x, y] = point.split(',').map(Number);
+      const rgb = await page.evaluate((px, py) => Array.from(
+        document.getElementById('screen').getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)), x, y);
+      if (!colours.split('|').some((hex) => colourClose(rgb, hex))) {
+        wrong = `the screen at ${x},${y} shows ${rgb.join(' ')}, not ${colours}`;
+        break;
+      }
+    }
+    if (!wrong) return;
+    if (i >= tries) throw new Error(wrong);
+    await sleep(100);
+  }
 }
 
 function colourClose(rgb, hex) {
@@ -63,13 +87,13 @@ function colourClose(rgb, hex) {
     if (manifest !== title) throw new Error(`the manifest names "${manifest}", not "${title}"`);
     const icon = await page.evaluate(async () => (await fetch(document.querySelector('link[rel=icon]').href)).ok);
     if (!icon) throw new Error('the page\'s icon did not load');
-    for (const check of checks) {
-      const [point, colours] = check.split('=');
-      const [x, y] = point.split(',').map(Number);
-      const rgb = await page.evaluate((px, py) => Array.from(
-        document.getElementById('screen').getContext('2d').getImageData(px, py, 1, 1).data.slice(0, 3)), x, y);
-      if (!colours.split('|').some((hex) => colourClose(rgb, hex)))
-        throw new Error(`the screen at ${x},${y} shows ${rgb.join(' ')}, not ${colours}`);
+    await pixelsShown(page, checks, 1);
+    if (reloaded) {
+      await sleep(1000);
+      await page.reload({ waitUntil: 'load' });
+      await firstFrames(page);
+      await pixelsShown(page, reloaded, 50);
+      console.log('page: shown again after a reload');
     }
     if (problems.length) throw new Error(`on the page: ${problems.join('; ')}`);
     console.log(`page: ${shown} frames shown, titled "${title}"; loaded ${[...loaded].sort().join(' ')}`);
