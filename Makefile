@@ -8,6 +8,7 @@
 # Builds print a line per phase and keep the tools' output in log files
 # (VERBOSE=1 shows it). Downloads and the libraries built from them are kept
 # in .cache/, which `make clean` keeps and `make distclean` removes.
+comma := ,
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export JOBS
 MAKEFLAGS += --no-print-directory
@@ -66,15 +67,22 @@ debian:
 
 # The engine library, its headers, CMake package and pkg-config file into
 # PREFIX (default /usr/local); with GAME=1 the game and the engine tour too
-# (PREFIX/games, desktop entries, icons, manual pages). Builds only what it installs.
+# (PREFIX/games, desktop entries, icons, manual pages); with PLATFORMS=web,windows
+# (or one of them) the engine built for the browser and for Windows beside it,
+# with the toolchain files a game configures with (tools/install_platforms.sh).
+# Builds only what it installs (a platform's first install also builds its folder).
 PREFIX ?= /usr/local
+PLATFORMS ?=
 install:
 	@tools/install_deps.sh build
+	@for p in $(subst $(comma), ,$(PLATFORMS)); do case $$p in web|windows) tools/install_deps.sh $$p || exit 1 ;; \
+	  *) echo "PLATFORMS names \"$$p\": the engine is built for web and windows"; exit 2 ;; esac; done
 	@tools/phase.sh build/cmake.log "configuring build/" cmake --preset release
 	@tools/phase.sh build/build.log "building the engine$(if $(filter 1,$(GAME)), with the game and the tour) into build/" \
 	  cmake --build --preset release -j $(JOBS) --target engine $(if $(filter 1,$(GAME)),virusflood enginetour)
 	@tools/phase.sh build/install.log "installing the engine$(if $(filter 1,$(GAME)), with the game and the tour) into $(PREFIX)" sh -c \
 	  'cmake --install build --prefix "$$1" --component engine && { [ "$$2" != 1 ] || cmake --install build --prefix "$$1" --component game; }' - "$(PREFIX)" "$(GAME)"
+	@[ -z "$(PLATFORMS)" ] || tools/install_platforms.sh "$(PREFIX)" "$(PLATFORMS)"
 
 # The API reference, made by Doxygen from the public headers' contracts:
 # build/docs/html/index.html, whose main page is the cheatsheet

@@ -32,12 +32,15 @@ install(EXPORT handheldTargets NAMESPACE handheld:: DESTINATION ${ENGINE_CMAKE_D
 configure_package_config_file(${CMAKE_SOURCE_DIR}/cmake/package/handheldConfig.cmake.in
   ${CMAKE_BINARY_DIR}/handheldConfig.cmake INSTALL_DESTINATION ${ENGINE_CMAKE_DIR})
 write_basic_package_version_file(${CMAKE_BINARY_DIR}/handheldConfigVersion.cmake
-  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion ARCH_INDEPENDENT)  # also for the browser's 32 bits
 install(FILES ${CMAKE_BINARY_DIR}/handheldConfig.cmake ${CMAKE_BINARY_DIR}/handheldConfigVersion.cmake
   DESTINATION ${ENGINE_CMAKE_DIR} COMPONENT engine)
-# The embedding function (embed_files), which the package's configuration includes.
+# The embedding function (embed_files) and handheld_add_game, which the
+# package's configuration includes. The engine built for the browser and for
+# Windows installs beside them (cmake/install_platform.cmake).
 install(FILES ${CMAKE_SOURCE_DIR}/cmake/assets/embed.cmake ${CMAKE_SOURCE_DIR}/cmake/assets/embed_files.cmake
-  ${CMAKE_SOURCE_DIR}/cmake/assets/write_if_changed.cmake DESTINATION ${ENGINE_CMAKE_DIR} COMPONENT engine)
+  ${CMAKE_SOURCE_DIR}/cmake/assets/write_if_changed.cmake ${CMAKE_SOURCE_DIR}/cmake/package/handheld_add_game.cmake
+  DESTINATION ${ENGINE_CMAKE_DIR} COMPONENT engine)
 
 # The pkg-config file. The library is static, so its line names everything a
 # program links: SDL by its ordinary (shared) line, taken here from SDL's own

@@ -111,14 +111,14 @@ t_test=$(seconds "$(cpu_of test)" 160 35 0)
 t_web=$(seconds 120 0 0 $((web_libs + 90)))
 t_asan=$(seconds "$(cpu_of asan)" 290 85 0)
 t_fuzz=$(seconds 240 0 0 $((fuzz_targets * fuzz_seconds)))
-t_win=$(seconds 150 0 0 $((win_libs + 100)))
+t_win=$(seconds 150 0 0 $((win_libs + 100 + 30)))
 echo "make test runs, with $jobs jobs on $cores cores (about $(about $((t_test + t_web + t_asan + t_fuzz + t_win))) in all):"
 printf '  %-74s about %s\n' \
   "the test build: engine_tests, program_tests (also shuffled), the scripts" "$(about "$t_test")" \
   "the browser build: its unit tests under Node, the browser test" "$(about "$t_web")" \
   "the asan build (AddressSanitizer + UBSan) and its tests" "$(about "$t_asan")" \
   "the fuzz build and $fuzz_targets fuzz targets, $fuzz_seconds s each" "$(about "$t_fuzz")" \
-  "the Windows build under Wine: unit tests, a window, a desktop" "$(about "$t_win")"
+  "the Windows build under Wine; then a game of one's own for all three" "$(about "$t_win")"
 
 for preset in test asan; do
   dir="build-$preset"
@@ -131,9 +131,11 @@ for preset in test asan; do
   fi
   junit="$dir/junit.xml"
   rm -f "$junit" "$dir/junit-web.xml"
-  # The plain build's browser test waits for the browser build below.
+  # The plain build's browser test waits for the browser build below, and
+  # the installed engine's test for all three platforms for the Windows build
+  # at the end.
   later=""
-  [ "$preset" = test ] && later="-E ^web_browser_test$"
+  [ "$preset" = test ] && later="-E ^(web_browser_test|platforms_test)$"
   [ "$preset" = test ] && echo "unit tests shuffled with seed $GTEST_RANDOM_SEED (GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED repeats the order)"
   echo "running the $preset build's tests through CTest (under a minute)..."
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -192,6 +194,13 @@ for mode in unit window desktop; do
   tests/win32/wine_test.sh $mode build-test
   phase_done "Wine: $mode" $?
 done
+# A game of one's own built from the installed engine for all three
+# platforms and run on each, once the browser and Windows builds exist.
+section "the installed engine: a game for all three platforms"
+ctest_quiet build-test -R '^platforms_test$' --no-tests=error --timeout 600 \
+  --output-junit "$(pwd)/build-test/junit-platforms.xml" || status=1
+failures="$failures$(ctest_failures build-test "test build")"
+count_report build-test/junit-platforms.xml || phase_done "the platforms test's CTest report" 1
 took=$(( $(date +%s) - started ))
 echo "== done in $((took / 60)) min $((took % 60)) s =="
 for run in $shuffled_failed; do
