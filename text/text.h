@@ -34,9 +34,11 @@
 // lines in front of text count) but add nothing themselves (trailing ones do
 // not count). A text that draws nothing measures 0 x 0. Alignment moves lines
 // sideways without changing their size, so ALIGN_RIGHT and ALIGN_CENTRE
-// measure as ALIGN_LEFT; ALIGN_JUSTIFY measures its lines as spread. Like
-// text_put it expands a built-in font on first use and refills
-// text_layout_buffer.
+// measure as ALIGN_LEFT; ALIGN_JUSTIFY measures its lines as spread. A line
+// after the first starts only while it ends above y1, so a box that shows all
+// of a measured text reaches y1 = y0 + height - line_spacing or further (one
+// row below the text for line spacing 0). Like text_put it expands a built-in
+// font on first use and refills text_layout_buffer.
 #pragma once
 
 #include <cstddef>

@@ -123,6 +123,15 @@ TEST_F(TextMeasureTest, SizeIsWhatTextPutDraws) {
             EXPECT_LE(ink_height, size.height);
             EXPECT_GT(ink_height, size.height - fonts[c.font]->height);
         }
+        // A box reaching y0 + height - line spacing shows every line; one row less loses the last.
+        if (c.x1 == NO_EDGE) {
+            const int fit = Y0 + size.height - c.line;
+            EXPECT_EQ(text_measure(X0, Y0, NO_EDGE, static_cast<int16_t>(fit), c.text, format).height, size.height);
+            if (size.height > fonts[c.font]->height) {
+                EXPECT_LT(text_measure(X0, Y0, NO_EDGE, static_cast<int16_t>(fit - 1), c.text, format).height,
+                          size.height);
+            }
+        }
         // Right and centred lines are only moved: they measure as the left ones.
         if (c.align == ALIGN_LEFT)
             for (uint8_t align : {ALIGN_RIGHT, ALIGN_CENTRE}) {
