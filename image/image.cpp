@@ -11,9 +11,7 @@ namespace handheld {
 Image* image_registry[IMAGE_REGISTRY_SIZE];
 uint16_t image_registry_count;
 
-uint16_t rgb888_to_rgb565(uint8_t r, uint8_t g, uint8_t b) {
-    return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-}
+uint16_t rgb888_to_rgb565(uint8_t r, uint8_t g, uint8_t b) { return rgb565(r, g, b); }
 
 namespace {
 

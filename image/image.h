@@ -55,7 +55,17 @@ constexpr uint32_t IMAGE_MAX_SIDE = 32767;
 // Calls
 // ---------------------------------------------------------------------------
 
-// Reduce a 24-bit colour to RGB565 by truncation.
+// An RGB565 colour from 8-bit red, green and blue (0..255 each), usable in
+// constants: constexpr uint16_t BRICK = rgb565(220, 60, 40). Each channel
+// keeps its top bits (5, 6, 5), the truncation the picture decoders use, so a
+// colour picked in a paint program matches the pixels of a picture drawn with
+// it; a component below 0 or above 255 counts as 0 or 255.
+constexpr uint16_t rgb565(int r, int g, int b) {
+    const auto channel = [](int v) { return static_cast<uint32_t>(v < 0 ? 0 : v > 255 ? 255 : v); };
+    return static_cast<uint16_t>((channel(r) >> 3) << 11 | (channel(g) >> 2) << 5 | channel(b) >> 3);
+}
+
+// Reduce a 24-bit colour to RGB565 by truncation (rgb565 for run-time values).
 uint16_t rgb888_to_rgb565(uint8_t r, uint8_t g, uint8_t b);
 
 // Widen an RGB565 colour to 24 bits, 0xRRGGBB, each channel by repeating its

@@ -91,9 +91,6 @@ constexpr uint8_t CONVERT_RGB = 0;      // 3 bytes R, G, B a pixel
 constexpr uint8_t CONVERT_RGBA = 1;     // 4 bytes R, G, B, A a pixel
 constexpr uint8_t CONVERT_INDEXED = 2;  // 1 byte a pixel: a palette index or a grey level, through the tables
 
-inline uint16_t rgb565(uint8_t r, uint8_t g, uint8_t b) {
-    return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-}
 inline uint8_t alpha_scale(uint8_t a) { return static_cast<uint8_t>((a + 4) >> 3); }
 
 // Convert the pixels x0, x0 + step, ... of a delivered row into row y of the

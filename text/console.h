@@ -7,6 +7,13 @@
 // console has been set up (console_layer is NO_CONSOLE) console_print does
 // nothing and reads none of its arguments.
 //
+// The frame rate shows from the start: show_fps (platform/frame.h) starts at
+// 1, and while it is 1 every frame_sync prints the measured frame rate and two
+// spaces at cell (0, 0) of the console ("40  "), over whatever a game printed
+// there. Nothing shows until a console is set up (console_init or
+// console_create); a game that wants the console without the figure sets
+// show_fps = 0.
+//
 // Bounds: every cell written lies inside the first console_columns x
 // console_rows cells of console_cells, and never past its CONSOLE_CELL_COUNT
 // cells, whatever the format or the position; output past the last cell is

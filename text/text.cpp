@@ -84,19 +84,26 @@ void text_align_line(int32_t first, int16_t x_end, int16_t x1, bool justify, uin
     }
 }
 
-int32_t text_layout(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text, uint8_t font,
-                    int8_t letter_spacing, int8_t line_spacing, uint8_t align, int32_t max_glyphs) {
+namespace {
+
+// How far a layout showing max_glyphs glyphs reads: far enough ahead that a
+// line ending within the look-ahead breaks and aligns the same way whatever
+// max_glyphs is.
+int64_t scan_limit(int32_t max_glyphs, uint8_t align) {
+    int64_t limit = static_cast<int64_t>(max_glyphs) + 100;
+    if (align == ALIGN_LEFT || align == ALIGN_JUSTIFY) limit += 100;
+    return limit;
+}
+
+// text_layout reading no character at or past position `limit`.
+int32_t layout_scan(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text, uint8_t font,
+                    int8_t letter_spacing, int8_t line_spacing, uint8_t align, int64_t limit) {
     TextLayout& out = text_layout_buffer;
     out.count = 0;
     if (font >= FONT_COUNT || !fonts[font] || !text) return 0;
     const Font& f = *fonts[font];
     const int h = f.height;
     Layout L{reinterpret_cast<const uint8_t*>(text), f.widths, letter_spacing, x0, y0};
-
-    // Look far enough ahead that a line ending within the look-ahead breaks and
-    // aligns the same way whatever max_glyphs is.
-    int64_t limit = static_cast<int64_t>(max_glyphs) + 100;
-    if (align == ALIGN_LEFT || align == ALIGN_JUSTIFY) limit += 100;
 
     int32_t first = 0;       // first entry of the current line
     int64_t line_start = 0;  // text position of the current line's first character
@@ -151,6 +158,33 @@ int32_t text_layout(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* 
     if (!box_full && L.before(i) == SPACE) L.x = static_cast<int16_t>(L.x - L.width(SPACE));
     text_align_line(first, L.x, x1, L.y + 2 * h > y1, align);
     return out.count;
+}
+
+// The size of the first n laid-out glyphs of font f from the box corner (x0, y0):
+// to the right and bottom of every glyph that draws, and as far left or up as one reaches.
+TextSize layout_extent(const Font& f, int32_t n, int16_t x0, int16_t y0) {
+    int32_t left = x0, top = y0, right = x0, bottom = y0;
+    bool drawn = false;
+    for (int32_t k = 0; k < n; ++k) {
+        const PlacedGlyph& g = text_layout_buffer.glyphs[k];
+        const int32_t w = f.widths[g.code];
+        if (w <= 0 || f.height == 0 || g.code == SPACE) continue;
+        drawn = true;
+        left = std::min<int32_t>(left, g.x);
+        top = std::min<int32_t>(top, g.y);
+        right = std::max<int32_t>(right, g.x + w);
+        bottom = std::max<int32_t>(bottom, g.y + f.height);
+    }
+    if (!drawn) return {0, 0};
+    return {right - left, bottom - top};
+}
+
+}  // namespace
+
+int32_t text_layout(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text, uint8_t font,
+                    int8_t letter_spacing, int8_t line_spacing, uint8_t align, int32_t max_glyphs) {
+    return layout_scan(x0, y0, x1, y1, text, font, letter_spacing, line_spacing, align,
+                       scan_limit(max_glyphs, align));
 }
 
 uint8_t text_layer_create(uint8_t layer) {
@@ -229,6 +263,31 @@ int16_t text_put(uint8_t layer, uint8_t item, int16_t x0, int16_t y0, int16_t x1
     std::memcpy(it.placed, text_layout_buffer.glyphs, n * sizeof(PlacedGlyph));
     it.glyph_count = n;
     return static_cast<int16_t>(n);
+}
+
+int16_t text_put(uint8_t layer, uint8_t item, int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text,
+                 const TextFormat& format) {
+    return text_put(layer, item, x0, y0, x1, y1, text, format.colour, format.font, format.alpha,
+                    format.letter_spacing, format.line_spacing, static_cast<int8_t>(format.align), format.clip,
+                    format.max_glyphs);
+}
+
+TextSize text_measure(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text, const TextFormat& format) {
+    const uint8_t font = format.font;
+    if (font >= FONT_COUNT) return {0, 0};
+    if (!fonts[font]) font_expand_builtin(font);  // a sheet slot stays empty
+    if (!fonts[font]) return {0, 0};
+    // Right and centred lines are left-aligned ones moved sideways: lay them out
+    // left, reading as far as their own alignment reads, so they break the same.
+    const uint8_t spread = format.align == ALIGN_JUSTIFY ? ALIGN_JUSTIFY : ALIGN_LEFT;
+    const int32_t laid = layout_scan(x0, y0, x1, y1, text, font, format.letter_spacing, format.line_spacing, spread,
+                                     scan_limit(format.max_glyphs, format.align));
+    const int32_t n = std::max<int32_t>(0, std::min(laid, format.max_glyphs));
+    return layout_extent(*fonts[font], n, x0, y0);
+}
+
+TextSize text_measure(const char* text, const TextFormat& format) {
+    return text_measure(0, 0, INT16_MAX, INT16_MAX, text, format);
 }
 
 void text_item_remove(uint8_t item) {

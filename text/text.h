@@ -20,6 +20,25 @@
 // Failures: text_put returns 0 and shows nothing for a layer number past the
 // table or not made a text layer, a font slot that is empty (a built-in one
 // is expanded first) or past the table, or a glyph array that cannot be had.
+//
+// Settings in one record: text_put also takes a TextFormat (font, colour,
+// alignment, alpha, spacings, clip, glyphs shown), whose defaults are the
+// usual ones, in place of its nine trailing arguments.
+//
+// Measuring: text_measure lays a text out exactly as text_put would (the same
+// line breaks, word wrap at x1, letter and line spacing, cut at the box's
+// bottom and glyph count) and gives the size of what text_put shows: from the
+// box's top-left corner to the right edge of the rightmost glyph and the
+// bottom of the lowest line that draws one. Spaces, newlines and codes the
+// font lacks draw nothing: they move what follows (so leading spaces and blank
+// lines in front of text count) but add nothing themselves (trailing ones do
+// not count). A text that draws nothing measures 0 x 0. Alignment moves lines
+// sideways without changing their size, so ALIGN_RIGHT and ALIGN_CENTRE
+// measure as ALIGN_LEFT; ALIGN_JUSTIFY measures its lines as spread. A line
+// after the first starts only while it ends above y1, so a box that shows all
+// of a measured text reaches y1 = y0 + height - line_spacing or further (one
+// row below the text for line spacing 0). Like text_put it expands a built-in
+// font on first use and refills text_layout_buffer.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +59,9 @@ constexpr uint8_t ALIGN_RIGHT = 1;
 constexpr uint8_t ALIGN_CENTRE = 2;
 constexpr uint8_t ALIGN_JUSTIFY = 3;  // any other value behaves as ALIGN_LEFT
 
+struct TextFormat;
+struct TextSize;
+
 // ---------------------------------------------------------------------------
 // Calls
 // ---------------------------------------------------------------------------
@@ -53,6 +75,15 @@ void text_layer_clear(uint8_t layer);
 int16_t text_put(uint8_t layer, uint8_t item, int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text,
                  uint16_t colour, uint8_t font, uint8_t alpha, int8_t letter_spacing, int8_t line_spacing,
                  int8_t align, uint8_t clip, int32_t max_glyphs);
+// text_put with the settings of a TextFormat: its font, colour, alpha, spacings,
+// alignment, clip and glyphs shown.
+int16_t text_put(uint8_t layer, uint8_t item, int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text,
+                 const TextFormat& format);
+// The size of what text_put into this box with this format shows (Measuring, above).
+TextSize text_measure(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text, const TextFormat& format);
+// The size of a text in a box with no edges: a line per newline, never wrapped
+// (a line wraps only past 32,767 pixels) or cut.
+TextSize text_measure(const char* text, const TextFormat& format);
 // Word-wrap text into the box, filling text_layout_buffer; returns the glyph count.
 int32_t text_layout(int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text, uint8_t font,
                     int8_t letter_spacing, int8_t line_spacing, uint8_t align, int32_t max_glyphs);
@@ -102,6 +133,28 @@ struct TextItem {
 struct TextLayout {
     int32_t count;
     PlacedGlyph glyphs[TEXT_LAYOUT_CAPACITY];
+};
+
+// The settings of one text_put, defaults filled in. A game keeps one per kind
+// of text and changes what it needs:
+//   TextFormat title{.font = 4, .colour = rgb565(255, 206, 54), .align = ALIGN_CENTRE};
+//   text_put(layer, 0, 0, 40, SCREEN_WIDTH - 1, 80, "Level 2", title);
+//   title.max_glyphs = frames * 2;  // types it out, two glyphs a frame
+struct TextFormat {
+    uint8_t font = 2;                 // font slot; 2 is the 9-pixel built-in font
+    uint16_t colour = 0xFFFF;         // RGB565 ink (built-in fonts only), white
+    uint8_t align = ALIGN_LEFT;       // ALIGN_LEFT, ALIGN_RIGHT, ALIGN_CENTRE or ALIGN_JUSTIFY
+    uint8_t alpha = 32;               // 0..32
+    int8_t letter_spacing = 1;        // extra pixels after every glyph
+    int8_t line_spacing = 0;          // extra pixels between lines
+    uint8_t clip = 0;                 // ClipRect the glyphs are drawn through; 0 is the whole screen
+    int32_t max_glyphs = TEXT_LAYOUT_CAPACITY;  // glyphs shown; the default shows the whole text
+};
+
+// A measured text: width and height in pixels (text_measure).
+struct TextSize {
+    int32_t width;
+    int32_t height;
 };
 
 // The current text settings callers pass into text_put.

@@ -2,10 +2,12 @@
 // out glyph by glyph, and a font cut from a PNG sheet with soft alpha.
 //
 // text_put lays a text out once into an item of a text layer; the layer
-// then only draws the placed glyphs. Its last argument shows only the first
-// glyphs, which is all typing-out takes. A font sheet is a picture of 32 x 8
+// then only draws the placed glyphs. Its settings come in a TextFormat
+// record, whose max_glyphs shows only the first glyphs, which is all
+// typing-out takes. A font sheet is a picture of 32 x 8
 // cells, one glyph per cell; a PNG sheet keeps each pixel's opacity, so the
 // glyphs' soft edges blend into whatever lies behind them.
+#include <handheld/image/image.h>
 #include <handheld/image/png.h>
 #include <handheld/platform/frame.h>
 #include <handheld/render/layer.h>
@@ -31,7 +33,9 @@ constexpr int TYPED_LENGTH = 71;
 // One item in a box, wrapped and aligned.
 void put(uint8_t item, int16_t x0, int16_t y0, int16_t x1, int16_t y1, const char* text, uint16_t colour, uint8_t font,
          uint8_t align, int32_t glyphs = 9999) {
-    text_put(LAYER_WRITING, item, x0, y0, x1, y1, text, colour, font, 32, 1, 1, static_cast<int8_t>(align), CLIP_PAGE, glyphs);
+    const TextFormat format{.font = font, .colour = colour, .align = align, .line_spacing = 1, .clip = CLIP_PAGE,
+                            .max_glyphs = glyphs};
+    text_put(LAYER_WRITING, item, x0, y0, x1, y1, text, format);
 }
 
 bool png_font = false;

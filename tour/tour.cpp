@@ -150,7 +150,7 @@ int tour_main(int argc, char** argv) {
     image_free(icon);
     console_init(LAYER_CONSOLE);
     layers[LAYER_CONSOLE].depth = 0;
-    show_fps = 1;  // the console prints the frame rate in the top-left corner every frame
+    show_fps = 1;  // as it starts: the console prints the frame rate in the top-left corner every frame
     clip_set(CLIP_PAGE, 0, PAGE_TOP, SCREEN_WIDTH - 1, PAGE_BOTTOM);
     chrome_create();
     tour_save_load();

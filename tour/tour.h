@@ -31,11 +31,6 @@ constexpr uint8_t CLIP_PAGE = 1;          // the page area between the bars
 constexpr int16_t PAGE_TOP = 22, PAGE_BOTTOM = 295;  // inclusive rows of the page area
 constexpr uint16_t DEPTH_PAGE_FRONT = 10;  // pages draw at depths 10 and further back
 
-// RGB565 from 8-bit components.
-constexpr uint16_t rgb565(int r, int g, int b) {
-    return static_cast<uint16_t>((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-}
-
 // ---------------------------------------------------------------------------
 // Pages
 // ---------------------------------------------------------------------------

@@ -38,6 +38,12 @@ class ImageTest : public test_support::EngineTest {
 protected:
 };
 
+// Colours a game writes as constants, truncated as rgb888_to_rgb565 and the decoders truncate.
+constexpr uint16_t BRICK = rgb565(220, 60, 40);
+static_assert(BRICK == 0xD9E5);  // 27, 15, 5
+static_assert(rgb565(255, 0, 255) == COLOUR_KEY && rgb565(255, 255, 255) == 0xFFFF && rgb565(0, 0, 0) == 0);
+static_assert(rgb565(-40, 256, 1000) == rgb565(0, 255, 255), "components are clamped to 0..255");
+
 }  // namespace
 
 TEST_F(ImageTest, Rgb888ReducesByTruncation) {
@@ -48,7 +54,17 @@ TEST_F(ImageTest, Rgb888ReducesByTruncation) {
         {255, 3, 250, COLOUR_KEY}, {255, 255, 255, 0xFFFF}, {0, 0, 0, 0},     {248, 0, 248, COLOUR_KEY},
         {247, 0, 255, 0xF01F},     {7, 3, 7, 0},            {8, 4, 8, 0x0821}, {0, 252, 0, GREEN},
     };
-    for (const Case& c : cases) EXPECT_EQ(rgb888_to_rgb565(c.r, c.g, c.b), c.want) << int(c.r) << "," << int(c.g);
+    for (const Case& c : cases) {
+        EXPECT_EQ(rgb888_to_rgb565(c.r, c.g, c.b), c.want) << int(c.r) << "," << int(c.g);
+        EXPECT_EQ(rgb565(c.r, c.g, c.b), c.want) << int(c.r) << "," << int(c.g);
+    }
+}
+
+TEST_F(ImageTest, Rgb565GivesBackEveryWidenedScreenColour) {
+    for (uint32_t c = 0; c < 0x10000; ++c) {
+        const int wide = static_cast<int>(rgb565_to_rgb888(static_cast<uint16_t>(c)));
+        ASSERT_EQ(rgb565(wide >> 16, wide >> 8 & 255, wide & 255), c);
+    }
 }
 
 TEST_F(ImageTest, KeyedRowsGiveExactSpanBytes) {
