@@ -686,7 +686,7 @@ uint16_t* jpeg_decode_whole(const uint8_t* data, uint32_t size, int16_t* out_wid
     JpegStream stream{data, size, 0, 0, 0};
     if (!jpeg_parse_headers(&decoder, &stream)) return nullptr;
     const int width = decoder.width, height = decoder.height;
-    if (width > IMAGE_MAX_SIDE || height > IMAGE_MAX_SIDE) {
+    if (width > static_cast<int>(IMAGE_MAX_SIDE) || height > static_cast<int>(IMAGE_MAX_SIDE)) {
         load_failure_set(LOAD_TOO_LARGE);
         return nullptr;
     }

@@ -73,8 +73,8 @@ sheet() {
         sub(/\(.*$/, "", name)
         sub(/^.*[ *&]/, "", name)
         after_decl = 1
-        if (name in seen) return              # a definition of a call declared above
-        seen[name] = 1
+        if (d in seen) return                 # a definition of a call declared above
+        seen[d] = 1
         text = comment == "" ? "(no contract line in the header)" : comment
         if (windows) text = "(Windows) " text
         gsub(/\\/, "\\\\\\\\", text)         # a backslash shown as one in Markdown
