@@ -29,8 +29,8 @@
 // mends game.sav. keep_write writes game.sav; keep_write_backup writes the
 // backup, which the game does when a board starts and when a setting
 // changes, so one crash never spoils both (each write is whole or not at
-// all, save.h). Every call is bounded by KEEP_BYTES and fails with 0, never
-// more: a game that cannot keep plays on.
+// all, save.h). Nothing is read past KEEP_BYTES of a file (its length is
+// looked up first); a write that fails returns 0 and the game plays on.
 #pragma once
 
 #include <cstddef>
