@@ -60,9 +60,12 @@ if(ENGINE_PLATFORM STREQUAL "web")
     "*StrokeCapture*" "*StrokeBox*"
     # plays the game to a marked board through the frame loop, which starts the video
     MarksTest.AMarkedBoardIsReadByShapeWithoutColourVision
-    # kills a forked writer, saves past a named pipe in a forked child: the
-    # runtime has no processes
-    Save.KilledWriterLeavesOneWholeBlock "Save/SaveLeftThere.*"
+    # play the game, end it and start it again through the frame loop, which
+    # starts the video (the browser test reloads a real page)
+    "KeepGame.*"
+    # kill a forked writer (the engine's and the game's), save past a named
+    # pipe in a forked child: the runtime has no processes
+    Save.KilledWriterLeavesOneWholeBlock KeepKilled.AKilledWriteLeavesAWholeRecord "Save/SaveLeftThere.*"
     # reads a file without a size through /proc/self/fd, which does not exist there
     FileRead.NoSizeFails
     # named pipes: a page has no pipes, and Node's file calls under the runtime

@@ -163,38 +163,33 @@ void board_hide_pupils() {
     for (int i = 0; i < CELL_COUNT; ++i) game_sprite(SPR_PUPILS_BASE + i).active = 0;
 }
 
-void board_deal() {
-    for (int c = 0; c < BOARD_COLUMNS; ++c) {
-        for (int r = 0; r < BOARD_ROWS; ++r) {
-            const int16_t i = cell_index(c, r);
-            // Two draws per cell, in this order: the colour, then the pupils' phase.
-            const uint8_t colour = static_cast<uint8_t>(std::rand() % COLOUR_COUNT);
-            board.cell_colour[i] = colour;
+namespace {
 
-            sprite_create(SPR_CELL_BASE + i, marks_cell_picture(), CELL_FRAME_WIDTH, CELL_FRAME_HEIGHT,
-                          cell_centre_x(c), cell_centre_y(c, r));
-            Sprite& cell = game_sprite(SPR_CELL_BASE + i);
-            cell.alpha = 0;
-            cell.frame = static_cast<int16_t>(colour + 1);
-            cell.depth = CELL_DEPTH;
+// The cell and pupil sprites of cell i, showing it asleep in its colour,
+// unseen until the fade-in. One draw: the pupils' phase.
+void cell_create(int c, int r, uint8_t colour) {
+    const int16_t i = cell_index(c, r);
+    sprite_create(SPR_CELL_BASE + i, marks_cell_picture(), CELL_FRAME_WIDTH, CELL_FRAME_HEIGHT, cell_centre_x(c),
+                  cell_centre_y(c, r));
+    Sprite& cell = game_sprite(SPR_CELL_BASE + i);
+    cell.alpha = 0;
+    cell.frame = static_cast<int16_t>(colour + 1);
+    cell.depth = CELL_DEPTH;
 
-            sprite_create(SPR_PUPILS_BASE + i, pictures.pupils, PUPILS_FRAME_WIDTH, PUPILS_FRAME_HEIGHT,
-                          static_cast<int16_t>(cell_centre_x(c) - 1), static_cast<int16_t>(cell_centre_y(c, r) + 1));
-            Sprite& pupils = game_sprite(SPR_PUPILS_BASE + i);
-            pupils.active = 0;
-            pupils.alpha = 0;
-            const int16_t phase = static_cast<int16_t>(std::rand() % 5);
-            if (sprites[SPR_PUPILS_BASE + i])
-                sprite_set_animation(SPR_PUPILS_BASE + i, phase, static_cast<int16_t>(phase + 4), 4, 0, -1);
-        }
-    }
+    sprite_create(SPR_PUPILS_BASE + i, pictures.pupils, PUPILS_FRAME_WIDTH, PUPILS_FRAME_HEIGHT,
+                  static_cast<int16_t>(cell_centre_x(c) - 1), static_cast<int16_t>(cell_centre_y(c, r) + 1));
+    Sprite& pupils = game_sprite(SPR_PUPILS_BASE + i);
+    pupils.active = 0;
+    pupils.alpha = 0;
+    const int16_t phase = static_cast<int16_t>(std::rand() % 5);
+    if (sprites[SPR_PUPILS_BASE + i])
+        sprite_set_animation(SPR_PUPILS_BASE + i, phase, static_cast<int16_t>(phase + 4), 4, 0, -1);
+}
 
-    board_take_start();
-    // Absorbs the start's neighbourhood and runs the wave while the board is still invisible.
-    board_apply_colour(board.cell_colour[START_CELL] & COLOUR_MASK);
-    // Par is worked out a little every frame (game_frame) while the board fades in.
+// Par is worked out while the board fades in over 17 frames and the buttons
+// slide down into play.
+void board_fade_in() {
     solver_start(board);
-
     for (int16_t a = 0; a <= 32; a += 2) {
         board_set_alpha(a);
         if (close_requested()) {
@@ -213,6 +208,53 @@ void board_deal() {
         game_frame();
     }
     solver_finish_beam();  // par is known once the board can be played
+}
+
+}  // namespace
+
+void board_deal() {
+    for (int c = 0; c < BOARD_COLUMNS; ++c) {
+        for (int r = 0; r < BOARD_ROWS; ++r) {
+            // Two draws per cell, in this order: the colour, then the pupils' phase.
+            const uint8_t colour = static_cast<uint8_t>(std::rand() % COLOUR_COUNT);
+            board.cell_colour[cell_index(c, r)] = colour;
+            cell_create(c, r, colour);
+        }
+    }
+    board_take_start();
+    // Absorbs the start's neighbourhood and runs the wave while the board is still invisible.
+    board_apply_colour(board.cell_colour[START_CELL] & COLOUR_MASK);
+    board_fade_in();
+}
+
+void board_resume(const uint8_t* cells, uint8_t colour) {
+    board.current_colour = colour;
+    for (int c = 0; c < BOARD_COLUMNS; ++c) {
+        for (int r = 0; r < BOARD_ROWS; ++r) {
+            const int16_t i = cell_index(c, r);
+            board.cell_colour[i] = cells[i];
+            cell_create(c, r, cells[i] & COLOUR_MASK);
+        }
+    }
+    // The region in joining order, walked from the start cell through the flooded cells.
+    std::array<uint8_t, CELL_COUNT> joined{};
+    board.activated_count = 1;
+    board.activated_list[0] = START_CELL;
+    joined[START_CELL] = 1;
+    for (int k = 0; k < board.activated_count; ++k) {
+        const CellNeighbours& n = NEIGHBOUR_TABLE[board.activated_list[k]];
+        for (int j = 0; j < n.count; ++j) {
+            const int16_t next = n.cells[j];
+            if (joined[next] || board.cell_colour[next] != (colour | ACTIVATED)) continue;
+            joined[next] = 1;
+            board.activated_list[board.activated_count++] = next;
+        }
+    }
+    for (int16_t i = 0; i < CELL_COUNT; ++i) {
+        if (!joined[i]) board.cell_colour[i] &= COLOUR_MASK;
+        cell_show(i, board.cell_colour[i]);
+    }
+    board_fade_in();
 }
 
 }  // namespace virusflood

@@ -69,6 +69,11 @@ constexpr int16_t cell_centre_y(int column, int row) {
 
 // Deal a new random board, absorb from the start cell and fade it in over 17 frames.
 void board_deal();
+// Show a kept board instead of dealing one: cell_colour as given (the
+// region's cells carry ACTIVATED and the region's colour, joined to the start
+// cell), the region's colour, and the same fade-in as a deal. A cell flagged
+// but not joined to the start cell in that colour is shown unflooded.
+void board_resume(const uint8_t* cells, uint8_t colour);
 // One move: recolour the region, absorb, and show the recolour wave ring by
 // ring; heard: each ring plays its note as it lands (game/sound.h).
 void board_apply_colour(uint8_t colour, bool heard = false);

@@ -4,6 +4,7 @@
 
 #include "assets/assets.h"
 #include "game/board.h"
+#include "game/keep.h"
 #include "game/pictures.h"
 #include "game/series.h"
 #include "game/sound.h"
@@ -41,7 +42,10 @@ bool game_over() { return out_of_moves || board_full() || quit_requested; }
 
 // The play loop of one game; false when the program is to end. A colour
 // chosen during a move is played right after it, with no frame between.
+// The board is kept as each wait for a move begins, so a run ended at any
+// moment goes on from there.
 bool play_loop() {
+    bool kept = false, started = true;
     for (;;) {
         if (board_full()) return true;
         if (quit_requested) return false;
@@ -51,10 +55,16 @@ bool play_loop() {
             if (b == board.current_colour) continue;
             if (!colour_chosen(b)) continue;
             move_play(b);
+            kept = false;
             while (!game_over() && move_queued >= 0 && move_queued != board.current_colour) move_play(move_queued);
             if (game_over()) break;
         }
         if (close_requested()) quit_requested = 1;
+        if (!kept && !game_over()) {  // before the wait's first frame
+            keep_board(started);
+            kept = true;
+            started = false;
+        }
         game_frame();
         if (out_of_moves) return true;
     }
@@ -64,6 +74,7 @@ bool play_loop() {
 
 int game_main() {
     engine_start();
+    keep_start();  // the settings before the speaker and the marks switch show them
     Image* icon = image_from_png(ASSET_ICON.data, static_cast<int32_t>(ASSET_ICON.size));
     window_set_icon(icon);  // the window keeps its own copy
     image_free(icon);
@@ -85,26 +96,30 @@ int game_main() {
     move_playing = 0;
     move_queued = -1;
     number_keys_used = 0;
-    series_stats = SeriesStats{};
 
     for (;;) {  // a series
-        move_allowance = SERIES_MOVES;
-        rules_screen();
+        // A kept series goes on where it was, past the rules screen.
+        uint8_t resumed = keep.series;
+        move_allowance = resumed ? keep.allowance : SERIES_MOVES;
+        if (!resumed) rules_screen();
         out_of_moves = 0;
         do {  // a game
             board_allowance = move_allowance;
-            moves_left = move_allowance;
+            moves_left = resumed == KEEP_SERIES_BOARD ? keep.moves_left : move_allowance;
             moves_show(moves_left);
             // After 30 wins in a row the allowance is used up: such a game
             // counts as lost at once, before any move could be made.
             if (moves_left == 0) out_of_moves = 1;
-            board_deal();
+            if (resumed == KEEP_SERIES_BOARD) board_resume(keep.cells, keep.colour);
+            else board_deal();
+            resumed = KEEP_SERIES_NONE;
             if (!out_of_moves && !play_loop()) return 0;
             if (quit_requested) return 0;
             for (int b = 0; b < COLOUR_COUNT; ++b) game_sprite(SPR_BUTTON_BASE + b).depth = 1;
             if (move_allowance > 0) --move_allowance;
             if (board_full()) series_board_won();
             else series_end();
+            keep_board_ended(board_full());
             quit_requested = static_cast<uint8_t>(board_full() ? win_screen() : lose_screen());
             if (quit_requested) return 0;
         } while (!out_of_moves);

@@ -7,6 +7,9 @@
 // the next board at once with one move fewer, a lost game returns to the
 // rules screen. A close request (the close button touched, or right Shift)
 // ends the program from every screen but the rules screen.
+// The series in progress is kept (game/keep.h) each time a board waits for a
+// move: a run started again goes on with the same board and moves left (or,
+// after a won board, with the next one), straight past the rules screen.
 // The won screen tells the moves used and the next allowance, game over the
 // series' length and the best one (game/series.h), the rules screen both.
 // A colour chosen while a move plays is not lost: the last one chosen is

@@ -28,9 +28,10 @@ constexpr const char* HELP =
     "  Return          on the rules screen, show the rules whole, then start the\n"
     "                  game (as do a tap and the other buttons: the cursor keys,\n"
     "                  right Shift, the number keys)\n"
-    "  right Shift     end the game (as does the red cross at the top right)\n"
+    "  right Shift     end the game (as does the red cross at the top right); the\n"
+    "                  next start goes on with the same board and moves left\n"
     "  M               turn the sound off and on (as does the speaker at the\n"
-    "                  bottom right)\n"
+    "                  bottom right); kept for the next start\n"
     "  C               show and hide the colours' marks, a shape of its own on\n"
     "                  every cell and colour button (as does the switch left of\n"
     "                  the speaker)\n"
@@ -40,7 +41,17 @@ constexpr const char* HELP =
     "  Escape          quit at once (as does the window's close box)\n"
     "\n"
     "Files:\n"
-    "  The game keeps no file.\n";
+#ifdef _WIN32
+    "  %APPDATA%\\virusflood\\game.sav      the settings, the series figures and\n"
+    "                                     the board in play\n"
+    "  %APPDATA%\\virusflood\\game.sav.bak  its backup, written as each board starts\n";
+#else
+    "  $XDG_DATA_HOME/virusflood/game.sav      the settings, the series figures\n"
+    "                                          and the board in play\n"
+    "  $XDG_DATA_HOME/virusflood/game.sav.bak  its backup, written as each board\n"
+    "                                          starts\n"
+    "  (~/.local/share without XDG_DATA_HOME)\n";
+#endif
 
 }  // namespace
 

@@ -11,9 +11,10 @@
 //
 // The switch: C, or a tap on the marks switch left of the speaker, shows or
 // hides the marks on every screen; the switch shows faint or dark shapes. A
-// tap on it counts for nothing else. The marks start hidden; marks_shown is
-// the one setting, and marks_set the one way to change it, so a saved
-// setting can be put back through it.
+// tap on it counts for nothing else. The marks start hidden the first time,
+// and as the last run left them after that (game/keep.h); marks_shown is the
+// one setting, and marks_set the one way to change it, so the kept setting
+// is put back through it.
 #pragma once
 
 #include <cstdint>

@@ -15,6 +15,7 @@ const char* plural(unsigned n) { return n == 1 ? "" : "s"; }
 
 void series_board_won() {
     if (series_stats.boards_won < UINT8_MAX) ++series_stats.boards_won;
+    if (series_stats.boards_won_all < UINT32_MAX) ++series_stats.boards_won_all;
 }
 
 void series_end() {

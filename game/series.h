@@ -1,8 +1,9 @@
 // series.h: the figures of a series of boards and of the whole run.
 //
 // A series is the run of boards from the rules screen to the next loss. The
-// game counts the boards it wins and, when it ends, keeps its length as the
-// last series and, if longer, as the best one. SeriesStats is one plain
+// game counts the boards it wins (in the series and in all) and, when it
+// ends, keeps its length as the last series and, if longer, as the best one.
+// The figures are kept between runs (game/keep.h). SeriesStats is one plain
 // record of fixed-width fields, so it can be written out and read back as
 // it is; nothing in it points elsewhere.
 //
@@ -24,10 +25,11 @@ constexpr size_t SERIES_TEXT_SIZE = 160;
 // Records
 // ---------------------------------------------------------------------------
 struct SeriesStats {
-    uint32_t series_played;  // series finished in this run
+    uint32_t series_played;  // series finished
     uint8_t boards_won;      // boards won by the series in progress
     uint8_t last_series;     // boards won by the last finished series
     uint8_t best_series;     // most boards one series has won
+    uint32_t boards_won_all; // boards won by every series
 };
 
 // ---------------------------------------------------------------------------

@@ -19,8 +19,8 @@
 // The switch: M, or a tap on the speaker at the bottom right corner, mutes
 // or unmutes everything (the engine's master mute), on every screen; the
 // speaker shows its waves or a red cross. A tap on the speaker counts for
-// nothing else. The game keeps no settings between runs, so every run starts
-// heard.
+// nothing else. The mute is kept between runs (game/keep.h): the first run
+// starts heard, every later one as the one before left it.
 #pragma once
 
 #include <cstdint>

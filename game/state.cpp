@@ -1,6 +1,7 @@
 // state.cpp: the game's state and its small shared helpers.
 #include "game/board.h"
 #include "game/game.h"
+#include "game/keep.h"
 #include "game/marks.h"
 #include "game/pictures.h"
 #include "game/solver.h"
@@ -51,6 +52,7 @@ void game_frame() {
     solver_step(SOLVER_FRAME_NODES);
     sound_controls();
     marks_controls();
+    keep_settings_check();
     const uint8_t code = input.key_pressed[BUTTON_CODE];
     if (code >= 1 && code <= COLOUR_COUNT) number_keys_used = 1;
     if (!move_playing) return;

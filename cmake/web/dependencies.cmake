@@ -44,7 +44,11 @@ add_library(X11::X11 INTERFACE IMPORTED)
 # page (platform/web/: index.html and what it loads) instead of a generated one.
 set(ENGINE_WEB_LINK_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 -sEXIT_RUNTIME=1 -sALLOW_MEMORY_GROWTH=1
     -sINITIAL_MEMORY=33554432 -sENVIRONMENT=web)
-cmake_language(DEFER CALL target_link_options virusflood PRIVATE ${ENGINE_WEB_LINK_OPTIONS})
+# The game keeps its save folder in the browser's storage (IndexedDB, mounted
+# by the page before the program starts): the file system's IndexedDB backend
+# and the runtime calls the page uses to mount it and to wait for it.
+cmake_language(DEFER CALL target_link_options virusflood PRIVATE ${ENGINE_WEB_LINK_OPTIONS} -lidbfs.js
+               -sFORCE_FILESYSTEM=1 "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']")
 foreach(file index.html page.js page.css virusflood.webmanifest)
   configure_file("${CMAKE_SOURCE_DIR}/platform/web/${file}" "${CMAKE_BINARY_DIR}/${file}" COPYONLY)
 endforeach()

@@ -19,6 +19,7 @@
 #include "virtual_clock.h"
 #include "game/board.h"
 #include "game/game.h"
+#include "game/keep.h"
 #include "game/marks.h"
 #include "game/sound.h"
 #include <handheld/platform/frame.h>
@@ -53,6 +54,7 @@ public:
     std::function<void(GamePlayer&)> on_frame;  // called at the start of every frame's pump
     int frame = 0;                              // frames pumped so far
     int frame_budget = 60000;
+    bool keeps = false;                         // the game reads and writes its save (game/keep.h)
 
     // Run game_main to its end; returns its result, or the status given to the process exit.
     int run(int (*entry)()) {
@@ -71,6 +73,7 @@ public:
         // the game's start frees what they name.
         for (int& sound : cue_sounds) sound = -1;
         marks_shown = 0;  // hidden, as in a fresh process
+        keep_enabled = keeps ? 1 : 0;  // a scripted run leaves the user's save alone unless asked
         virtual_clock::install();
         frame_seams.poll_event = [](Event* e) { return current()->poll(e); };
         int result;

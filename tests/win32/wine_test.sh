@@ -91,8 +91,13 @@ wine_test_end() {
 trap wine_test_end EXIT
 
 # The game started under Wine; its X window is the client area, the caption
-# the executable's name. Sets $pid and $wid.
+# the executable's name. Sets $pid and $wid. The prefix outlives a run, and
+# the game goes on with the board an earlier run left in its save folder
+# (%APPDATA%\virusflood): that folder is removed first, so the game starts on
+# the rules screen.
 wine_game_start() {
+  rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/virusflood \
+         "$WINEPREFIX"/drive_c/users/*/"Application Data"/virusflood
   wine "$win/virusflood.exe" >"$work/out.txt" 2>&1 &
   pid=$!
   window_find '^virusflood$' 200

@@ -13,6 +13,9 @@
 //   game_frames counter <ppm>          print the moves left that a PPM grab of the play screen shows
 //                                      (each digit matched against the ten rendered headless); 1 when
 //                                      a digit matches none
+//   game_frames same-board <a> <b>    0 when two PPM grabs of the play screen show the same board:
+//                                      every pixel of the board's area within 8 in each channel,
+//                                      but where the pupils look around; prints how many differ
 //   game_frames differ <a> <b> x0 y0 x1 y1
 //                                      0 when the two PPM grabs differ inside the rectangle
 //   game_frames scaled <window> <full> x0 y0 x1 y1
@@ -237,6 +240,34 @@ int digit_read(const Rgb& grab, const std::vector<Rgb>& refs, int x0, int y0) {
     return -1;
 }
 
+// The pixels of the board's area (the rows down to the bottom cells' lowest)
+// where two grabs differ by more than 8 in a channel, leaving out every
+// cell's pupils box: the pupils look around on their own.
+int board_differences(const Rgb& a, const Rgb& b) {
+    constexpr int BOARD_BOTTOM = 168;
+    std::vector<uint8_t> pupils(static_cast<size_t>(W) * BOARD_BOTTOM);
+    for (int c = 0; c < BOARD_COLUMNS; ++c)
+        for (int r = 0; r < BOARD_ROWS; ++r) {
+            const int x0 = cell_centre_x(c) - 1 - PUPILS_FRAME_WIDTH / 2;
+            const int y0 = cell_centre_y(c, r) + 1 - PUPILS_FRAME_HEIGHT / 2;
+            for (int y = y0; y < y0 + PUPILS_FRAME_HEIGHT; ++y)
+                for (int x = x0; x < x0 + PUPILS_FRAME_WIDTH; ++x)
+                    if (x >= 0 && x < W && y >= 0 && y < BOARD_BOTTOM) pupils[y * W + x] = 1;
+        }
+    int differing = 0;
+    for (int y = 0; y < BOARD_BOTTOM; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (pupils[y * W + x]) continue;
+            const uint8_t *p = at(a, x, y), *q = at(b, x, y);
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(p[k] - q[k]) > 8) {
+                    ++differing;
+                    break;
+                }
+        }
+    return differing;
+}
+
 // Compare a grab (1:1 or doubled) with the rules screen rendered headless:
 // every channel within 8 of the reference outside the breathing CONTINUE;
 // prints how many pixels differ and the largest channel difference seen.
@@ -305,7 +336,7 @@ int usage() {
     std::fprintf(stderr,
                  "usage: game_frames shots <dir> | tour-shots <dir> | check-rules <window> | check-rules-file <ppm> | "
                  "grab <window> <file> | counter <ppm> | "
-                 "differ <a> <b> x0 y0 x1 y1 | scaled <window> <full> x0 y0 x1 y1 | unscale <full> <file>\n");
+                 "same-board <a> <b> | differ <a> <b> x0 y0 x1 y1 | scaled <window> <full> x0 y0 x1 y1 | unscale <full> <file>\n");
     return 2;
 }
 
@@ -374,6 +405,13 @@ int main(int argc, char** argv) {
         if (t < 0 || u < 0) return std::printf("?\n"), 1;
         std::printf("%d\n", t * 10 + u);
         return 0;
+    }
+    if (cmd == "same-board" && argc == 4) {
+        Rgb a, b;
+        if (!read_ppm(argv[2], a) || !read_ppm(argv[3], b) || a.width != b.width || a.height != b.height) return 2;
+        const int differing = board_differences(a, b);
+        std::printf("%d pixels of the board differ\n", differing);
+        return differing == 0 ? 0 : 1;
     }
     if (cmd == "differ" && argc == 8) {
         Rgb a, b;
