@@ -7,6 +7,7 @@
 #include "game/keep.h"
 #include "game/pictures.h"
 #include "game/series.h"
+#include "game/solver.h"
 #include "game/sound.h"
 #include <handheld/image/image.h>
 #include <handheld/image/jpeg.h>
@@ -110,8 +111,12 @@ int game_main() {
             // After 30 wins in a row the allowance is used up: such a game
             // counts as lost at once, before any move could be made.
             if (moves_left == 0) out_of_moves = 1;
-            if (resumed == KEEP_SERIES_BOARD) board_resume(keep.cells, keep.colour);
-            else board_deal();
+            if (resumed == KEEP_SERIES_BOARD) {
+                board_resume(keep.cells, keep.colour);
+                solver_restore(keep.par, keep.lower_bound);  // as worked out when it was dealt
+            } else {
+                board_deal();
+            }
             resumed = KEEP_SERIES_NONE;
             if (!out_of_moves && !play_loop()) return 0;
             if (quit_requested) return 0;

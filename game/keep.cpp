@@ -9,6 +9,7 @@
 #include "game/game.h"
 #include "game/marks.h"
 #include "game/series.h"
+#include "game/solver.h"
 #include <handheld/audio/audio.h>
 #include <handheld/image/file.h>
 #include <handheld/save/save.h>
@@ -81,6 +82,8 @@ bool series_valid(const KeepRecord& r) {
     if (r.series == KEEP_SERIES_NONE) return true;
     if (r.series_won > SERIES_MOVES || r.allowance + r.series_won != SERIES_MOVES) return false;
     if (r.series == KEEP_SERIES_BETWEEN) return true;
+    if (r.par < -1 || r.par > SOLVER_MOVE_MAX || r.lower_bound < 0 || r.lower_bound > SOLVER_MOVE_MAX) return false;
+    if (r.par >= 0 && r.lower_bound > r.par) return false;
     return r.moves_left >= 1 && r.moves_left <= r.allowance && board_valid(r.cells, r.colour);
 }
 
@@ -107,6 +110,8 @@ KeepRecord record_from_bytes(const uint8_t* in) {
         r.moves_left = in[KEEP_AT_MOVES_LEFT];
         r.colour = in[KEEP_AT_COLOUR];
         std::memcpy(r.cells, in + KEEP_AT_CELLS, CELL_COUNT);
+        r.par = static_cast<int16_t>(get16(in, KEEP_AT_PAR));
+        r.lower_bound = static_cast<int16_t>(get16(in, KEEP_AT_LOWER_BOUND));
     }
     return r;
 }
@@ -168,6 +173,8 @@ void keep_encode(const KeepRecord& r, uint8_t* out) {
     out[KEEP_AT_MOVES_LEFT] = r.moves_left;
     out[KEEP_AT_COLOUR] = r.colour;
     std::memcpy(out + KEEP_AT_CELLS, r.cells, CELL_COUNT);
+    put16(out, KEEP_AT_PAR, static_cast<uint16_t>(r.par));
+    put16(out, KEEP_AT_LOWER_BOUND, static_cast<uint16_t>(r.lower_bound));
     put32(out, KEEP_AT_CHECKSUM, keep_checksum(out, KEEP_AT_CHECKSUM));
 }
 
@@ -238,6 +245,8 @@ void keep_board(bool started) {
     keep.moves_left = moves_left;
     keep.colour = static_cast<uint8_t>(board.current_colour & COLOUR_MASK);
     std::memcpy(keep.cells, board.cell_colour, CELL_COUNT);
+    keep.par = solver_par();
+    keep.lower_bound = solver_lower_bound();
     if (keep_write() && started) keep_write_backup();
 }
 

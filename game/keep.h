@@ -65,8 +65,13 @@ constexpr size_t KEEP_AT_ALLOWANCE = 26;       // u8: the moves the board was (o
 constexpr size_t KEEP_AT_MOVES_LEFT = 27;      // u8
 constexpr size_t KEEP_AT_COLOUR = 28;          // u8: the flooded region's colour
 constexpr size_t KEEP_AT_CELLS = 29;           // CELL_COUNT u8: colour in bits 0-2, bit 7 = flooded
-constexpr size_t KEEP_AT_CHECKSUM = KEEP_AT_CELLS + CELL_COUNT;  // u32: CRC-32 of the bytes before
-constexpr size_t KEEP_BYTES = KEEP_AT_CHECKSUM + 4;              // 385
+// i16: the board's par as dealt (-1 = not known), and the least number of
+// moves it was proven to need (0 = none proven): a kept board has lost the
+// colours under its region, so neither can be worked out again.
+constexpr size_t KEEP_AT_PAR = KEEP_AT_CELLS + CELL_COUNT;
+constexpr size_t KEEP_AT_LOWER_BOUND = KEEP_AT_PAR + 2;
+constexpr size_t KEEP_AT_CHECKSUM = KEEP_AT_LOWER_BOUND + 2;  // u32: CRC-32 of the bytes before
+constexpr size_t KEEP_BYTES = KEEP_AT_CHECKSUM + 4;           // 389
 
 // Where a series stood when it was kept.
 enum KeepSeries : uint8_t {
@@ -111,6 +116,8 @@ struct KeepRecord {
     uint8_t moves_left;
     uint8_t colour;
     uint8_t cells[CELL_COUNT];
+    int16_t par;            // the board's par as dealt; -1 = not known
+    int16_t lower_bound;    // the moves it was proven to need; 0 = none proven
 };
 
 // ---------------------------------------------------------------------------

@@ -431,6 +431,13 @@ void solver_finish_beam() {
     while (solver.phase == Phase::Beam) solver_step(SOLVER_FRAME_NODES);
 }
 
+void solver_restore(int16_t par, int16_t lower_bound) {
+    solver.par = par;
+    solver.lower_bound = lower_bound;
+    solver.exact = par >= 0 && lower_bound == par;
+    solver.phase = Phase::Done;
+}
+
 bool solver_par_ready() { return solver.phase == Phase::Exact || solver.phase == Phase::Done; }
 int16_t solver_par() { return solver_par_ready() ? solver.par : -1; }
 const uint8_t* solver_moves() { return solver.par_moves; }

@@ -62,6 +62,11 @@ int16_t solver_lower_bound();
 // True when the exact search ended by itself (not by its budget): the lower
 // bound is then the board's true minimum.
 bool solver_exact();
+// Take a board's par and proven bound as they were worked out when it was
+// dealt (a board kept between runs, whose region's first colours are gone):
+// the solve in progress ends and these are the answers, with no moves
+// (solver_moves holds none). par < 0 = not known.
+void solver_restore(int16_t par, int16_t lower_bound);
 // Nodes looked at so far by the current solve.
 int32_t solver_nodes();
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/keep.h"
+#include "game/solver.h"
 #include "game/series.h"
 #include "support/file_bytes.h"
 #include "support/game_player.h"
@@ -59,6 +60,8 @@ KeepRecord board_record() {
     const Board b = played_board(11, {1, 4, 2, 6, 0});
     r.colour = b.current_colour;
     std::memcpy(r.cells, b.cell_colour, CELL_COUNT);
+    r.par = 23;
+    r.lower_bound = 21;
     return r;
 }
 
@@ -102,6 +105,7 @@ TEST(KeepRecord, RoundTripsEveryFieldInTheStatedByteOrder) {
     EXPECT_EQ(back.boards_won, 0x0A0B0C0Du);
     EXPECT_EQ(back.moves_left, 19);
     EXPECT_EQ(std::memcmp(back.cells, r.cells, CELL_COUNT), 0);
+    EXPECT_EQ(Bytes(b.begin() + KEEP_AT_PAR, b.begin() + KEEP_AT_PAR + 4), (Bytes{23, 0, 21, 0}));
     // The other states: no series, and between two boards.
     for (uint8_t state : {KEEP_SERIES_NONE, KEEP_SERIES_BETWEEN}) {
         KeepRecord s = keep_defaults();
@@ -173,6 +177,9 @@ TEST(KeepRecord, DamageIsRefusedWithItsReason) {
              reseal(b);
          },
          KEEP_INVALID},
+        {"par below -1", [](Bytes& b) { b[KEEP_AT_PAR] = 0xFE, b[KEEP_AT_PAR + 1] = 0xFF; reseal(b); }, KEEP_INVALID},
+        {"a proven bound above par",
+         [](Bytes& b) { b[KEEP_AT_LOWER_BOUND] = static_cast<uint8_t>(b[KEEP_AT_PAR] + 1); reseal(b); }, KEEP_INVALID},
         {"the whole board flooded",
          [&](Bytes& b) {
              for (int i = 0; i < CELL_COUNT; ++i) cell(b, i) = static_cast<uint8_t>(colour | ACTIVATED);
@@ -371,6 +378,7 @@ TEST_F(KeepGame, EveryWayOfQuittingGoesOnWithTheSameBoardAndMovesLeft) {
             std::filesystem::remove_all(folder);
             Board waited{};
             uint8_t left = 0;
+            int16_t par = -1, bound = 0;
             int moves = 0;
             bool quit = false;
             const int status = run([&](GamePlayer& p) {
@@ -380,7 +388,7 @@ TEST_F(KeepGame, EveryWayOfQuittingGoesOnWithTheSameBoardAndMovesLeft) {
                     if (in_flight && moves == 3) way.quit(p), quit = true;
                     return;
                 }
-                if (moves == 2) waited = board, left = moves_left;
+                if (moves == 2) waited = board, left = moves_left, par = solver_par(), bound = solver_lower_bound();
                 if (moves == 2 && !in_flight) {
                     way.quit(p);
                     quit = true;
@@ -403,6 +411,11 @@ TEST_F(KeepGame, EveryWayOfQuittingGoesOnWithTheSameBoardAndMovesLeft) {
                           EXPECT_EQ(board.current_colour, waited.current_colour);
                           EXPECT_EQ(board.activated_count, waited.activated_count);
                           EXPECT_EQ(std::memcmp(board.cell_colour, waited.cell_colour, CELL_COUNT), 0);
+                          // Par and the bound as worked out for the board when it was dealt (the
+                          // region's first colours are gone, so they cannot be worked out again).
+                          EXPECT_EQ(solver_par(), par);
+                          EXPECT_LE(solver_lower_bound(), bound);
+                          EXPECT_GT(solver_lower_bound(), 0);
                           // The cells show it: flooded ones awake in the region's colour.
                           EXPECT_EQ(sprites[SPR_CELL_BASE + START_CELL]->frame, waited.current_colour + 8);
                           p.tap_close();
