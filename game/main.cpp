@@ -47,6 +47,7 @@ constexpr const char* HELP =
 int main(int argc, char** argv) {
     const ProgramAbout about{"virusflood", "Virus Flood", PROGRAM_VERSION, USAGE, HELP, 0};
     CommandLine line{};
+    command_line_utf8(&argc, &argv);  // UTF-8, whatever the system's code page
     const int status = command_line_read(argc, argv, &about, &line);
     if (status != COMMAND_LINE_RUN) return status;
     return virusflood::game_main();

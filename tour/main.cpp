@@ -56,6 +56,7 @@ constexpr const char* HELP =
 int main(int argc, char** argv) {
     const ProgramAbout about{"enginetour", "Virus Flood", PROGRAM_VERSION, USAGE, HELP, 1};
     CommandLine line{};
+    command_line_utf8(&argc, &argv);  // on Windows the folder argument may name any file
     const int status = command_line_read(argc, argv, &about, &line);
     if (status != COMMAND_LINE_RUN) return status;
     char* tour_argv[] = {argv[0], const_cast<char*>(line.arguments[0]), nullptr};

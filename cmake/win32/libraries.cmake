@@ -3,11 +3,14 @@
 # libraries it calls. giflib and libpng are found there through the
 # toolchain's search root. The program's own main stays main: SDL's window
 # class takes the module handle itself, so SDL's entry library is not needed.
+# The engine's own system calls: shell32, ole32 and uuid for the user's
+# application data folder (SHGetKnownFolderPath), shell32 for the command line
+# read as UTF-16 (CommandLineToArgvW).
 find_library(ENGINE_WIN32_SDL SDL REQUIRED)
 find_path(ENGINE_WIN32_SDL_INCLUDE SDL/SDL.h REQUIRED)
 add_library(PkgConfig::SDL INTERFACE IMPORTED)
 set_target_properties(PkgConfig::SDL PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${ENGINE_WIN32_SDL_INCLUDE}"
-  INTERFACE_LINK_LIBRARIES "${ENGINE_WIN32_SDL};user32;gdi32;winmm;dxguid")
+  INTERFACE_LINK_LIBRARIES "${ENGINE_WIN32_SDL};user32;gdi32;winmm;dxguid;shell32;ole32;uuid")
 # One .exe that needs only system DLLs: the C and C++ runtimes linked in.
 add_link_options(-static)
