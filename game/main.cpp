@@ -34,9 +34,7 @@ constexpr const char* HELP =
     "  C               show and hide the colours' marks, a shape of its own on\n"
     "                  every cell and colour button (as does the switch left of\n"
     "                  the speaker)\n"
-#ifndef _WIN32  // Windows keeps its window
     "  Alt+Enter, F11  switch between the window and the whole screen\n"
-#endif
     "  Escape          quit at once (as does the window's close box)\n"
     "\n"
     "Files:\n"

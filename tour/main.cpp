@@ -34,9 +34,7 @@ constexpr const char* HELP =
     "  Return          Letters page: teach the chosen letter the last stroke;\n"
     "                  Sound page: mute or unmute all sound\n"
     "  1 to 7          Sound page: play the buttons in order (7: the drone)\n"
-#ifndef _WIN32  // Windows keeps its window
     "  Alt+Enter, F11  switch between the window and the whole screen\n"
-#endif
     "  Escape          quit (as does the window's close box)\n"
     "\n"
     "Files:\n"

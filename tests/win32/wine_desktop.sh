@@ -12,6 +12,10 @@
 #    240 x 320 and from 480 x 640, the window shows the picture at the largest
 #    whole scale, centred on black, a click on a scaled colour button makes a
 #    move, and restored it is back at the size it had (tests/tools/wm_maximise.sh);
+#  - Alt+Enter and F11 from 240 x 320 and from 480 x 640: the window covers
+#    the whole 1024 x 768 screen without its frame and shows the picture at
+#    scale 2, centred on black, a click on a scaled colour button makes a
+#    move; pressed again, the window is back at the size it had;
 #  - the close box's request ends it with status 0.
 . "$root/tests/tools/wm_common.sh"
 need_tools wrestool openbox xprop wmctrl
@@ -50,6 +54,41 @@ drag_border_to 360 460
 wait_client_size 480x640 30 || fail "dragged to 360 x 460: the client area is $(client_size), not 480x640"
 sleep 0.5
 maximised_move_and_restore 480x640
+
+# The whole screen by the keys, from the doubled window and then the small one.
+fullscreen_move_and_back() {
+  settle
+  cp "$work/before.ppm" "$work/window.ppm"
+  xdotool mousemove --window "$wid" 120 100
+  sleep 0.3
+  xdotool key --delay 50 "$2"
+  wait_client_size 1024x768 50 || fail "$2 from $1: the window did not take the screen (it is $(client_size))"
+  shows_scaled window $counter || fail "$2 from $1: $(cat "$work/scaled.txt")"
+  echo "$2 from $1: $(client_size), $(cat "$work/scaled.txt")"
+  screen_settle
+  view_click 120 296
+  screen_moved || { view_click 153 276; screen_moved; } || fail "$2 from $1: a colour button made no move"
+  screen_settle
+  grab whole
+  xdotool key --delay 50 "$2"
+  wait_client_size "$1" 50 || fail "$2 again: the window is $(client_size), not back at $1"
+  sleep 0.5
+  grab back
+  "$frames" scaled "$work/back.ppm" "$work/whole.ppm" $counter >"$work/scaled.txt" ||
+    fail "back at $1: not the picture the whole screen showed: $(cat "$work/scaled.txt")"
+  echo "$2 again: back at $1"
+}
+fullscreen_move_and_back 480x640 alt+Return
+# Under Wine and openbox the first drag of the frame after a click in the
+# whole screen starts no resize (the frame never changes size, whatever the
+# game does); a second one does. Said, and tried once more.
+drag_border_to 290 380
+wait_client_size 240x320 30 || {
+  echo "note: the first border drag after the whole screen started no resize; dragged again"
+  drag_border_to 290 380
+  wait_client_size 240x320 30
+} || fail "dragged to 290 x 380: the client area is $(client_size), not 240x320"
+fullscreen_move_and_back 240x320 F11
 
 "$closer" "$wid" || fail "could not send the close request"
 program_ends 100 "the close request did not end the program"
