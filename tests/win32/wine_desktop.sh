@@ -1,8 +1,10 @@
 # wine_desktop.sh: the "desktop" mode of wine_test.sh, sourced by it once
 # the Windows build is made and Xvfb runs. virusflood.exe under Wine with a
 # real window manager (openbox), used as a person uses it:
-#  - both programs carry the game's icon, version information and a DPI-aware
-#    manifest as resources, and the window shows the icon (_NET_WM_ICON);
+#  - each program carries its own icon at 16, 24, 32, 48, 64 and 256 px (the
+#    256 as PNG), version information with the company and copyright, and a
+#    DPI-aware manifest as resources, exports nothing, and the window shows
+#    the icon (_NET_WM_ICON);
 #  - the border dragged with the pointer to sizes on both sides of the
 #    midpoint gives, a second after the release, a client area of 480 x 640
 #    or 240 x 320 showing the whole rules screen as rendered headless;
@@ -18,15 +20,26 @@
 #    move; pressed again, the window is back at the size it had;
 #  - the close box's request ends it with status 0.
 . "$root/tests/tools/wm_common.sh"
-need_tools wrestool openbox xprop wmctrl
+need_tools wrestool icotool openbox xprop wmctrl
 for program in virusflood enginetour; do
   exe="$win/$program.exe"
   wrestool -l "$exe" >"$work/resources.txt" || fail "no resources in $program.exe"
   grep -q "type=group_icon" "$work/resources.txt" || fail "$program.exe has no icon: $(cat "$work/resources.txt")"
   grep -q "type=version" "$work/resources.txt" || fail "$program.exe has no version information"
   wrestool -x --raw -t 24 "$exe" | grep -q "<dpiAware" || fail "$program.exe has no DPI-aware manifest"
-  echo "$program.exe: icon, version $(strings -el "$exe" | grep -A1 '^FileVersion$' | tail -n 1), manifest"
+  # Its own icon at every size the shell asks for, the largest PNG-compressed.
+  wrestool -x -t 14 "$exe" >"$work/$program.ico" || fail "$program.exe: its icon cannot be read"
+  sizes=$(icotool -l "$work/$program.ico" | sed -n 's/.*--width=\([0-9]*\).*/\1/p' | sort -n | paste -sd' ')
+  [ "$sizes" = "16 24 32 48 64 256" ] || fail "$program.exe: its icon has the sizes $sizes, not 16 24 32 48 64 256"
+  file "$work/$program.ico" | grep -q '256x256 with PNG image data' || fail "$program.exe: the 256 px icon is no PNG"
+  for name in CompanyName LegalCopyright FileDescription ProductName; do
+    strings -el "$exe" | grep -qx "$name" || fail "$program.exe: the version information has no $name"
+  done
+  x86_64-w64-mingw32-objdump -p "$exe" | grep -q 'Export Address Table' &&
+    fail "$program.exe exports $(x86_64-w64-mingw32-objdump -p "$exe" | grep -c '^\s*\[ *[0-9]*\]') symbols"
+  echo "$program.exe: icon at $sizes, version $(strings -el "$exe" | grep -A1 '^FileVersion$' | tail -n 1), manifest, no exports"
 done
+cmp -s "$work/virusflood.ico" "$work/enginetour.ico" && fail "enginetour.exe carries the game's icon"
 
 wm_start
 wine_game_start

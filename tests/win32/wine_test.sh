@@ -12,6 +12,15 @@
 #       move, a resize to 360 wide snaps to 480 x 640 (still the same frames,
 #       doubled) and one to 359 wide back to 240 x 320, and the close box's
 #       request ends it with status 0
+#   tests/win32/wine_test.sh folders [native build dir]
+#       enginetour.exe with the user's application data folder named in
+#       Cyrillic and in Chinese under code page 1252: its saves are written
+#       there and read back (tests/win32/wine_folders.sh)
+#   tests/win32/wine_test.sh install [native build dir]
+#       the installer built with makensis: a silent install for the user,
+#       both programs started from the installed folder, a silent uninstall
+#       that removes every installed file and keeps the saves
+#       (tests/win32/wine_install.sh; skipped without makensis)
 #   tests/win32/wine_test.sh desktop [native build dir]
 #       the same under a real window manager, with the border dragged by the
 #       pointer, quick key taps, the window maximised and restored, and the
@@ -110,6 +119,14 @@ click() {
 
 if [ "$mode" = desktop ]; then
   . "$root/tests/win32/wine_desktop.sh"
+  exit 0
+fi
+if [ "$mode" = install ]; then
+  . "$root/tests/win32/wine_install.sh"
+  exit 0
+fi
+if [ "$mode" = folders ]; then
+  . "$root/tests/win32/wine_folders.sh"
   exit 0
 fi
 
