@@ -16,6 +16,10 @@
 #       enginetour.exe with the user's application data folder named in
 #       Cyrillic and in Chinese under code page 1252: its saves are written
 #       there and read back (tests/win32/wine_folders.sh)
+#   tests/win32/wine_test.sh vdesktop [native build dir]
+#       the game in Wine's own virtual desktop, no window manager: F11 and
+#       the caption's maximise button show the rules at a whole scale,
+#       centred (tests/win32/wine_vdesktop.sh)
 #   tests/win32/wine_test.sh install [native build dir]
 #       the installer built with makensis: a silent install for the user,
 #       both programs started from the installed folder, a silent uninstall
@@ -119,6 +123,10 @@ click() {
 
 if [ "$mode" = desktop ]; then
   . "$root/tests/win32/wine_desktop.sh"
+  exit 0
+fi
+if [ "$mode" = vdesktop ]; then
+  . "$root/tests/win32/wine_vdesktop.sh"
   exit 0
 fi
 if [ "$mode" = install ]; then
