@@ -11,6 +11,11 @@
 // whatever it starts with. Options are read in order, so the first one that
 // ends the program decides.
 //
+// The arguments are UTF-8 text, as every path the engine takes (path.h). On
+// Windows the program's argv is in the system's code page, which cannot hold
+// every file name: command_line_utf8 gives the command line the system keeps
+// in UTF-16, converted, to hand to command_line_read in its place.
+//
 // Bounds: at most `max_arguments` (0..COMMAND_LINE_MAX_ARGUMENTS) arguments
 // are taken; the strings stay argv's own, nothing is copied or allocated.
 // Failures: a refused command line returns COMMAND_LINE_MISUSE (2, the status
@@ -60,5 +65,11 @@ struct CommandLine {
 // its arguments in *out; otherwise the status the program exits with, the
 // help, version or refusal already printed.
 int command_line_read(int argc, char** argv, const ProgramAbout* about, CommandLine* out);
+// Put the program's own arguments as UTF-8 in *argc and *argv. On Windows they
+// are read from the system's UTF-16 command line and converted once; the
+// strings stay valid until the process ends. Elsewhere, and when the system's
+// command line cannot be read or converted, *argc and *argv are left as main
+// got them.
+void command_line_utf8(int* argc, char*** argv);
 
 }  // namespace handheld

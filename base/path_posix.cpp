@@ -1,6 +1,8 @@
-// path_posix.cpp: the folder part of a path whose separator is '/'.
+// path_posix.cpp: the folder part of a path whose separator is '/', and
+// paths handed to the system as the bytes they are.
 #include <handheld/base/path.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace handheld {
@@ -14,5 +16,9 @@ bool path_folder(const char* path, char* folder, size_t size) {
     folder[length] = '\0';
     return true;
 }
+
+std::FILE* path_open(const char* path, const char* mode) { return std::fopen(path, mode); }
+
+int path_remove(const char* path) { return std::remove(path) == 0 ? 0 : -1; }
 
 }  // namespace handheld

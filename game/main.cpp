@@ -35,9 +35,7 @@ constexpr const char* HELP =
     "  C               show and hide the colours' marks, a shape of its own on\n"
     "                  every cell and colour button (as does the switch left of\n"
     "                  the speaker)\n"
-#ifndef _WIN32  // Windows keeps its window
     "  Alt+Enter, F11  switch between the window and the whole screen\n"
-#endif
     "  Escape          quit at once (as does the window's close box)\n"
     "\n"
     "Files:\n"
@@ -58,6 +56,7 @@ constexpr const char* HELP =
 int main(int argc, char** argv) {
     const ProgramAbout about{"virusflood", "Virus Flood", PROGRAM_VERSION, USAGE, HELP, 0};
     CommandLine line{};
+    command_line_utf8(&argc, &argv);  // UTF-8, whatever the system's code page
     const int status = command_line_read(argc, argv, &about, &line);
     if (status != COMMAND_LINE_RUN) return status;
     return virusflood::game_main();

@@ -1,9 +1,13 @@
-// dir_search_win32.cpp: the directory search over FindFirstFileA and FindNextFileA.
+// dir_search_win32.cpp: the directory search over FindFirstFileW and
+// FindNextFileW: the pattern converted from UTF-8, each name found back to it.
 #include "image/backend_impl.h"
 
 #include <windows.h>
 
 #include <cstring>
+#include <string>
+
+#include <handheld/base/path.h>
 
 namespace handheld {
 
@@ -46,15 +50,20 @@ bool is_dot_or_dot_dot(const char* name) { return std::strcmp(name, ".") == 0 ||
 }  // namespace
 
 // Visit every matching name of the pattern's directory; 0 also when the search fails part-way.
+// A name UTF-8 cannot carry (an unpaired surrogate) could not be opened by
+// its UTF-8 name either: it is skipped.
 int dir_search(const char* pattern, DirVisit visit, void* user) {
     const char* last = last_part(pattern);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(pattern, &found);
+    const std::wstring wide = path_long_form(pattern);
+    if (wide.empty()) return 0;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW(wide.c_str(), &found);
     // No match in a directory that exists is an empty result, not a failure.
     if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND ? 1 : 0;
     do {
-        if (!is_dot_or_dot_dot(found.cFileName) && matches(last, found.cFileName)) visit(found.cFileName, user);
-    } while (FindNextFileA(search, &found));
+        const std::string name = path_utf8(found.cFileName);
+        if (!name.empty() && !is_dot_or_dot_dot(name.c_str()) && matches(last, name.c_str())) visit(name.c_str(), user);
+    } while (FindNextFileW(search, &found));
     const bool complete = GetLastError() == ERROR_NO_MORE_FILES;
     FindClose(search);
     return complete ? 1 : 0;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include <handheld/base/path.h>
 #include "image/png_impl.h"
 
 namespace handheld {
@@ -82,7 +83,7 @@ bool png_encode(const PngPicture& picture, std::vector<uint8_t>& out) {
 }
 
 bool png_write_file(const char* path, const std::vector<uint8_t>& bytes) {
-    std::FILE* file = std::fopen(path, "wb");
+    std::FILE* file = path_open(path, "wb");
     if (file == nullptr) return false;
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return std::fclose(file) == 0 && written;

@@ -287,6 +287,17 @@ void window_toggle_fullscreen() {
     if (!window_set_fullscreen(window_fullscreen != 0)) window_fullscreen = 0;  // no window system to ask
 }
 
+uint8_t window_scale() {
+    const uint8_t doubled = started ? window_doubled : window_start_doubled;
+    return doubled ? 2 : 1;
+}
+
+bool window_request_scale(uint8_t scale) {
+    if (started || (scale != 1 && scale != 2)) return false;
+    window_start_doubled = scale == 2 ? 1 : 0;
+    return true;
+}
+
 void timed_transition(uint16_t duration, void (*step)(uint8_t progress)) {
     FrameTimer& timer = frame_timers[TRANSITION_TIMER];
     timer.mode = TIMER_FIXED;

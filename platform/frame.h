@@ -76,11 +76,25 @@ void window_set_caption(const char* caption);
 // window the size it was snapped to before. On the desktop the window manager
 // is asked (a desktop without one leaves the window as it is and
 // window_fullscreen at 0); in the browser the page goes fullscreen at the
-// next key or tap; on Windows the window is left as it is. A window the
-// window manager maximises (its maximise button) shows the picture the same
-// way inside the maximised window, and gets its earlier size back when
-// restored.
+// next key or tap; on Windows the window drops its frame and covers the
+// monitor it is on (the display keeps its mode). A window the window manager
+// maximises (its maximise button) shows the picture the same way inside the
+// maximised window, and gets its earlier size back when restored.
 void window_toggle_fullscreen();
+// The scale of the window's own size, for a game that keeps it with its
+// settings: 1 for 240 x 320, 2 for 480 x 640. While the window takes the
+// whole screen or is maximised it is the size the window goes back to; before
+// the first frame, the size the window will snap to then. Read it when the
+// game writes its settings (at the latest as it ends).
+uint8_t window_scale();
+// Ask for the window's size at the first frame: scale 1 (240 x 320, the
+// default) or 2 (480 x 640), the value window_scale gave at the last run.
+// Call it before the first frame_sync, before or after engine_start; the
+// window opens at 480 x 640 and the first frame keeps or shrinks it. True
+// when taken; false, nothing changed, for any other scale (a settings file
+// that holds something else) and once the first frame has been shown, when
+// the user's own size counts.
+bool window_request_scale(uint8_t scale);
 // Ask the window to close; the request arrives as EVENT_QUIT at a later frame.
 void window_close();
 // Close the window and end the process with status 0.

@@ -6,4 +6,7 @@ namespace handheld {
 
 int video_mode_bits(const SDL_PixelFormat*) { return VIDEO_BITS; }
 
+// The page gives the canvas the whole screen: every mode has the same flags.
+uint32_t video_mode_flags() { return VIDEO_FLAGS; }
+
 }  // namespace handheld

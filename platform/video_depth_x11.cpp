@@ -12,4 +12,7 @@ int video_mode_bits(const SDL_PixelFormat* display) {
     return display != nullptr && display->BytesPerPixel == 4 ? 32 : VIDEO_BITS;
 }
 
+// The window manager gives the window the whole screen: every mode has the same flags.
+uint32_t video_mode_flags() { return VIDEO_FLAGS; }
+
 }  // namespace handheld

@@ -46,7 +46,7 @@ int video_start() {
         quit_registered = true;
     }
     video_bits = video_mode_bits(SDL_GetVideoInfo()->vfmt);
-    video_surface = SDL_SetVideoMode(480, 640, video_bits, VIDEO_FLAGS);
+    video_surface = SDL_SetVideoMode(480, 640, video_bits, video_mode_flags());
     if (video_surface == nullptr) {
         std::printf("Unable to set 480x640 video: %s\n", SDL_GetError());
         std::fflush(stdout);
@@ -71,7 +71,7 @@ bool video_set_size(int w, int h) {
     // Set again even at the surface's own size: a resize event narrows SDL's
     // pointer range to the size it reported, and only a new mode widens it
     // back (else clicks in a window snapped back to this size are clamped).
-    SDL_Surface* surface = SDL_SetVideoMode(w, h, video_bits, VIDEO_FLAGS);
+    SDL_Surface* surface = SDL_SetVideoMode(w, h, video_bits, video_mode_flags());
     // On failure SDL may have dropped the old surface too: keep whatever it still has.
     video_surface = surface != nullptr ? surface : SDL_GetVideoSurface();
     // Black where a fullscreen picture leaves the surface uncovered; the present writes only the picture.

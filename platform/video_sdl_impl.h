@@ -34,5 +34,9 @@ bool video_convert(SDL_Surface* surface, int rows);
 // the engine does not write) gets VIDEO_BITS, as do Windows and the browser
 // (video_depth_*.cpp, one per platform).
 int video_mode_bits(const SDL_PixelFormat* display);
+// The flags every mode is set with: VIDEO_FLAGS, and on Windows while the
+// window takes the whole screen (window_fullscreen) also SDL_NOFRAME, so the
+// window drops its frame there (video_depth_*.cpp, one per platform).
+uint32_t video_mode_flags();
 
 }  // namespace handheld

@@ -6,6 +6,10 @@
 #include <SDL/SDL_syswm.h>
 #include <windows.h>
 
+#include <cstring>
+#include <string>
+
+#include <handheld/base/path.h>
 #include <handheld/platform/frame.h>
 #include "platform/video_impl.h"
 #include "platform/video_sdl_impl.h"
@@ -18,12 +22,53 @@ const char WINDOW_PATH_SEPARATORS[] = "\\/";
 
 namespace {
 
+constexpr DWORD WINDOW_PATH_WIDE_MAX = 32768;  // the longest path Windows names, in UTF-16 units
+
 HWND native_window() { return reinterpret_cast<HWND>(window_handle); }
 
 // Client size of the window without a native window: the video surface.
 void surface_size(int* w, int* h) {
     *w = video_surface ? video_surface->w : 0;
     *h = video_surface ? video_surface->h : 0;
+}
+
+// The window's outer rectangle and client size before it took the whole screen.
+struct WindowBefore {
+    bool held;
+    RECT outer;
+    int32_t client_w, client_h;
+};
+WindowBefore before_fullscreen;
+
+// Set the video mode at a client area of w x h (with or without the frame, as
+// video_mode_flags says), give the window the outer rectangle `outer`, and
+// queue the resize the frame loop acts on.
+void window_place_resized(const RECT& outer, int32_t w, int32_t h, HWND order) {
+    video_set_size(w, h);
+    SetWindowPos(native_window(), order, outer.left, outer.top, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_FRAMECHANGED | SWP_NOCOPYBITS | SWP_SHOWWINDOW);
+    SDL_Event resize{};
+    resize.type = SDL_VIDEORESIZE;
+    resize.resize.w = w;
+    resize.resize.h = h;
+    SDL_PushEvent(&resize);
+}
+
+// The program's icon resource (SDL's window class names it SDL_app) at the
+// sizes the system shows for this window: the caption and task bar's small
+// icon and the switcher's large one, each from the resource's entry of that
+// size (SDL's window class loads the resource without asking for a size).
+void icons_set() {
+    static HICON big = nullptr, small = nullptr;
+    const HINSTANCE module = GetModuleHandleW(nullptr);
+    if (big == nullptr)
+        big = static_cast<HICON>(LoadImageW(module, L"SDL_app", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                            GetSystemMetrics(SM_CYICON), 0));
+    if (small == nullptr)
+        small = static_cast<HICON>(LoadImageW(module, L"SDL_app", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                              GetSystemMetrics(SM_CYSMICON), 0));
+    if (big != nullptr) SendMessageW(native_window(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
+    if (small != nullptr) SendMessageW(native_window(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
 }
 
 }  // namespace
@@ -40,6 +85,7 @@ void window_attach() {
     SDL_VERSION(&info.version);
     // The dummy video driver of the tests has no window: the call fails there.
     if (SDL_GetWMInfo(&info) > 0 && info.window != nullptr) window_handle = reinterpret_cast<uintptr_t>(info.window);
+    if (window_handle != 0) icons_set();
 }
 
 WindowRect window_get_rect() {
@@ -75,8 +121,8 @@ bool window_pointer_held() {
     return (GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0 || (GetAsyncKeyState(VK_RBUTTON) & 0x8000) != 0;
 }
 
-// The window shows the program's own icon resource (SDL's window class takes
-// it by name), so there is nothing to set at run time.
+// The window shows the program's own icon resource (icons_set), so there is
+// nothing to set at run time.
 bool window_set_icon(const Image* icon) {
     (void)icon;
     return false;
@@ -91,10 +137,31 @@ void window_post_close() {
     window_push_quit();
 }
 
-// Windows keeps its window: fullscreen is not offered there.
+// The whole screen is the monitor the window is on, taken by the window
+// itself without its frame (video_mode_flags), as a game's borderless
+// fullscreen does: the display keeps its own mode. SDL reports no resize for
+// a frameless surface, so the new size is put in the event queue here; the
+// frame loop shows the picture centred in it. Back in the window, the frame
+// and the outer rectangle it had before come back, and the restored size is
+// queued the same way, so the frame loop snaps to it.
 bool window_set_fullscreen(bool on) {
-    (void)on;
-    return false;
+    if (window_handle == 0) return false;
+    if (on) {
+        RECT outer, client;
+        if (!GetWindowRect(native_window(), &outer) || !GetClientRect(native_window(), &client)) return false;
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (!GetMonitorInfoW(MonitorFromWindow(native_window(), MONITOR_DEFAULTTONEAREST), &monitor)) return false;
+        before_fullscreen = {true, outer, client.right - client.left, client.bottom - client.top};
+        const RECT screen = monitor.rcMonitor;
+        window_place_resized(screen, screen.right - screen.left, screen.bottom - screen.top, HWND_TOP);
+        return true;
+    }
+    if (!before_fullscreen.held) return true;
+    before_fullscreen.held = false;
+    window_place_resized(before_fullscreen.outer, before_fullscreen.client_w, before_fullscreen.client_h,
+                         HWND_NOTOPMOST);
+    return true;
 }
 
 bool window_is_maximised() { return window_handle != 0 && IsZoomed(native_window()); }
@@ -113,16 +180,18 @@ int window_drain_messages() {
     return 0;
 }
 
+// The path in UTF-16 from the system, given as UTF-8.
 bool window_executable_path(char* buf, size_t size) {
     if (size == 0) return false;
-    const DWORD capacity = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
-    const DWORD n = GetModuleFileNameA(nullptr, buf, capacity);
+    buf[0] = '\0';
+    wchar_t wide[WINDOW_PATH_WIDE_MAX];
+    const DWORD n = GetModuleFileNameW(nullptr, wide, WINDOW_PATH_WIDE_MAX);
     // A path that filled the whole buffer was cut short (and may lack its terminator).
-    if (n == 0 || n >= capacity) {
-        buf[0] = '\0';
-        return false;
-    }
-    buf[n] = '\0';
+    if (n == 0 || n >= WINDOW_PATH_WIDE_MAX) return false;
+    wide[n] = L'\0';
+    const std::string path = path_utf8(wide);
+    if (path.empty() || path.size() >= size) return false;
+    std::memcpy(buf, path.c_str(), path.size() + 1);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <handheld/base/path.h>
 #include <handheld/base/regular_file.h>
 #include "save/backend_impl.h"
 
@@ -64,7 +65,7 @@ int write_replacing(const char* target) {
     if (stream == nullptr) return 0;
     if (!write_stream(stream, save_slot.data, static_cast<size_t>(save_slot.size)) ||
         seam(s.rename, DEFAULT_SEAMS.rename)(temp, target) != 0) {
-        std::remove(temp);
+        path_remove(temp);
         return 0;
     }
     if (seam(s.sync_folder, DEFAULT_SEAMS.sync_folder)(target) != 0) return 0;

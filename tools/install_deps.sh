@@ -26,8 +26,8 @@ SOURCE_PACKAGES="dpkg-dev debian-archive-keyring"
 # The browser build's compiler (it brings Node.js, which serves the page).
 WEB_PACKAGES="emscripten"
 # The Windows cross build: the -posix compilers have std::mutex and C++20
-# threads; zip packs the release.
-WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip"
+# threads; zip packs the release and nsis (makensis) builds its installer.
+WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip nsis"
 
 # The Debian source package (make debian): dpkg-buildpackage and debhelper.
 DEBIAN_PACKAGES="dpkg-dev debhelper"

@@ -188,8 +188,10 @@ if [ "$fuzz_targets" -gt 0 ]; then
   fi
 fi
 # The Windows build under Wine, once: its unit tests, then the game in a real
-# window, then under a window manager.
-for mode in unit window desktop; do
+# window, then under a window manager and in Wine's own virtual desktop, the
+# tour's saves in user folders outside the code page, and the installer
+# (skipped without makensis).
+for mode in unit window desktop vdesktop folders install; do
   section "Windows build under Wine: $mode"
   tests/win32/wine_test.sh $mode build-test
   phase_done "Wine: $mode" $?

@@ -54,7 +54,7 @@ void entry_look(BrowserEntry& e) {
     e.bytes = file_size_at(path_of(e).c_str());
     std::error_code error;
     if (e.bytes < 0) {
-        const bool exists = std::filesystem::exists(std::filesystem::symlink_status(path_of(e), error));
+        const bool exists = std::filesystem::exists(std::filesystem::symlink_status(browser_path(path_of(e)), error));
         e.refusal = exists ? REFUSAL_NOT_A_FILE : REFUSAL_UNREADABLE;
     } else if (e.bytes > BROWSER_FILE_MAX) {
         e.refusal = REFUSAL_TOO_LARGE;
@@ -83,12 +83,16 @@ Image* entry_decode(BrowserEntry& e) {
 bool holds_more_than(const std::string& folder, int count) {
     std::error_code error;
     int seen = 0;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    for (std::filesystem::directory_iterator it(browser_path(folder), error), end; !error && it != end; it.increment(error))
         if (++seen > count) return true;
     return false;
 }
 
 }  // namespace
+
+std::filesystem::path browser_path(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
 
 Image* picture_decode(const uint8_t* data, int32_t size, PictureKind* kind, Refusal* refusal) {
     *kind = PICTURE_REFUSED;

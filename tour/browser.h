@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include <handheld/image/file.h>
 
@@ -71,5 +73,9 @@ void browser_close();
 // Decode a picture file's bytes: the Image, or null with kind PICTURE_REFUSED and the refusal
 // (for REFUSAL_DECODER, load_failure_reason() says why).
 Image* picture_decode(const uint8_t* data, int32_t size, PictureKind* kind, Refusal* refusal);
+// A path the engine names (UTF-8, as every path it takes) for the standard
+// library's file system calls, which read a plain string in the system's
+// code page on Windows.
+std::filesystem::path browser_path(const std::string& utf8);
 
 }  // namespace tour

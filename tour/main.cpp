@@ -34,9 +34,7 @@ constexpr const char* HELP =
     "  Return          Letters page: teach the chosen letter the last stroke;\n"
     "                  Sound page: mute or unmute all sound\n"
     "  1 to 7          Sound page: play the buttons in order (7: the drone)\n"
-#ifndef _WIN32  // Windows keeps its window
     "  Alt+Enter, F11  switch between the window and the whole screen\n"
-#endif
     "  Escape          quit (as does the window's close box)\n"
     "\n"
     "Files:\n"
@@ -56,6 +54,7 @@ constexpr const char* HELP =
 int main(int argc, char** argv) {
     const ProgramAbout about{"enginetour", "Virus Flood", PROGRAM_VERSION, USAGE, HELP, 1};
     CommandLine line{};
+    command_line_utf8(&argc, &argv);  // on Windows the folder argument may name any file
     const int status = command_line_read(argc, argv, &about, &line);
     if (status != COMMAND_LINE_RUN) return status;
     char* tour_argv[] = {argv[0], const_cast<char*>(line.arguments[0]), nullptr};

@@ -195,7 +195,7 @@ std::string folder_note(const char* folder) {
     if (!folder) return "Start the tour as enginetour DIR to browse the pictures of a folder here.";
     if (!*folder) return "The folder name is empty. Start the tour as enginetour DIR with a folder's name.";
     std::error_code error;
-    const auto status = std::filesystem::status(folder, error);
+    const auto status = std::filesystem::status(browser_path(folder), error);
     if (!std::filesystem::exists(status)) return "There is no folder " + quoted(folder, ".");
     if (!std::filesystem::is_directory(status)) return quoted(folder, "") + " is not a folder.";
     return "That folder holds no files.";

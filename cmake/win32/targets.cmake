@@ -6,19 +6,24 @@ option(ENGINE_WIN32_TESTS "Build the unit tests as a Windows console program" OF
 target_link_options(virusflood PRIVATE -mwindows)
 target_link_options(enginetour PRIVATE -mwindows)
 
-# Each program carries the game's icon (assets/icon.ico, written by the
-# picture generator from the same drawing as assets/icon_<size>.png), its version
-# information and a manifest that declares it DPI aware.
+# Each program carries its own icon (the game's assets/icon.ico, the tour's
+# tour/assets/icon.ico, written by the picture generator from the same
+# drawings as their icon_<size>.png), its version information and a manifest
+# that declares it DPI aware. Neither exports anything (SDL's export requests
+# are taken out of the copy they link, cmake/win32/libraries.cmake).
 enable_language(RC)
-set(RC_ICON "${CMAKE_SOURCE_DIR}/assets/icon.ico")
 set(RC_MANIFEST "${CMAKE_SOURCE_DIR}/cmake/win32/program.manifest")
 set(RC_PRODUCT "Virus Flood")
 foreach(program virusflood enginetour)
   set(RC_NAME ${program})
   if(program STREQUAL "virusflood")
     set(RC_DESCRIPTION "Virus Flood")
+    set(RC_ICON "${CMAKE_SOURCE_DIR}/assets/icon.ico")
+    set(RC_COMMENTS "A puzzle game: flood the board of viruses from the bottom-left corner")
   else()
     set(RC_DESCRIPTION "Virus Flood engine tour")
+    set(RC_ICON "${CMAKE_SOURCE_DIR}/tour/assets/icon.ico")
+    set(RC_COMMENTS "A tour of the Virus Flood engine: tiles, sprites, text, pictures, vectors, sound, letters")
   endif()
   configure_file(${CMAKE_SOURCE_DIR}/cmake/win32/program.rc.in ${GENERATED_DIR}/${program}.rc @ONLY)
   target_sources(${program} PRIVATE ${GENERATED_DIR}/${program}.rc)

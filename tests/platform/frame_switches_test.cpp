@@ -1,5 +1,6 @@
 // frame_switches_test.cpp: the switches and calls a game sets around the
 // frame loop: quit requests it reads itself, the caption, the doubled start,
+// the window's scale kept across runs,
 // the last frame's duration, fullscreen keys and the fullscreen view and the
 // transition's check.
 #include <gtest/gtest.h>
@@ -55,6 +56,37 @@ TEST_F(FrameSwitchesTest, TheWindowStaysDoubledWhenTheGameAsks) {
     EXPECT_EQ(window_doubled, 1);
     EXPECT_EQ(video_surface->w, 480);
     EXPECT_EQ(video_surface->h, 640);
+}
+
+// The size a game keeps with its settings: read as the window was left (also
+// from the whole screen, which goes back to it), asked for at the next start.
+TEST_F(FrameSwitchesTest, TheWindowOpensAtTheScaleItWasLeftAt) {
+    struct Case {
+        uint8_t asked;
+        bool taken;
+        uint8_t opens;  // the scale after the first frame
+    };
+    const Case cases[] = {{1, true, 1}, {2, true, 2}, {0, false, 1}, {3, false, 1}, {255, false, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.asked));
+        virtual_clock::start_engine();  // the next run
+        EXPECT_EQ(window_scale(), 1) << "240 x 320 unless asked";
+        EXPECT_EQ(window_request_scale(c.asked), c.taken);
+        EXPECT_EQ(window_scale(), c.opens) << "before the first frame: the size it will have";
+        frame_sync();
+        EXPECT_EQ(window_scale(), c.opens);
+        EXPECT_EQ(video_surface->w, c.opens * 240);
+        EXPECT_EQ(video_surface->h, c.opens * 320);
+        EXPECT_FALSE(window_request_scale(c.opens == 1 ? 2 : 1)) << "the user's size counts after the first frame";
+        virtual_clock::resize(c.opens == 1 ? 400 : 300, 500);  // dragged to the other size
+        frame_sync();
+        EXPECT_EQ(window_scale(), c.opens == 1 ? 2 : 1);
+        window_fullscreen = 1;  // as a window manager that granted it
+        virtual_clock::resize(1024, 768);
+        frame_sync();
+        EXPECT_EQ(window_scale(), c.opens == 1 ? 2 : 1) << "the whole screen keeps the size it goes back to";
+        window_fullscreen = 0;
+    }
 }
 
 TEST_F(FrameSwitchesTest, TheGameSetsTheCaption) {

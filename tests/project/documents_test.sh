@@ -12,8 +12,8 @@
 #  - the keys: those each program reads (the input slots its sources read)
 #    and those the engine's event pump handles for every program (Escape,
 #    Alt+Enter, F11) are named in each document that lists the program's
-#    keys: its --help, its manual page, the README's section on it (and the
-#    Windows build's how_to_play.txt, where the whole-screen keys do nothing);
+#    keys: its --help, its manual page, the README's section on it and the
+#    Windows build's how_to_play.txt, which describes both programs;
 #    a key the event pump handles that this check does not know fails it, so
 #    a new key is written into the documents (and here) as it is added;
 #  - every option --help lists is in the manual page's OPTIONS.
@@ -183,15 +183,16 @@ man_controls virusflood >"$work/game_man.txt"
 check_keys "virusflood(6)" "$work/game_man.txt" $game_keys
 readme_section Playing >"$work/game_readme.txt"
 check_keys "the README's Playing" "$work/game_readme.txt" $game_keys
-# Windows keeps its window: the whole-screen keys do nothing there.
-check_keys "tools/windows/how_to_play.txt" tools/windows/how_to_play.txt \
-  $(echo $game_keys | tr ' ' '\n' | grep -v 'KEY_F11\|KEY_MOD_ALT')
+sed -n '1,/^The engine tour:/p' tools/windows/how_to_play.txt >"$work/game_windows.txt"
+check_keys "the game's part of tools/windows/how_to_play.txt" "$work/game_windows.txt" $game_keys
 help_keys enginetour >"$work/tour_help.txt"
 check_keys "enginetour --help" "$work/tour_help.txt" $tour_keys
 man_controls enginetour >"$work/tour_man.txt"
 check_keys "enginetour(6)" "$work/tour_man.txt" $tour_keys
 readme_section "The engine tour" >"$work/tour_readme.txt"
 check_keys "the README's engine tour" "$work/tour_readme.txt" $tour_keys
+sed -n '/^The engine tour:/,/^Where the saves go/p' tools/windows/how_to_play.txt >"$work/tour_windows.txt"
+check_keys "the tour's part of tools/windows/how_to_play.txt" "$work/tour_windows.txt" $tour_keys
 echo "keys of the game:" $game_keys
 echo "keys of the tour:" $tour_keys
 

@@ -4,7 +4,9 @@
 #       the unit tests as two console programs (engine_tests.exe,
 #       program_tests.exe), with no display, the
 #       stripped game's size against the README's figure, and both
-#       programs' --version and an unknown option, with no display
+#       programs' --version and an unknown option, with no display, and the
+#       release zip: what it holds, and both programs linked again from its
+#       relink kit as its relink.txt says
 #   tests/win32/wine_test.sh window [native build dir]
 #       virusflood.exe in a real window under Xvfb: it starts at 240 x 320 on
 #       the rules screen, which equals the frame rendered headless pixel for
@@ -12,6 +14,19 @@
 #       move, a resize to 360 wide snaps to 480 x 640 (still the same frames,
 #       doubled) and one to 359 wide back to 240 x 320, and the close box's
 #       request ends it with status 0
+#   tests/win32/wine_test.sh folders [native build dir]
+#       enginetour.exe with the user's application data folder named in
+#       Cyrillic and in Chinese under code page 1252: its saves are written
+#       there and read back (tests/win32/wine_folders.sh)
+#   tests/win32/wine_test.sh vdesktop [native build dir]
+#       the game in Wine's own virtual desktop, no window manager: F11 and
+#       the caption's maximise button show the rules at a whole scale,
+#       centred (tests/win32/wine_vdesktop.sh)
+#   tests/win32/wine_test.sh install [native build dir]
+#       the installer built with makensis: a silent install for the user,
+#       both programs started from the installed folder, a silent uninstall
+#       that removes every installed file and keeps the saves
+#       (tests/win32/wine_install.sh; skipped without makensis)
 #   tests/win32/wine_test.sh desktop [native build dir]
 #       the same under a real window manager, with the border dragged by the
 #       pointer, quick key taps, the window maximised and restored, and the
@@ -72,6 +87,38 @@ $(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1e6 }') MB"
     echo "$program.exe: --version and an unknown option answered without a window"
   done
   rm -f "$win/version.txt"
+  # The release zip: both programs, the readme naming both, the licences,
+  # where the sources are, SDL's source, and a relink kit that links again:
+  # both programs are linked from it as relink.txt says (with the SDL this
+  # build used) and answer --version.
+  kit="$win/release_check"
+  rm -rf "$kit"
+  mkdir -p "$kit"
+  (cd "$kit" && unzip -q "$win/virusflood-windows.zip") || fail "the release zip does not unpack"
+  for f in virusflood.exe enginetour.exe readme.txt licence.txt licences/LGPL-2.1.txt licences/SDL-1.2.txt \
+           licences/zlib.txt licences/libpng.txt licences/giflib.txt licences/sources.txt relink/relink.txt; do
+    [ -s "$kit/$f" ] || fail "the release zip has no $f"
+  done
+  ls "$kit"/source/libsdl1.2_*.orig.tar.* "$kit"/source/libsdl1.2_*.dsc >/dev/null 2>&1 || fail "the release zip has no SDL source"
+  for program in virusflood.exe enginetour.exe; do
+    grep -q "$program" "$kit/readme.txt" || fail "readme.txt does not name $program"
+  done
+  grep -q 'APPDATA' "$kit/readme.txt" || fail "readme.txt does not say where saves go"
+  x86_64-w64-mingw32-objcopy --remove-section=.drectve "$root/.cache/windows/prefix/lib/libSDL.a" "$kit/relink/libSDL.a"
+  sed -n '/^     x86_64-w64-mingw32-g++-posix -static/,/-o [a-z]*\.exe/p' "$kit/relink/relink.txt" | tr -d '\r' |
+    awk '{ line = line " " $0 } /-o [a-z]*\.exe/ { print line; line = "" }' >"$kit/link.txt"
+  [ "$(wc -l <"$kit/link.txt")" = 2 ] || fail "relink.txt gives no two link commands"
+  while read -r command; do
+    (cd "$kit/relink" && eval "$command") >"$kit/link.log" 2>&1 || fail "relinking failed: $(tail -n 5 "$kit/link.log")"
+  done <"$kit/link.txt"
+  for program in virusflood enginetour; do
+    (unset DISPLAY; wine "$kit/relink/$program.exe" --version) >"$kit/version.txt" 2>&1 </dev/null ||
+      fail "the relinked $program.exe --version: status $?"
+    [ "$(tr -d '\r' <"$kit/version.txt")" = "$program (Virus Flood) $version" ] ||
+      fail "the relinked $program.exe printed: $(head -c 200 "$kit/version.txt")"
+  done
+  rm -rf "$kit"
+  echo "release zip: programs, readme, licences, sources, SDL's source; both programs relinked from its kit"
   echo "PASS"
   exit 0
 fi
@@ -115,6 +162,18 @@ click() {
 
 if [ "$mode" = desktop ]; then
   . "$root/tests/win32/wine_desktop.sh"
+  exit 0
+fi
+if [ "$mode" = vdesktop ]; then
+  . "$root/tests/win32/wine_vdesktop.sh"
+  exit 0
+fi
+if [ "$mode" = install ]; then
+  . "$root/tests/win32/wine_install.sh"
+  exit 0
+fi
+if [ "$mode" = folders ]; then
+  . "$root/tests/win32/wine_folders.sh"
   exit 0
 fi
 

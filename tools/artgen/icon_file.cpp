@@ -1,11 +1,14 @@
 // icon_file.cpp: the Windows icon file (.ico) of a picture, as the program's
 // icon resource takes it.
 //
-// One entry per size, each an uncompressed 32-bit device-independent bitmap:
-// a BITMAPINFOHEADER whose height counts the colour rows and the mask rows
-// together, the colour rows bottom-up as blue, green, red, alpha, then the
-// 1-bit AND mask (all clear: the alpha channel decides), rows padded to 32
-// bits. Each size is a canvas of its own, drawn at that size.
+// One entry per size. Up to 64 px each is an uncompressed 32-bit
+// device-independent bitmap: a BITMAPINFOHEADER whose height counts the
+// colour rows and the mask rows together, the colour rows bottom-up as blue,
+// green, red, alpha, then the 1-bit AND mask (all clear: the alpha channel
+// decides), rows padded to 32 bits. Larger sizes (the 256 px the shell shows
+// for large icons) are stored as a whole PNG file, as Windows reads them
+// since Vista; a bitmap of that size would take a quarter of a megabyte.
+// Each size is a canvas of its own, drawn at that size.
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -54,11 +57,13 @@ std::vector<uint8_t> bitmap(const Canvas& c) {
     return out;
 }
 
+constexpr int BITMAP_SIZE_MAX = 64;  // larger entries are PNG files
+
 }  // namespace
 
 std::vector<uint8_t> encode_ico(const std::vector<Canvas>& sizes) {
     std::vector<std::vector<uint8_t>> images;
-    for (const Canvas& c : sizes) images.push_back(bitmap(c));
+    for (const Canvas& c : sizes) images.push_back(c.width > BITMAP_SIZE_MAX ? encode_png_rgba(c) : bitmap(c));
 
     std::vector<uint8_t> out;
     put16(out, 0);  // reserved
@@ -66,7 +71,7 @@ std::vector<uint8_t> encode_ico(const std::vector<Canvas>& sizes) {
     put16(out, static_cast<uint32_t>(images.size()));
     uint32_t offset = 6 + 16 * static_cast<uint32_t>(images.size());
     for (size_t i = 0; i < images.size(); ++i) {
-        out.push_back(static_cast<uint8_t>(sizes[i].width));  // 256 would be 0; icons here are at most 64
+        out.push_back(static_cast<uint8_t>(sizes[i].width));  // 256 is written as 0
         out.push_back(static_cast<uint8_t>(sizes[i].height));
         out.push_back(0);  // no palette
         out.push_back(0);

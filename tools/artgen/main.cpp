@@ -117,6 +117,14 @@ struct Lcg {
 
 // The tour's pictures into dir: keyed GIFs, the JPEG behind the glow and
 // the two soft-alpha PNGs (the glow and the font sheet).
+// An icon drawn at each size a Windows icon resource carries: 256 (large
+// icons, stored as PNG), 64, 48, 32, 24 and 16, largest first.
+std::vector<Canvas> icon_sizes(Canvas (*draw)(int size)) {
+    std::vector<Canvas> sizes;
+    for (int size : {256, 64, 48, 32, 24, 16}) sizes.push_back(draw(size));
+    return sizes;
+}
+
 bool write_tour_pictures(const std::string& dir) {
     bool ok = true;
     auto gif = [&](const std::string& name, const Canvas& c) {
@@ -130,9 +138,10 @@ bool write_tour_pictures(const std::string& dir) {
     ok = write_file(dir + "/landscape.jpg", encode_jpeg(finish(draw_tour_landscape(), false, true), 92)) && ok;
     ok = write_file(dir + "/glow.png", encode_png_rgba(draw_tour_glow())) && ok;
     ok = write_file(dir + "/font.png", encode_png_rgba(draw_tour_font())) && ok;
-    // The tour's icon for desktop menus, at the sizes of the game's.
+    // The tour's icon for desktop menus, at the sizes of the game's, and as its Windows icon resource.
     for (int size : {32, 48, 64, 128, 256})
         ok = write_file(dir + "/icon_" + std::to_string(size) + ".png", encode_png_rgba(draw_tour_icon(size))) && ok;
+    ok = write_file(dir + "/icon.ico", encode_ico(icon_sizes(draw_tour_icon))) && ok;
     return ok;
 }
 
@@ -188,8 +197,8 @@ int main(int argc, char** argv) {
     // browser page's home-screen sizes (192, 512), each drawn at its own size.
     for (int size : {32, 48, 64, 128, 192, 256, 512})
         ok = write_file(dir + "/icon_" + std::to_string(size) + ".png", encode_png_rgba(draw_icon(size))) && ok;
-    // The same icon as the Windows programs' icon resource, drawn at 64, 32 and 16.
-    ok = write_file(dir + "/icon.ico", encode_ico({draw_icon(64), draw_icon(32), draw_icon(16)})) && ok;
+    // The same icon as the game's Windows icon resource, drawn at each size the shell asks for.
+    ok = write_file(dir + "/icon.ico", encode_ico(icon_sizes(draw_icon))) && ok;
 
     // Contact sheet at 2x on grey: four mock screens across the top (play,
     // rules, won, lost), then every picture and frame.

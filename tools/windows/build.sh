@@ -7,8 +7,9 @@
 # the host tools natively in build-win/host (the windows-host presets), and
 # then the program itself in
 # build-win: build-win/virusflood.exe, one .exe that needs only system DLLs,
-# and the release zip build-win/virusflood-windows.zip (the game's .exe, the
-# engine tour's enginetour.exe and how to play). With --tests it also builds build-win/engine_tests.exe and
+# the release zip build-win/virusflood-windows.zip and, with Debian's nsis,
+# the installer build-win/virusflood-<version>-setup.exe (tools/windows/release.sh
+# says what they hold). With --tests it also builds build-win/engine_tests.exe and
 # build-win/program_tests.exe, the unit tests as console programs. A line per phase; the tools' output goes to log
 # files, printed when a phase fails. A second run with nothing changed
 # rebuilds nothing.
@@ -102,16 +103,9 @@ cpu=60
 $phase --cpu $cpu "$out/build.log" "$what into build-win/" sh -c 'cd "$1" && cmake --build --preset "$2" -j "$JOBS"' \
   - "$root" "$preset"
 
-# The release: the stripped programs (the game and the engine tour) and how to
-# play, packed again only when one of them changed.
-zip="$out/virusflood-windows.zip"
-if [ ! -f "$zip" ] || [ "$out/virusflood.exe" -nt "$zip" ] || [ "$out/enginetour.exe" -nt "$zip" ] ||
-   [ "$root/tools/windows/how_to_play.txt" -nt "$zip" ]; then
-  rm -rf "$out/release" "$zip"
-  mkdir -p "$out/release"
-  $host-strip -o "$out/release/virusflood.exe" "$out/virusflood.exe"
-  $host-strip -o "$out/release/enginetour.exe" "$out/enginetour.exe"
-  sed 's/$/\r/' "$root/tools/windows/how_to_play.txt" >"$out/release/how_to_play.txt"
-  (cd "$out/release" && zip -q -9 "$zip" virusflood.exe enginetour.exe how_to_play.txt)
-fi
+# The release, packed again only when something in it changed
+# (tools/windows/release.sh): the stripped programs, the readme, the licences
+# and where the sources are, SDL's own source and the programs' objects to
+# relink them with another SDL; then the installer when makensis is there.
+"$root/tools/windows/release.sh" "$out" "$deps" "$host"
 echo "built $out/virusflood.exe and $out/virusflood-windows.zip"
