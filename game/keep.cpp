@@ -11,7 +11,9 @@
 #include "game/series.h"
 #include "game/solver.h"
 #include <handheld/audio/audio.h>
+#include <handheld/base/screen.h>
 #include <handheld/image/file.h>
+#include <handheld/platform/frame.h>
 #include <handheld/save/save.h>
 
 namespace virusflood {
@@ -96,6 +98,8 @@ KeepRecord record_from_bytes(const uint8_t* in) {
     KeepRecord r = keep_defaults();
     r.muted = in[KEEP_AT_MUTED];
     r.marks_shown = in[KEEP_AT_MARKS];
+    r.window_width = get16(in, KEEP_AT_WINDOW_WIDTH);
+    r.window_height = get16(in, KEEP_AT_WINDOW_HEIGHT);
     r.series_played = get32(in, KEEP_AT_SERIES_PLAYED);
     r.boards_won = get32(in, KEEP_AT_BOARDS_WON);
     r.last_series = in[KEEP_AT_LAST_SERIES];
@@ -226,6 +230,9 @@ void keep_start() {
     if (keep_enabled) {
         audio_set_muted(keep.muted != 0);
         marks_set(keep.marks_shown);
+        // The window opens at the size it was left at (a size it cannot take is not asked for).
+        if (keep.window_width != 0 && keep.window_width * SCREEN_HEIGHT_MAX == keep.window_height * SCREEN_WIDTH)
+            window_request_scale(static_cast<uint8_t>(keep.window_width / SCREEN_WIDTH));
     } else {  // a scripted run keeps the settings it was given
         keep.muted = audio_muted() ? 1 : 0;
         keep.marks_shown = marks_shown;
@@ -261,9 +268,15 @@ void keep_board_ended(bool won) {
 
 void keep_settings_check() {
     const uint8_t muted = audio_muted() ? 1 : 0;
-    if (muted == keep.muted && marks_shown == keep.marks_shown) return;
+    const auto width = static_cast<uint16_t>(window_scale() * SCREEN_WIDTH);
+    const auto height = static_cast<uint16_t>(window_scale() * SCREEN_HEIGHT_MAX);
+    if (muted == keep.muted && marks_shown == keep.marks_shown && width == keep.window_width &&
+        height == keep.window_height)
+        return;
     keep.muted = muted;
     keep.marks_shown = marks_shown;
+    keep.window_width = width;
+    keep.window_height = height;
     if (keep_write()) keep_write_backup();
 }
 

@@ -12,9 +12,11 @@
 // "VFKP", the version (KEEP_VERSION), the settings, the statistics, the
 // series and a CRC-32 of every byte before it. A later version keeps every
 // field at its offset and adds after them; it raises the version, so this
-// one reads such a file as not its own. The reserved fields (a music volume,
-// a window size) are written as 0 and read as nothing yet: a later change
-// fills them, and 0 stays "not set".
+// one reads such a file as not its own. The window's size is the size it
+// had when the settings were last written (240 x 320 or 480 x 640; the next
+// run opens at it), 0 x 0 when not set; another size is read as not set.
+// The reserved field (a music volume) is written as 0 and read as nothing
+// yet: a later change fills it, and 0 stays "not set".
 //
 // keep_decode trusts bytes only when all of this holds: exactly KEEP_BYTES of
 // them, the magic, this version, the checksum, every flag 0 or 1, and a
@@ -53,8 +55,8 @@ constexpr size_t KEEP_AT_MUTED = 6;            // u8: 1 = the sound is off
 constexpr size_t KEEP_AT_MARKS = 7;            // u8: 1 = the colours' marks are shown
 constexpr size_t KEEP_AT_MUSIC_VOLUME = 8;     // u8, reserved (0)
 constexpr size_t KEEP_AT_RESERVED = 9;         // u8, reserved (0)
-constexpr size_t KEEP_AT_WINDOW_WIDTH = 10;    // u16, reserved (0)
-constexpr size_t KEEP_AT_WINDOW_HEIGHT = 12;   // u16, reserved (0)
+constexpr size_t KEEP_AT_WINDOW_WIDTH = 10;    // u16: the window's width (0 = not set)
+constexpr size_t KEEP_AT_WINDOW_HEIGHT = 12;   // u16: the window's height (0 = not set)
 constexpr size_t KEEP_AT_SERIES_PLAYED = 14;   // u32
 constexpr size_t KEEP_AT_BOARDS_WON = 18;      // u32: every board won, in every series
 constexpr size_t KEEP_AT_LAST_SERIES = 22;     // u8
@@ -102,8 +104,8 @@ struct KeepRecord {
     uint8_t muted;
     uint8_t marks_shown;
     uint8_t music_volume;   // reserved: 0
-    uint16_t window_width;  // reserved: 0
-    uint16_t window_height; // reserved: 0
+    uint16_t window_width;  // the window's size at the last write; 0 = not set
+    uint16_t window_height;
     // Statistics.
     uint32_t series_played;
     uint32_t boards_won;    // every board won

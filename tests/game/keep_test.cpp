@@ -454,6 +454,36 @@ TEST_F(KeepGame, TheMuteAndTheMarksAreKept) {
     }
 }
 
+// The window dragged to 480 x 640 in one run opens at that size in the
+// next, and dragged back to 240 x 320, at that size again.
+TEST_F(KeepGame, TheWindowOpensAtTheSizeItWasLeftAt) {
+    for (uint8_t scale : {2, 1}) {
+        SCOPED_TRACE(scale == 2 ? "doubled" : "back to 240 x 320");
+        int step = 0;
+        run([&](GamePlayer& p) {
+            if (game_phase() != Phase::Play || p.frame % 3) return;
+            if (step == 0) {
+                Event e{};
+                e.kind = EVENT_RESIZE;
+                e.width = scale == 2 ? 470 : 250;  // near the size: the window snaps to it
+                e.height = scale == 2 ? 630 : 330;
+                p.queue(e);
+            }
+            if (step == 2) p.press_key(KEY_RSHIFT);  // a tap would need the window's scale
+            ++step;
+        });
+        ASSERT_GE(step, 3);
+        EXPECT_EQ(keep.window_width, 240 * scale);
+        EXPECT_EQ(keep.window_height, 320 * scale);
+        uint8_t opened = 0;
+        run([&](GamePlayer& p) {
+            if (opened == 0) opened = window_scale();
+            if (game_phase() == Phase::Play) p.press_key(KEY_RSHIFT);
+        });
+        EXPECT_EQ(opened, scale);
+    }
+}
+
 // A won board, the run ended on the won screen: the next run deals the next
 // board with one move fewer. A lost board: the next run starts a fresh
 // series on the rules screen, which tells the series just lost.

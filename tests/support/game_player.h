@@ -68,6 +68,7 @@ public:
         queue_now.clear();
         queue_next.clear();
         frame_state_reset();
+        input_clear();  // nor keys held or pressed, which engine_start leaves as they were
         layer_free_all();  // a fresh process has no layers; engine_start does not clear them
         // Nor cue sounds: the numbers an earlier run kept may name another test's sounds by now, and
         // the game's start frees what they name.
