@@ -49,8 +49,10 @@ if(HANDHELD_PLATFORM STREQUAL "web")
   endforeach()
   list(JOIN page_files " " HANDHELD_WEB_PAGE_FILES_TEXT)  # what handheld_add_game writes into a page
 else()
-  get_filename_component(sdl_dir "${ENGINE_WIN32_SDL}" DIRECTORY)
-  set(platform_libraries "${ENGINE_WIN32_SDL}" "${sdl_dir}/libgif.a" "${sdl_dir}/libpng.a" "${sdl_dir}/libz.a")
+  # SDL as the programs link it (the copy without its export requests); the
+  # other libraries from where the Windows build made them, beside SDL's own.
+  get_filename_component(libs_dir "${ENGINE_WIN32_SDL_BUILT}" DIRECTORY)
+  set(platform_libraries "${ENGINE_WIN32_SDL}" "${libs_dir}/libgif.a" "${libs_dir}/libpng.a" "${libs_dir}/libz.a")
   install(FILES ${CMAKE_SOURCE_DIR}/cmake/win32/program.rc.in ${CMAKE_SOURCE_DIR}/cmake/win32/program.manifest
     ${CMAKE_SOURCE_DIR}/assets/icon.ico DESTINATION ${platform_share_dir} COMPONENT engine)
 endif()
