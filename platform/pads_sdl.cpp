@@ -20,6 +20,7 @@ namespace {
 constexpr int QUEUE_SIZE = 2 * PAD_COUNT;  // every pad removed, then every pad added
 
 SDL_Joystick* opened[PAD_COUNT];
+bool subsystem_started = false;
 int devices_seen = -1;  // the last count; -1 before the first look
 bool look_now = true;
 uint32_t last_look;
@@ -46,8 +47,10 @@ void pads_close_all() {
 }
 
 void pads_open_all() {
-    if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) < 0) return;
+    // Started again, SDL numbers the joysticks it finds now.
+    if (subsystem_started) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    subsystem_started = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    if (!subsystem_started) return;
     SDL_JoystickEventState(SDL_ENABLE);
     // Every slot is tried: in the browser a pad may sit behind an empty one.
     for (int i = 0; i < PAD_COUNT; ++i) {

@@ -9,7 +9,9 @@ namespace handheld {
 int pads_device_count() {
     return EM_ASM_INT({
         if (!navigator.getGamepads) return 0;
-        var list = navigator.getGamepads(), count = 0;
+        // (No comma outside brackets here: the macro would split its argument there.)
+        var list = navigator.getGamepads();
+        var count = 0;
         for (var i = 0; i < list.length; i++)
             if (list[i]) count++;
         return count;
