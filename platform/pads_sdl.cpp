@@ -51,7 +51,8 @@ void pads_open_all() {
     if (subsystem_started) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
     subsystem_started = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
     if (!subsystem_started) return;
-    SDL_JoystickEventState(SDL_ENABLE);
+    // The joysticks' events are on by default; SDL_JoystickEventState would
+    // also drop every event waiting in the queue.
     // Every slot is tried: in the browser a pad may sit behind an empty one.
     for (int i = 0; i < PAD_COUNT; ++i) {
         opened[i] = SDL_JoystickOpen(i);
