@@ -60,11 +60,12 @@ bool cursor_visible() { return sprites[SPR_CURSOR] && sprites[SPR_CURSOR]->activ
 
 // The pad alone: its button leaves the rules, the d-pad walks the cursor to
 // the colour the look-ahead player picks, the button plays it, until the
-// board is won. No stylus, no number key; right Shift only ends the program
-// once the won screen shows.
+// board is won; the button then leaves the won screen and the next board is
+// dealt with one move fewer. No stylus, no number key; right Shift only ends
+// the program once that board is in play.
 TEST_F(CursorTest, APadAloneWinsABoard) {
-    int moves_made = 0, wait_until = 0;
-    bool won = false;
+    int moves_made = 0, wait_until = 0, first_allowance = -1, won_in = -1;
+    bool won = false, next_board = false;
     player.on_frame = [&](GamePlayer& p) {
         thumb.begin_frame(p);
         if (p.frame < wait_until) return;
@@ -75,12 +76,20 @@ TEST_F(CursorTest, APadAloneWinsABoard) {
             std::srand(5);  // the deal that follows is reproducible
             return;
         }
-        if (board_full() && now != Phase::Play) {
-            won = true;
+        if (now == Phase::Circling) {
+            if (!won) won_in = board_allowance - moves_left;
+            won = board_full();
+            thumb.button(p, 1);  // on, as any key moves the won screen on
+            wait_until = p.frame + 20;
+            return;
+        }
+        if (now != Phase::Play || board_full()) return;
+        if (first_allowance < 0) first_allowance = board_allowance;
+        if (won && board_allowance == first_allowance - 1) {
+            next_board = true;
             p.tap_key(KEY_RSHIFT);
             return;
         }
-        if (now != Phase::Play) return;
         if (!cursor.shown) {
             thumb.hat(p, PAD_HAT_RIGHT);
             return;
@@ -96,10 +105,11 @@ TEST_F(CursorTest, APadAloneWinsABoard) {
         const int ahead = (target - cursor.button + COLOUR_COUNT) % COLOUR_COUNT;
         thumb.hat(p, ahead <= COLOUR_COUNT / 2 ? PAD_HAT_RIGHT : PAD_HAT_LEFT);
     };
-    player.run(game_main);
+    EXPECT_EQ(player.run(game_main), 0);
     EXPECT_TRUE(won);
+    EXPECT_TRUE(next_board) << "the pad's button did not leave the won screen";
     EXPECT_GT(moves_made, 0);
-    EXPECT_EQ(board_allowance - moves_left, moves_made) << "every press of the button on the cursor was one move";
+    EXPECT_EQ(won_in, moves_made) << "every press of the button on the cursor was one move";
     EXPECT_EQ(number_keys_used, 0);
 }
 
