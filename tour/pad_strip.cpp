@@ -1,6 +1,7 @@
 // pad_strip.cpp: the pads shown live as vector nodes.
 #include "tour/pad_strip.h"
 
+#include <handheld/image/image.h>
 #include <handheld/platform/input.h>
 #include <handheld/render/vector.h>
 #include "tour/tour.h"
