@@ -130,10 +130,10 @@ extern InputState input;
 //
 // The default map: besides its own table, every pad feeds the button slots
 // above, so a game written for the keys plays with a pad unchanged.
-//   the pad's                                     slot
-//   d-pad (first hat) up, down, left, right       BUTTON_UP, DOWN, LEFT, RIGHT (held)
-//   first stick (axes 0 and 1) past PAD_DEAD_ZONE BUTTON_UP, DOWN, LEFT, RIGHT (held)
-//   any button                                    BUTTON_RETURN (pulse, on its press)
+//   the pad's                                       slot
+//   d-pad (first hat): up, down, left, right        BUTTON_UP, DOWN, LEFT, RIGHT (held)
+//   first stick (axes 0, 1) beyond PAD_DEAD_ZONE    BUTTON_UP, DOWN, LEFT, RIGHT (held)
+//   any button                                      BUTTON_RETURN (pulse, on its press)
 // No pad button feeds BUTTON_RSHIFT (a game's close request) or a switch. A
 // direction is held while a key, a d-pad or a stick holds it. In the browser
 // a pad of the standard layout has its d-pad on buttons 12 to 15 (up, down,
