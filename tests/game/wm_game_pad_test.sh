@@ -4,7 +4,8 @@
 # its joystick device (SDL_JOYSTICK_DEVICE), into which the test writes the
 # kernel's joystick events (8 bytes each: time, value, type, number) as a
 # thumb makes them. No key, no mouse:
-#  - the pad's first button leaves the rules screen;
+#  - the pad is plugged in (the pipe made) only once the rules show: the game
+#    finds it within two seconds, and its first button leaves the rules;
 #  - the stick pushed right (axis 0) draws the selection cursor's corners
 #    beside the first colour button and makes no move;
 #  - pushed right again and the button make a move (the moves counter
@@ -28,8 +29,7 @@ pad_event() {
 pad_button() { pad_event 1 1 "$1"; sleep 0.15; pad_event 0 1 "$1"; sleep 0.15; }
 stick_right() { pad_event 32767 2 0; sleep 0.15; pad_event 0 2 0; sleep 0.15; }
 
-mkfifo "$work/pad"
-exec 3<>"$work/pad"  # held open for writing, so SDL's open of the pipe does not wait
+# The pad named before the game starts, plugged in later.
 SDL_JOYSTICK_DEVICE="$work/pad"
 export SDL_JOYSTICK_DEVICE
 wm_program_start "$game" '^virusflood$'
@@ -37,10 +37,14 @@ wm_program_start "$game" '^virusflood$'
 . "$(dirname "$0")/../tools/game_moves.sh"
 rules_shown
 
+mkfifo "$work/pad"
+exec 3<>"$work/pad"  # held open for writing, so SDL's open of the pipe does not wait
+sleep 2              # the game looks for pads once a second
 pad_button 0
 sleep 1
 settle
-"$frames" check-rules "$wid" >/dev/null 2>&1 && fail "the pad's button did not leave the rules"
+"$frames" check-rules "$wid" >/dev/null 2>&1 && fail "the pad plugged in did not leave the rules with its button"
+echo "the pad plugged in while the game ran left the rules with its button"
 
 # The cursor's top right corner beside the first button, where no button reaches.
 corner="40 251 47 258"
