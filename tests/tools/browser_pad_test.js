@@ -3,8 +3,9 @@
 // 127.0.0.1. The page's navigator.getGamepads() is replaced before the page
 // loads by one that reports a pad of the standard layout (its d-pad on
 // buttons 12 to 15), whose buttons and stick the test presses as a thumb
-// would, each press held a tenth of a second and more. The pad's first
-// button shows the rules whole and then leaves them; the first press right
+// would, each press held a tenth of a second and more. The pad is plugged in
+// once the game runs; its first button shows the rules whole and then
+// leaves them; the first press right
 // on its d-pad draws the selection cursor beside the first colour button and
 // makes no move; right and the first button then make a move (the moves
 // counter changes); the stick pushed left brings the cursor back to the
@@ -22,14 +23,17 @@ const DPAD_RIGHT = 15, DPAD_LEFT = 14;  // the standard layout's d-pad buttons
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 function fail(message) { throw new Error(message); }
 
-// A pad of the standard layout in the first of four slots, in place of the
-// browser's own list; window.testPad presses its buttons and moves its axes,
-// each change a new timestamp as a real pad's.
+// A pad of the standard layout for the first of four slots, in place of the
+// browser's own list, which holds only empty slots until window.testPad
+// plugs it in; testPad presses its buttons and moves its axes, each change a
+// new timestamp as a real pad's.
 function fakePad() {
+  let plugged = false;
   const pad = { id: 'test pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard', timestamp: 1,
                 axes: [0, 0, 0, 0], buttons: [] };
   for (let b = 0; b < 17; ++b) pad.buttons.push({ pressed: false, touched: false, value: 0 });
   window.testPad = {
+    plug() { plugged = true; },
     button(b, down) {
       pad.buttons[b] = { pressed: down, touched: down, value: down ? 1 : 0 };
       pad.timestamp += 1;
@@ -39,7 +43,7 @@ function fakePad() {
       pad.timestamp += 1;
     },
   };
-  Object.defineProperty(Navigator.prototype, 'getGamepads', { configurable: true, value: () => [pad, null, null, null] });
+  Object.defineProperty(Navigator.prototype, 'getGamepads', { configurable: true, value: () => [plugged ? pad : null, null, null, null] });
 }
 
 // A screenshot's PNG (8-bit RGB or RGBA, not interlaced, as Chromium writes it).
@@ -129,7 +133,9 @@ async function padGame(page) {
   await page.evaluateOnNewDocument(fakePad);
   await page.goto(url);
   await page.waitForFunction(() => window.framesShown > 5, { timeout: 15000 }).catch(() => fail('no frame shown'));
-  await sleep(1500);  // the engine looks for pads at its first frame and once a second
+  // Plugged in once the game runs: the engine looks for pads once a second.
+  await page.evaluate(() => window.testPad.plug());
+  await sleep(1500);
   // The first press shows the rules whole, the second leaves them; the board fades in.
   await padPress(page, 0);
   await sleep(300);
