@@ -38,6 +38,7 @@ extern const EmbeddedAsset ASSET_CELLS;             // cells.gif: 16 x 165, fift
 extern const EmbeddedAsset ASSET_BUTTON_MARKED[7];  // button_marked_0.gif ..: the buttons with their colour's mark
 extern const EmbeddedAsset ASSET_CELLS_MARKED;      // cells_marked.gif: the cells with their colour's mark
 extern const EmbeddedAsset ASSET_MARKS_SWITCH;      // marks_switch.gif: 16 x 32, marks hidden and shown
+extern const EmbeddedAsset ASSET_CURSOR;            // cursor.gif: 56 x 112, two 56 x 56 frames
 extern const EmbeddedAsset ASSET_PUPILS;            // pupils.gif: 9 x 36, nine 9 x 4 frames
 extern const EmbeddedAsset ASSET_CREATURES;         // creatures.gif: 24 x 168, seven 24 x 24 frames
 extern const EmbeddedAsset ASSET_DIGITS;            // digits.gif: 10 x 160, ten 10 x 16 frames

@@ -15,6 +15,7 @@ set(ENGINE_ASSET_TABLE
   "ASSET_BUTTON_MARKED:button_marked_0.gif,button_marked_1.gif,button_marked_2.gif,button_marked_3.gif,button_marked_4.gif,button_marked_5.gif,button_marked_6.gif"
   "ASSET_CELLS_MARKED:cells_marked.gif"
   "ASSET_MARKS_SWITCH:marks_switch.gif"
+  "ASSET_CURSOR:cursor.gif"
   "ASSET_PUPILS:pupils.gif"
   "ASSET_CREATURES:creatures.gif"
   "ASSET_DIGITS:digits.gif"

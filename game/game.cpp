@@ -5,6 +5,7 @@
 #include "assets/assets.h"
 #include "game/board.h"
 #include "game/keep.h"
+#include "game/cursor.h"
 #include "game/pictures.h"
 #include "game/series.h"
 #include "game/solver.h"
@@ -93,6 +94,7 @@ int game_main() {
     }
     drop_create();
     buttons_create();
+    cursor_start();
     quit_requested = 0;
     move_playing = 0;
     move_queued = -1;

@@ -101,8 +101,9 @@ void end_screen_wait();
 // Play the move for colour button b: blink, flight, recolour wave, counter.
 // The colours chosen meanwhile leave the last of them in move_queued.
 void move_play(int b);
-// True when colour button b is chosen in this frame: its number key, or a
-// stylus press on one of its visible pixels.
+// True when colour button b is chosen in this frame: its number key, Return
+// on the selection cursor (game/cursor.h), or a stylus press on one of its
+// visible pixels.
 bool colour_chosen(int b);
 // Show n on the two counter digits; out of moves when n is 0 and the board is not full.
 void moves_show(uint8_t n);

@@ -26,6 +26,7 @@ struct GamePictures {
     Image* buttons_marked[7];  // as buttons, each with its colour's mark (game/marks.h)
     Image* cells_marked;       // as cells, each with its colour's mark
     Image* marks_switch;       // 16 x 32: marks hidden, marks shown
+    Image* cursor;             // 56 x 112: the selection cursor, wide and tight (game/cursor.h)
 };
 
 // ---------------------------------------------------------------------------

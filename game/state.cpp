@@ -1,5 +1,6 @@
 // state.cpp: the game's state and its small shared helpers.
 #include "game/board.h"
+#include "game/cursor.h"
 #include "game/game.h"
 #include "game/keep.h"
 #include "game/marks.h"
@@ -40,7 +41,7 @@ bool close_requested() {
 }
 
 bool colour_chosen(int b) {
-    return input.key_pressed[BUTTON_CODE] == b + 1 ||
+    return input.key_pressed[BUTTON_CODE] == b + 1 || cursor_chosen(b) ||
            (input.stylus_pressed && sprite_hit_pixel(static_cast<uint16_t>(SPR_BUTTON_BASE + b)));
 }
 
@@ -53,6 +54,7 @@ void game_frame() {
     sound_controls();
     marks_controls();
     keep_settings_check();
+    cursor_controls();
     const uint8_t code = input.key_pressed[BUTTON_CODE];
     if (code >= 1 && code <= COLOUR_COUNT) number_keys_used = 1;
     if (!move_playing) return;

@@ -63,7 +63,7 @@ void images_load() {
                      &pictures.buttons[4], &pictures.buttons[5], &pictures.buttons[6], &pictures.play_again,
                      &pictures.moves_left, &pictures.digits,     &pictures.continue_,  &pictures.creatures,
                      &pictures.cells,      &pictures.pupils,     &pictures.speaker,    &pictures.cells_marked,
-                     &pictures.marks_switch};
+                     &pictures.marks_switch, &pictures.cursor};
     for (Image** image : all) {
         image_free(*image);
         *image = nullptr;
@@ -84,6 +84,7 @@ void images_load() {
     for (int b = 0; b < 7; ++b) pictures.buttons_marked[b] = load(ASSET_BUTTON_MARKED[b]);
     pictures.cells_marked = load(ASSET_CELLS_MARKED);
     pictures.marks_switch = load(ASSET_MARKS_SWITCH);
+    pictures.cursor = load(ASSET_CURSOR);
 }
 
 void drop_create() { sprite_from_desc(DROP_SPRITE); }

@@ -14,6 +14,8 @@
 //   window_*.cpp (x11, win32, web)  the window calls and window_handle
 //   nap_*.cpp (x11, win32, web)     frame_nap
 //   frame_sdl.cpp                   the clock, the wait, the event source, window_push_quit
+//   pads_*.cpp (x11, win32, web)    pads_device_count, pads_standard_layout
+//   pads_sdl.cpp                    pads_poll_event, pads_look_again (SDL's joysticks)
 //   video_sdl.cpp                   video_start, video_set_size, screen_present, window_set_caption
 // The SDL backends share the video surface among themselves through
 // video_sdl_impl.h (present_*.cpp and video_depth_*.cpp fill in its calls).
@@ -109,6 +111,25 @@ bool window_executable_path(char* buf, size_t size);
 // Set the video mode at w x h, also when the surface has that size already
 // (the pointer's range follows the mode); false on failure.
 bool video_set_size(int w, int h);
+
+// ---------------------------------------------------------------------------
+// The pads (pads_x11.cpp, pads_win32.cpp, pads_web.cpp; pads_sdl.cpp)
+// ---------------------------------------------------------------------------
+
+// How many devices that may be pads the system has now, by a count cheap
+// enough for every PAD_LOOK_MS (input.h): the pads are opened again whenever
+// it changes, so it needs to change when a pad comes or goes, nothing more.
+int pads_device_count();
+// Whether the window system's pad `index` has the standard layout, its d-pad
+// on buttons 12 to 15 (the browser's pads that say so; false elsewhere).
+bool pads_standard_layout(int index);
+// Take the next pad arrival or departure (EVENT_PAD_ADDED, EVENT_PAD_REMOVED),
+// looking for pads first when PAD_LOOK_MS has passed or pads_look_again
+// asked; 0 when there is none. frame_poll_event takes these before the
+// window system's queue.
+int pads_poll_event(Event* event);
+// Look for pads at the next pads_poll_event (the window regained the focus).
+void pads_look_again();
 
 // ---------------------------------------------------------------------------
 // Shared calls the backends use (window_caption.cpp)

@@ -25,6 +25,12 @@ constexpr uint8_t EVENT_MOUSE_BUTTON_DOWN = 4;  // button, x, y
 constexpr uint8_t EVENT_MOUSE_BUTTON_UP = 5;    // button, x, y
 constexpr uint8_t EVENT_RESIZE = 6;             // width, height
 constexpr uint8_t EVENT_QUIT = 7;               // the close box, or window_close
+constexpr uint8_t EVENT_PAD_ADDED = 8;          // pad, value (PAD_LAYOUT_STANDARD or 0): a pad came
+constexpr uint8_t EVENT_PAD_REMOVED = 9;        // pad: the pad went away
+constexpr uint8_t EVENT_PAD_BUTTON_DOWN = 10;   // pad, button (the pad's button number)
+constexpr uint8_t EVENT_PAD_BUTTON_UP = 11;     // pad, button
+constexpr uint8_t EVENT_PAD_AXIS = 12;          // pad, button (the axis number), value (-32768..32767)
+constexpr uint8_t EVENT_PAD_HAT = 13;           // pad, button (the hat number), value (PAD_HAT_ bits, input.h)
 
 // Keys. Digits, keypad digits and letters each run in order (KEY_0 + 5 is
 // KEY_5, KEY_A + 2 is KEY_C, KEY_A + 12 is KEY_M).
@@ -64,6 +70,8 @@ struct Event {
     uint8_t button;         // MOUSE_BUTTON_
     int32_t x, y;           // window pixels from the client area's top-left corner
     int32_t width, height;  // the client area's new size
+    uint8_t pad;            // pad events: the pad, 0..PAD_COUNT - 1 (input.h)
+    int16_t value;          // EVENT_PAD_AXIS: the axis' position; EVENT_PAD_HAT: the hat's bits
 };
 
 }  // namespace handheld

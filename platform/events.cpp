@@ -5,6 +5,7 @@
 #include <handheld/platform/frame.h>
 #include <handheld/platform/input.h>
 #include "platform/backend_impl.h"
+#include "platform/pads_impl.h"
 #include "platform/video_impl.h"
 
 namespace handheld {
@@ -129,6 +130,14 @@ int events_pump() {
             case EVENT_RESIZE:
                 resize_width = event.width;
                 events_resize_height = event.height;
+                break;
+            case EVENT_PAD_ADDED:
+            case EVENT_PAD_REMOVED:
+            case EVENT_PAD_BUTTON_DOWN:
+            case EVENT_PAD_BUTTON_UP:
+            case EVENT_PAD_AXIS:
+            case EVENT_PAD_HAT:
+                pads_take(event);
                 break;
             default:
                 break;

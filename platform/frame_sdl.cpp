@@ -75,6 +75,28 @@ bool event_from_sdl(const SDL_Event& sdl, Event* event) {
         case SDL_QUIT:
             event->kind = EVENT_QUIT;
             return true;
+        case SDL_JOYBUTTONDOWN:
+        case SDL_JOYBUTTONUP:
+            event->kind = sdl.type == SDL_JOYBUTTONDOWN ? EVENT_PAD_BUTTON_DOWN : EVENT_PAD_BUTTON_UP;
+            event->pad = sdl.jbutton.which;
+            event->button = sdl.jbutton.button;
+            return true;
+        case SDL_JOYAXISMOTION:
+            event->kind = EVENT_PAD_AXIS;
+            event->pad = sdl.jaxis.which;
+            event->button = sdl.jaxis.axis;
+            event->value = sdl.jaxis.value;
+            return true;
+        case SDL_JOYHATMOTION:
+            event->kind = EVENT_PAD_HAT;  // SDL's hat bits are the engine's PAD_HAT_ bits
+            event->pad = sdl.jhat.which;
+            event->button = sdl.jhat.hat;
+            event->value = sdl.jhat.value;
+            return true;
+        case SDL_ACTIVEEVENT:
+            // Back in front: a pad may have come while the window was away.
+            if (sdl.active.gain && (sdl.active.state & SDL_APPINPUTFOCUS)) pads_look_again();
+            return false;
         default:
             return false;
     }
@@ -87,6 +109,7 @@ uint32_t frame_ticks() { return SDL_GetTicks(); }
 void frame_delay(uint32_t ms) { SDL_Delay(ms); }
 
 int frame_poll_event(Event* event) {
+    if (pads_poll_event(event)) return 1;
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl)) {
         if (event_from_sdl(sdl, event)) return 1;

@@ -9,6 +9,7 @@
 
 #include <handheld/platform/frame.h>
 #include <handheld/platform/hit.h>
+#include "platform/pads_impl.h"
 
 namespace handheld {
 
@@ -93,7 +94,7 @@ void update_buttons() {
     uint8_t any_pressed = 0, any_down = 0, any_released = 0;
 
     for (int slot : HELD_SLOTS) {
-        const uint8_t r = raw_input.raw_key[slot];
+        const uint8_t r = raw_input.raw_key[slot] | (pads_direction_held(slot) ? 1 : 0);
         const uint8_t old_down = input.key_down[slot];
         input.key_released[slot] = (r == 0 && (old_down & 1)) ? 1 : 0;
         input.key_pressed[slot] = (old_down == 0 && (r & 1)) ? 1 : 0;
@@ -140,6 +141,7 @@ void input_clear() {
     input = InputState{};
     input.key_down[BUTTON_CODE] = input.key_released[BUTTON_CODE] = input.key_pressed[BUTTON_CODE] = CODE_NONE;
     drag_state = DragState{};
+    pads_clear();
 }
 
 void input_release_deferred() {
@@ -150,12 +152,14 @@ void input_release_deferred() {
         if (raw_input.key_release_pending[slot] == 2) raw_input.raw_key[slot] = 0;
         raw_input.key_release_pending[slot] = 0;
     }
+    pads_release_deferred();
 }
 
 void input_update() {
     update_stylus();
     update_drag_hold();
     update_buttons();
+    pads_update();
 }
 
 }  // namespace handheld

@@ -114,4 +114,74 @@ struct InputState {
 extern RawInput raw_input;
 extern InputState input;
 
+// ===========================================================================
+// Pads
+// ===========================================================================
+// Up to PAD_COUNT gamepads (joysticks) are read, as the window system numbers
+// them; a further one is ignored. Each pad has a table in `pads`, fixed once
+// per frame like the keys: button_down while a button is held, button_pressed
+// in the frame it went down, button_released in the frame it came up (a
+// button pressed and let go within one frame's pump still shows pressed in
+// that frame and released in the next); the first PAD_AXIS_COUNT axes as the
+// pad reports them (-32768..32767, 0 at rest) and the first hat's PAD_HAT_
+// bits. Buttons past PAD_BUTTON_COUNT and further axes and hats are not kept.
+// A pad that goes away has connected 0 from the next frame on; what it held
+// reads released in that frame, so nothing stays held.
+//
+// The default map: besides its own table, every pad feeds the button slots
+// above, so a game written for the keys plays with a pad unchanged.
+//   the pad's                                       slot
+//   d-pad (first hat): up, down, left, right        BUTTON_UP, DOWN, LEFT, RIGHT (held)
+//   first stick (axes 0, 1) beyond PAD_DEAD_ZONE    BUTTON_UP, DOWN, LEFT, RIGHT (held)
+//   any button                                      BUTTON_RETURN (pulse, on its press)
+// No pad button feeds BUTTON_RSHIFT (a game's close request) or a switch. A
+// direction is held while a key, a d-pad or a stick holds it. In the browser
+// a pad of the standard layout has its d-pad on buttons 12 to 15 (up, down,
+// left, right): they feed the direction slots and the hat bits instead of
+// Return, and still read as buttons in the pad's table.
+//
+// Pads come and go: the engine looks for pads at the first frame, again once
+// a second (PAD_LOOK_MS, by a cheap count of the system's devices, so a frame
+// with no change costs next to nothing) and when the window regains the
+// keyboard focus; the pads are opened again whenever the count changes. A
+// program without a pad sees no pad event and nothing else changes.
+// ===========================================================================
+constexpr int PAD_COUNT = 4;
+constexpr int PAD_BUTTON_COUNT = 16;
+constexpr int PAD_AXIS_COUNT = 6;
+constexpr int16_t PAD_DEAD_ZONE = 8000;  // a stick counts as pushed beyond this, either way
+constexpr uint32_t PAD_LOOK_MS = 1000;    // how often the engine looks for pads that came or went
+constexpr int16_t PAD_LAYOUT_STANDARD = 1;  // EVENT_PAD_ADDED's value for the standard layout
+constexpr int PAD_DPAD_FIRST_BUTTON = 12;   // up, down, left, right in the standard layout
+constexpr uint8_t PAD_HAT_UP = 1;
+constexpr uint8_t PAD_HAT_RIGHT = 2;
+constexpr uint8_t PAD_HAT_DOWN = 4;
+constexpr uint8_t PAD_HAT_LEFT = 8;
+
+// One pad as the event pump leaves it (engine table; a game reads `pads`).
+struct RawPad {
+    uint8_t connected;
+    uint16_t buttons;         // bit b: button b down now
+    uint16_t buttons_held;    // as buttons, but a button pressed in this frame's pump stays set
+    uint16_t buttons_pumped;  // bit b: button b went down in this frame's pump
+    int16_t axis[PAD_AXIS_COUNT];
+    uint8_t hat;              // the first hat's PAD_HAT_ bits
+    uint8_t standard_layout;  // 1: buttons 12 to 15 are the d-pad (PAD_LAYOUT_STANDARD)
+    uint8_t directions_held;  // PAD_HAT_ bits the pad holds for the direction slots, kept like buttons_held
+    uint8_t directions_pumped;
+};
+
+// One pad as the game reads it, fixed once per frame.
+struct PadState {
+    uint8_t connected;
+    uint8_t button_down[PAD_BUTTON_COUNT];
+    uint8_t button_pressed[PAD_BUTTON_COUNT];
+    uint8_t button_released[PAD_BUTTON_COUNT];
+    int16_t axis[PAD_AXIS_COUNT];
+    uint8_t hat;  // PAD_HAT_ bits
+};
+
+extern RawPad raw_pads[PAD_COUNT];
+extern PadState pads[PAD_COUNT];
+
 }  // namespace handheld

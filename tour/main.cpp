@@ -36,6 +36,8 @@ constexpr const char* HELP =
     "  1 to 7          Sound page: play the buttons in order (7: the drone)\n"
     "  Alt+Enter, F11  switch between the window and the whole screen\n"
     "  Escape          quit (as does the window's close box)\n"
+    "  A gamepad's d-pad and first stick are the cursor keys, any of its buttons\n"
+    "  Return; the Sound page shows the pads plugged in, live.\n"
     "\n"
     "Files:\n"
 #ifdef _WIN32

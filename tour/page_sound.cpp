@@ -1,5 +1,6 @@
 // page_sound.cpp: the mixer's eight voices: an effect on every button, the
-// voices in use, volume and pan by stylus, a drone that loops, master mute.
+// voices in use, volume and pan by stylus, a drone that loops, master mute;
+// and the pads plugged in, live, in a strip at the bottom.
 //
 // The tour opens the sound device at start (tour.cpp); the page makes its
 // sounds when it is entered: the game's effects from the WAV files stored in
@@ -27,6 +28,7 @@
 #include <handheld/render/vector.h>
 #include <handheld/text/font.h>
 #include <handheld/text/text.h>
+#include "tour/pad_strip.h"
 #include "tour/sounds.h"
 #include "tour/tour.h"
 
@@ -63,6 +65,9 @@ constexpr int16_t VOICE_X0 = 6, VOICE_Y0 = 116, VOICE_W = 25, VOICE_H = 30, VOIC
 constexpr int16_t NUMBER_Y0 = VOICE_Y0 - 8, LABEL_Y0 = VOICE_Y0 + VOICE_H + 3, LEGEND_Y0 = LABEL_Y0 + 10;
 constexpr int16_t PANEL_Y0 = 94, PANEL_Y1 = 184;  // the panel behind the row, its count and what was stolen
 constexpr uint32_t STOLEN_FLASH = 20;  // frames a stolen voice's box stays red
+// The pads, live, under the keys' lines: a pad's buttons are Return here
+// (mute) and its d-pad or stick up and down the volume, as the keys are.
+constexpr int16_t PAD_STRIP_X = 6, PAD_STRIP_Y = 281;
 
 // The sliders: a track with a knob, a value from the knob's place.
 constexpr int16_t TRACK_X0 = 76, TRACK_X1 = 228, KNOB_RADIUS = 6, SLIDER_REACH = 10;
@@ -305,6 +310,7 @@ void enter() {
     put(ITEM_PAN_ENDS + 1, TRACK_X1 - 24, PAN_SLIDER.y + 9, TRACK_X1 + 4, "right", GREY, 0, ALIGN_RIGHT);
     put(ITEM_KEYS, 6, 262, 234, "keys: 1 to 7 play the buttons in order,", GREY, 0);
     put(ITEM_KEYS + 1, 6, 272, 234, "up and down the volume, Return mutes", GREY, 0);
+    pad_strip_create(LAYER_BARS, PAD_STRIP_X, PAD_STRIP_Y);
     show(0);
 }
 
@@ -321,6 +327,7 @@ void frame(uint32_t t) {
     }
     sliders_frame();
     show(t);
+    pad_strip_show();
 }
 
 // The page's voices stop and its sounds go; the master mute stays as it is.
@@ -333,6 +340,7 @@ void leave() {
     for (auto*& n : voice_boxes) n = nullptr;
     for (auto*& n : voice_fills) n = nullptr;
     for (auto*& n : knobs) n = nullptr;
+    pad_strip_forget();
 }
 
 }  // namespace

@@ -193,6 +193,16 @@ readme_section "The engine tour" >"$work/tour_readme.txt"
 check_keys "the README's engine tour" "$work/tour_readme.txt" $tour_keys
 sed -n '/^The engine tour:/,/^Where the saves go/p' tools/windows/how_to_play.txt >"$work/tour_windows.txt"
 check_keys "the tour's part of tools/windows/how_to_play.txt" "$work/tour_windows.txt" $tour_keys
+# The gamepads the engine reads for every program: each document that lists a
+# program's keys says what a pad does.
+if grep -q '^constexpr int PAD_COUNT' platform/input.h; then
+  for keys in "virusflood --help:$work/game_help.txt" "virusflood(6):$work/game_man.txt" \
+      "the README's Playing:$work/game_readme.txt" "tools/windows/how_to_play.txt:tools/windows/how_to_play.txt" \
+      "enginetour --help:$work/tour_help.txt" "enginetour(6):$work/tour_man.txt" \
+      "the README's engine tour:$work/tour_readme.txt"; do
+    grep -qiE '\bgamepads?\b' "${keys#*:}" || problem "${keys%%:*} does not say what a gamepad does"
+  done
+fi
 echo "keys of the game:" $game_keys
 echo "keys of the tour:" $tour_keys
 

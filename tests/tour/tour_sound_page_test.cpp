@@ -365,3 +365,52 @@ TEST_F(TourSoundTest, LeavingThePageStopsItsVoicesAndFreesItsSounds) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pad plugged in shows live in the strip at the bottom: its cell's d-pad
+// arm and button lit as they are held, its stick's dot pushed down; its
+// button mutes as Return does; pulled out, its cell goes dark.
+TEST_F(TourSoundTest, PadsShowLiveInTheStrip) {
+    constexpr int STRIP_X = 6, STRIP_Y = 281, CELL_STEP = 58;
+    const uint16_t lit = rgb565(255, 206, 54), unlit = rgb565(96, 72, 112), empty = rgb565(40, 24, 48);
+    const auto pixel = [](int x, int y) { return ScreenBuffer[y * SCREEN_WIDTH + x]; };
+    // Pad p's button b, its d-pad's up and right arms and the stick square's low middle.
+    const auto button_at = [&](int p, int b) {
+        return pixel(STRIP_X + p * CELL_STEP + 26 + b % 8 * 3 + b % 8 / 4, STRIP_Y + 3 + b / 8 * 4);
+    };
+    const auto right_arm = [&](int p) { return pixel(STRIP_X + p * CELL_STEP + 9, STRIP_Y + 5); };
+    const auto up_arm = [&](int p) { return pixel(STRIP_X + p * CELL_STEP + 6, STRIP_Y + 2); };
+    const auto stick_low = [&](int p) { return pixel(STRIP_X + p * CELL_STEP + 18, STRIP_Y + 8); };
+    const auto pad_event = [](uint8_t kind, uint8_t control = 0, int16_t value = 0) {
+        Event e{};
+        e.kind = kind;
+        e.pad = 1;
+        e.button = control;
+        e.value = value;
+        return e;
+    };
+    TourScript s = on_sound_page();
+    bool muted = false;
+    std::vector<uint16_t> held, gone;
+    s.at(4, [&](GamePlayer& p) {
+        p.queue(pad_event(EVENT_PAD_ADDED));
+        p.queue(pad_event(EVENT_PAD_BUTTON_DOWN, 3));
+        // Up and down, not left and right, which would turn the page.
+        p.queue(pad_event(EVENT_PAD_HAT, 0, PAD_HAT_UP));
+        p.queue(pad_event(EVENT_PAD_AXIS, 1, 32767));
+    });
+    s.at(6, [&](GamePlayer& p) {
+        muted = audio_muted();
+        ASSERT_EQ(tour_page, PAGE_SOUND);
+        held = {button_at(1, 3), button_at(1, 4), up_arm(1), right_arm(1), stick_low(1), button_at(0, 3)};
+        p.queue(pad_event(EVENT_PAD_REMOVED));
+    });
+    s.at(8, [&](GamePlayer&) { gone = {button_at(1, 3), up_arm(1), stick_low(1)}; });
+    EXPECT_EQ(s.run(), 1000);
+    EXPECT_TRUE(muted) << "the pad's button is Return, which mutes";
+    EXPECT_EQ(held, (std::vector<uint16_t>{lit, unlit, lit, unlit, lit, empty}));
+    EXPECT_EQ(gone, (std::vector<uint16_t>{empty, empty, static_cast<uint16_t>(rgb565(24, 16, 30))}));
+}
+
+}  // namespace

@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
     for (int b = 0; b < COLOURS; b++) gif("button_marked_" + std::to_string(b) + ".gif", draw_button_marked(b), true);
     gif("cells_marked.gif", draw_cells_marked(), true);
     gif("marks_switch.gif", draw_marks_switch(), true);
+    gif("cursor.gif", draw_cursor(), true);
     gif("pupils.gif", draw_pupils(), true);
     gif("creatures.gif", draw_creatures(), true);
     gif("digits.gif", draw_digits(), true);

@@ -368,6 +368,22 @@ Canvas draw_marks_switch() {
     return c;
 }
 
+Canvas draw_cursor() {
+    // Two 56 x 56 frames: four gold corner brackets with the dark outline
+    // around a colour button, the second drawn two pixels tighter so the
+    // cursor breathes between them.
+    Canvas c(56, 112);
+    for (int f = 0; f < 2; f++) {
+        const float cx = 28, cy = 28 + 56.0f * f, half = f == 0 ? 25.0f : 23.0f;
+        Sdf ring = subtract(round_box(cx, cy, half, half, 9), round_box(cx, cy, half - 4.5f, half - 4.5f, 6));
+        Sdf gaps = unite(round_box(cx, cy, half * 0.42f, half + 2, 0), round_box(cx, cy, half + 2, half * 0.42f, 0));
+        Sdf corners = subtract(ring, gaps);
+        fill(c, grow(corners, 1.3f), OUTLINE);
+        fill(c, corners, shade(GOLD_HUE, cy - half, cy + half, 0.5f));
+    }
+    return c;
+}
+
 namespace {
 
 // An icon at size x size: a button creature of colour `colour`, eyes open, on

@@ -19,6 +19,7 @@ Canvas draw_cells();                   // 16 x 165: blank, seven asleep, seven a
 Canvas draw_button_marked(int colour); // as draw_button, the colour's mark in place of the smile
 Canvas draw_cells_marked();            // as draw_cells, each colour's mark in place of the face
 Canvas draw_marks_switch();            // 16 x 32: marks hidden, marks shown
+Canvas draw_cursor();                  // 56 x 112: the selection cursor's corners, wide and tight
 Canvas draw_pupils();                  // 9 x 36: nine looking directions
 Canvas draw_creatures();               // 24 x 168: one flying creature per colour
 Canvas draw_digits();                  // 10 x 160: 0..9, dark, edges blended to the window colour
