@@ -3,13 +3,21 @@
 # temporary directory; call xvfb_stop from the script's exit trap.
 #   xvfb_start [message prefix]  start Xvfb on a display it picks itself
 #                                (XVFB_DEPTH bits a pixel, default 24),
-#                                export DISPLAY; on failure print the prefix,
+#                                export DISPLAY and, unless the script chose
+#                                one under $work, XDG_DATA_HOME=$work/data;
+#                                on failure print the prefix,
 #                                "Xvfb did not start" and its log, and exit 1
 #   xvfb_stop                    end the server, if one was started
 
 xvfb_pid=""
 
 xvfb_start() {
+  # The programs keep their saves (and the game its window size) in the
+  # test's own folder, never in the user's: no test meets another's leftovers.
+  case "${XDG_DATA_HOME:-}" in
+    "$work"/*) ;;
+    *) XDG_DATA_HOME="$work/data"; export XDG_DATA_HOME ;;
+  esac
   # The server picks a free display itself and reports its number on fd 3.
   Xvfb -displayfd 3 -noreset -screen 0 1024x768x${XVFB_DEPTH:-24} -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
