@@ -10,14 +10,14 @@
 # kept across a reload); no console error or warning on any of them.
 # Usage: tests/platform/web_browser_test.sh <native build dir> [screenshot.png]
 build=${1:-build}
-web=build-web
+web=build-web/site
 frames="$build/game_frames"
 chromium=${CHROMIUM:-/usr/bin/chromium}
 # Status 77 tells CTest the test was skipped.
 [ -x "$chromium" ] || { echo "SKIP: Chromium is missing"; exit 77; }
 command -v node >/dev/null 2>&1 || { echo "SKIP: Node is missing"; exit 77; }
 command -v npm >/dev/null 2>&1 || { echo "SKIP: npm is missing"; exit 77; }
-[ -f "$web/virusflood.js" ] || { echo "SKIP: no browser build in $web (make web)"; exit 77; }
+[ -f "$web/virusflood.js" ] || { echo "SKIP: no browser site in $web (make web)"; exit 77; }
 [ -x "$frames" ] || { echo "FAIL: build $frames first"; exit 1; }
 
 # puppeteer-core drives Debian's Chromium; it downloads no browser of its own.

@@ -85,23 +85,43 @@ function pngPixels(png) {
   return { width, bpp, px };
 }
 
-// The canvas as shown, from a screenshot of the window in device pixels:
-// one sample at the centre of every screen pixel, and how many of the
-// screen pixels are not one solid block of device pixels.
-async function canvasShot(page) {
-  const [left, top, width] = await page.evaluate(() => {
-    const r = document.getElementById('screen').getBoundingClientRect(), k = devicePixelRatio;
-    return [Math.round(r.x * k), Math.round(r.y * k), Math.round(r.width * k)];
+// Where a page shows the program: the page itself, or the frame it is
+// embedded in (page.screenFrame) with the frame's place on the page.
+async function screenTarget(page) {
+  const frame = page.screenFrame;
+  if (!frame) return { target: page, offset: [0, 0] };
+  const offset = await page.evaluate(() => {
+    const r = document.querySelector('iframe').getBoundingClientRect();
+    return [r.x, r.y];
   });
+  return { target: frame, offset };
+}
+
+// The screen's rectangle on the top page, in device pixels.
+async function screenRect(page) {
+  const { target, offset } = await screenTarget(page);
+  return target.evaluate(([ox, oy]) => {
+    const r = document.getElementById('screen').getBoundingClientRect(), k = devicePixelRatio;
+    return [Math.round((r.x + ox) * k), Math.round((r.y + oy) * k), Math.round(r.width * k), Math.round(r.height * k)];
+  }, offset);
+}
+
+// The canvas as shown, from a screenshot of the window in device pixels:
+// one sample at the centre of every screen pixel, and, at a whole scale, how
+// many of the screen pixels are not one solid block of device pixels.
+async function canvasShot(page) {
+  const [left, top, width, height] = await screenRect(page);
   const { width: across, bpp, px } = pngPixels(Buffer.from(await page.screenshot()));
-  const scale = width / W;
+  const scale = width / W, scaleY = height / H;
+  const whole = Math.abs(scale - Math.round(scale)) < 0.01 && Math.abs(scaleY - scale) < 0.01;
   const rgb = Buffer.alloc(W * H * 3);
   let blurred = 0;
   for (let y = 0; y < H; ++y)
     for (let x = 0; x < W; ++x) {
-      const at = (dx, dy) => ((top + Math.floor(y * scale + dy)) * across + left + Math.floor(x * scale + dx)) * bpp;
-      const mid = at(scale / 2, scale / 2);
+      const at = (dx, dy) => ((top + Math.floor(y * scaleY + dy)) * across + left + Math.floor(x * scale + dx)) * bpp;
+      const mid = at(scale / 2, scaleY / 2);
       px.copy(rgb, (y * W + x) * 3, mid, mid + 3);
+      if (!whole) continue;
       // The block's corners against its centre.
       for (const [dx, dy] of [[0, 0], [scale - 1, 0], [0, scale - 1], [scale - 1, scale - 1]]) {
         const p = at(dx, dy);
@@ -113,6 +133,65 @@ async function canvasShot(page) {
     }
   return { w: W, h: H, scale, blurred, rgb: rgb.toString('base64') };
 }
+
+// For each of n device pixels across m screen pixels, the screen pixels it
+// covers with the part of it each covers.
+function coverage(n, m) {
+  const out = [];
+  for (let d = 0; d < n; ++d) {
+    const a = (d * m) / n, b = ((d + 1) * m) / n, parts = [];
+    for (let s = Math.floor(a); s < b && s < m; ++s) {
+      const part = Math.min(b, s + 1) - Math.max(a, s);
+      if (part > 1e-9) parts.push([s, part / (b - a)]);
+    }
+    out.push(parts);
+  }
+  return out;
+}
+
+// How far the picture shown is from the sharpest the size allows: every
+// device pixel against the average of the screen pixels under it (the
+// program's canvas read back), as the mean difference in levels of 255 per
+// channel. Pixels of uneven widths, or a smooth scaling straight from the
+// screen's own size, come out several times further than nearest pixels at
+// a whole scale followed by one smooth step.
+async function sharpness(page) {
+  const { target } = await screenTarget(page);
+  const read = () => target.evaluate(() => {
+    const d = document.getElementById('screen').getContext('2d').getImageData(0, 0, 240, 320).data;
+    let s = '';
+    for (let i = 0; i < d.length; i += 8192) s += String.fromCharCode(...d.subarray(i, i + 8192));
+    return btoa(s);
+  });
+  // The program's frames held back while the picture is compared (the page
+  // draws the screen only from them), so the one read is the one shown.
+  await target.evaluate(() => {
+    const proto = CanvasRenderingContext2D.prototype, put = proto.putImageData;
+    window.heldPut = put;
+    proto.putImageData = function (...args) { return this.canvas.id === 'screen' ? undefined : put.apply(this, args); };
+  });
+  try {
+    await sleep(100);
+    const src = Buffer.from(await read(), 'base64');
+    const [left, top, w, h] = await screenRect(page);
+    const shot = pngPixels(Buffer.from(await page.screenshot()));
+    const across = coverage(w, W), down = coverage(h, H);
+    let sum = 0;
+    for (let y = 0; y < h; ++y)
+      for (let x = 0; x < w; ++x) {
+        const p = ((top + y) * shot.width + left + x) * shot.bpp;
+        for (let c = 0; c < 3; ++c) {
+          let ideal = 0;
+          for (const [sy, ky] of down[y]) for (const [sx, kx] of across[x]) ideal += ky * kx * src[(sy * W + sx) * 4 + c];
+          sum += Math.abs(ideal - shot.px[p + c]);
+        }
+      }
+    return sum / (w * h * 3);
+  } finally {
+    await target.evaluate(() => { CanvasRenderingContext2D.prototype.putImageData = window.heldPut; });
+  }
+}
+const SHARP = 1.2;  // the farthest a sharp picture may be, in levels (uneven pixels or one smooth step: 1.8 to 6.5)
 
 function writePpm(shot, file) {
   fs.writeFileSync(file, Buffer.concat([Buffer.from(`P6\n${shot.w} ${shot.h}\n255\n`),
@@ -176,7 +255,7 @@ async function tap(page, key) {
 
 // A screen pixel's centre in the page's CSS pixels, wherever the canvas is shown.
 async function pagePoint(page, x, y) {
-  const box = await (await page.$('#screen')).boundingBox();
+  const box = await (await (page.screenFrame || page).$('#screen')).boundingBox();
   return [box.x + (x + 0.5) * box.width / W, box.y + (y + 0.5) * box.height / H];
 }
 
@@ -292,14 +371,16 @@ async function closeToThanks(page, pen) {
   if (ended.status !== 0 || !ended.thanks || !ended.button) fail(`after the close button: ${JSON.stringify(ended)}`);
 }
 
-// The canvas shown whole, uncovered, nothing to scroll, at a whole number of
-// device pixels per screen pixel, every screen pixel a solid block, filling
-// at least minFill of the side that limits it, and no larger whole number
-// fits. Returns the scale.
-async function layoutCheck(page, label, minFill = 0.75) {
-  await page.waitForFunction(() => window.framesShown > 5, { timeout: 15000 })
+// The screen shown whole, uncovered, nothing to scroll, filling its frame:
+// at the largest whole number of device pixels per screen pixel when that
+// covers at least 85 % of the side that limits it, otherwise the whole
+// limiting side; every screen pixel a solid block at a whole scale, and at
+// any scale as sharp as the size allows (sharpness). Returns the scale.
+async function layoutCheck(page, label) {
+  const { target } = await screenTarget(page);
+  await target.waitForFunction(() => window.framesShown > 5, { timeout: 15000 })
     .catch(() => fail(`${label}: no frame shown`));
-  const m = await page.evaluate(() => {
+  const m = await target.evaluate(() => {
     const canvas = document.getElementById('screen'), r = canvas.getBoundingClientRect();
     const points = [[0.02, 0.02], [0.98, 0.02], [0.02, 0.98], [0.98, 0.98], [0.5, 0.5]];
     return { x: r.x, y: r.y, w: r.width, h: r.height, vw: innerWidth, vh: innerHeight, ratio: devicePixelRatio,
@@ -307,23 +388,32 @@ async function layoutCheck(page, label, minFill = 0.75) {
              covered: points.filter(([fx, fy]) => document.elementFromPoint(r.x + fx * r.width, r.y + fy * r.height) !== canvas).length };
   });
   const where = `${label}: canvas ${m.w} x ${m.h} at ${m.x}, ${m.y} in ${m.vw} x ${m.vh} at ${m.ratio}x`;
-  const scale = (m.w * m.ratio) / 240;
-  if (Math.abs(scale - Math.round(scale)) > 0.02 || Math.abs((m.h * m.ratio) / 320 - scale) > 0.02)
-    fail(`${where}: ${scale.toFixed(3)} device pixels a screen pixel, not a whole number`);
   if (m.x < 0 || m.y < 0 || m.x + m.w > m.vw + 0.01 || m.y + m.h > m.vh + 0.01) fail(`${where}: not shown whole`);
   if (m.scrollW > m.vw || m.scrollH > m.vh) fail(`${where}: the page scrolls (${m.scrollW} x ${m.scrollH})`);
   if (m.covered) fail(`${where}: covered at ${m.covered} of 5 points`);
-  const next = Math.round(scale) + 1;
-  if (next * 240 <= Math.floor(m.vw * m.ratio) && next * 320 <= Math.floor(m.vh * m.ratio))
-    fail(`${where}: ${next} device pixels a screen pixel would fit too`);
-  const widthLimits = m.vw / 240 < m.vh / 320;
-  const fill = widthLimits ? m.w / m.vw : m.h / m.vh;
-  if (fill < minFill) fail(`${where}: fills ${(100 * fill).toFixed(0)} % of the ${widthLimits ? 'width' : 'height'}`);
+  const devW = Math.floor(m.vw * m.ratio), devH = Math.floor(m.vh * m.ratio);
+  const widthLimits = devW * 320 < devH * 240;
+  const room = widthLimits ? devW : devH, side = widthLimits ? 240 : 320;
+  const shownSide = Math.round((widthLimits ? m.w : m.h) * m.ratio);
+  const whole = Math.floor(Math.min(devW / 240, devH / 320));
+  const scale = (m.w * m.ratio) / 240;
+  if (Math.abs((m.h * m.ratio) / 320 - scale) > 0.01) fail(`${where}: not 3 by 4`);
+  const isWhole = Math.abs(scale - Math.round(scale)) <= 0.02;
+  if (whole >= 1 && whole * side >= 0.85 * room) {
+    if (!isWhole || Math.round(scale) !== whole) fail(`${where}: ${scale.toFixed(3)} device pixels a screen pixel, not ${whole}`);
+  } else if (shownSide < room - 1) {
+    fail(`${where}: ${shownSide} of the ${room} device pixels of the ${widthLimits ? 'width' : 'height'} ` +
+         `(a whole scale, ${whole}, would cover ${(100 * whole * side / room).toFixed(0)} %)`);
+  }
+  const fill = shownSide / room;
   const shot = await canvasShot(page);
   if (shot.blurred) fail(`${where}: ${shot.blurred} screen pixels are not solid blocks of device pixels`);
-  console.log(`${label}: the canvas is shown whole at ${Math.round(scale)} device pixels a screen pixel, ` +
-              `${(100 * fill).toFixed(0)} % of the ${widthLimits ? 'width' : 'height'}`);
-  return Math.round(scale);
+  const off = await sharpness(page);
+  if (off > SHARP) fail(`${where}: the picture is ${off.toFixed(2)} levels from the sharpest, more than ${SHARP}`);
+  console.log(`${label}: the canvas is shown whole at ${isWhole ? `${Math.round(scale)}` : scale.toFixed(3)} device ` +
+              `pixels a screen pixel, ${(100 * fill).toFixed(0)} % of the ${widthLimits ? 'width' : 'height'}, ` +
+              `${off.toFixed(2)} levels from the sharpest`);
+  return scale;
 }
 
 // An expression's value read the way a page's own script would, not counting
@@ -487,8 +577,9 @@ async function desktopGame(page) {
   });
   await page.goto(url);
   await soundWaits(page, 'desktop');
-  const scale = await layoutCheck(page, 'desktop 800 x 900', 0);
-  if (scale !== 2) fail(`an 800 x 900 window shows the canvas at ${scale}x, not 2x`);
+  // 2 device pixels a screen pixel would cover 71 % of the height: the screen is drawn 900 tall.
+  const scale = await layoutCheck(page, 'desktop 800 x 900');
+  if (Math.round(scale * 320) !== 900) fail(`an 800 x 900 window shows the canvas ${scale * 320} tall, not 900`);
   for (const file of ['index.html', 'page.js', 'virusflood.js', 'virusflood.wasm'])
     if (encodings[file] !== 'gzip') fail(`${file} was sent with encoding ${encodings[file]}, not gzip`);
   const pen = stylus(page, false);
