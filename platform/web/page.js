@@ -169,20 +169,21 @@ window.page = (() => {
   // The program cancels the press that would focus the canvas: a press focuses it here.
   canvas.addEventListener('pointerdown', () => canvas.focus());
 
-  // The program listens for keys on the canvas (Module.keyboardListeningElement)
-  // and cancels every key it hears; ahead of it, a key the engine does not
-  // use, or one with Ctrl or the system key, or with Alt but Alt+Enter, never
-  // reaches it, nor any key once it has ended.
+  // The program cancels every key it hears. It listens through a gate
+  // (Module.keyboardListeningElement) that hands it, from the canvas, only
+  // the keys the engine uses, without Ctrl or the system key, with Alt only
+  // Alt+Enter, and none once it has ended; every other key goes on to the
+  // page and the browser untouched.
   function keyTaken(e) {
     if (ended || e.ctrlKey || e.metaKey) return false;
     if (e.altKey && !e.code.startsWith('Alt')) return e.code === 'Enter' || e.code === 'NumpadEnter';
     return ENGINE_KEYS.has(e.code);
   }
-  for (const type of ['keydown', 'keyup', 'keypress']) {
-    canvas.addEventListener(type, (e) => {
-      if (!keyTaken(e)) e.stopImmediatePropagation();
-    }, true);
-  }
+  const keyGate = {
+    addEventListener(type, listener) {
+      canvas.addEventListener(type, (e) => { if (keyTaken(e)) listener(e); });
+    },
+  };
 
   // Fullscreen, asked by the program (Alt+Enter, F11) or by the page's
   // button: the whole page, so fit() keeps the screen filling it on black. A
@@ -385,7 +386,7 @@ window.page = (() => {
   function start(options) {
     const Module = {
       canvas,
-      keyboardListeningElement: canvas,
+      keyboardListeningElement: keyGate,
       arguments: options.arguments || [],
       preRun: [],
       locateFile: (file) => file,

@@ -48,5 +48,5 @@ done
 url=$(grep -o 'http://[^ ]*' "$work/address")
 [ -n "$url" ] || { echo "FAIL: the server did not start: $(cat "$work/address")"; exit 1; }
 echo "serving $web at $url"
-NODE_PATH="$(pwd)/$npm_dir/node_modules" CHROMIUM="$chromium" \
+NODE_PATH="$(pwd)/$npm_dir/node_modules" CHROMIUM="$chromium" WEB_SITE="$(pwd)/$web" \
   node tests/tools/browser_test.js "$url" "$work" "$frames" ${2:+"$2"}
