@@ -1,9 +1,11 @@
 // page.js: what both pages (the game's and the engine tour's) do around the
 // program's canvas, loaded before anything of the program:
-//  - the program's files (its .js, .wasm and .data) are downloaded here, with
-//    a progress bar from the first byte; a download that fails, a missing
-//    file, a browser without WebAssembly and a page opened as a file say so
-//    in the page (#message), as does a program that stops with an error;
+//  - the program's files (its .js, .wasm and .data) are downloaded here when
+//    the page names its program, with a progress bar from the first byte; a
+//    download that fails, a missing file, a browser without WebAssembly and
+//    a page opened as a file say so in the page (#message), as does a program
+//    that stops with an error; a page that loads the program with a script
+//    tag of its own after page.start() still works, without them;
 //  - the screen fills the window: the largest whole number of device pixels
 //    per screen pixel when that covers at least 85 % of the side that limits
 //    it, otherwise the largest size that fits, drawn sharp (whole-scale
@@ -21,6 +23,7 @@
 //  - page.start(options) loads and starts the program options.program, with
 //    its .data file when options.data, and the folders given in
 //    options.storage kept in the browser's storage across reloads.
+// Every element but the canvas (#screen) and #info is optional.
 'use strict';
 window.page = (() => {
   const WIDTH = 240, HEIGHT = 320;  // the screen in screen pixels
@@ -62,7 +65,7 @@ window.page = (() => {
   const nearest = document.createElement('canvas');
   let smooth = null;  // the size while the smooth drawing is on
   function drawView() {
-    if (!smooth) return;
+    if (!smooth || !view) return;
     const n = nearest.getContext('2d');
     n.imageSmoothingEnabled = false;
     n.drawImage(canvas, 0, 0, nearest.width, nearest.height);
@@ -72,6 +75,7 @@ window.page = (() => {
     v.drawImage(nearest, 0, 0, view.width, view.height);
   }
   function useSize(size) {
+    if (!view) size = { ...size, whole: true };  // a page without #view shows the canvas itself
     smooth = size.whole ? null : size;
     root.dataset.scaling = size.whole ? 'whole' : 'smooth';
     if (!smooth) return;
@@ -130,6 +134,7 @@ window.page = (() => {
   // With the text out of sight the full-screen button stands alone in the
   // widest margin beside or above the screen, when one has room for it.
   function placeButtonAlone(layout, width, height, left, top, w, h) {
+    if (!fullscreenButton) return;
     let place = 'none';
     if (layout !== 'hidden') place = 'text';
     else if (width - left - w >= BUTTON + GAP / 2) {
@@ -203,13 +208,15 @@ window.page = (() => {
       setFullscreen(on);
     }, true);
   }
-  fullscreenButton.addEventListener('click', () => {
-    setFullscreen(!document.fullscreenElement);
-    canvas.focus();
-  });
+  if (fullscreenButton) {
+    fullscreenButton.addEventListener('click', () => {
+      setFullscreen(!document.fullscreenElement);
+      canvas.focus();
+    });
+  }
   document.addEventListener('fullscreenchange', () => {
     root.classList.toggle('fullscreen', !!document.fullscreenElement);
-    fullscreenButton.setAttribute('aria-pressed', document.fullscreenElement ? 'true' : 'false');
+    if (fullscreenButton) fullscreenButton.setAttribute('aria-pressed', document.fullscreenElement ? 'true' : 'false');
     fit();
   });
 
@@ -276,7 +283,9 @@ window.page = (() => {
     window.pageFailed = text;
     root.classList.remove('loading');
     root.classList.add('failed');
-    document.getElementById('message-text').textContent = text;
+    const message = document.getElementById('message-text');
+    if (message) message.textContent = text;
+    else console.error(text);
   }
   const again = document.getElementById('again');
   if (again) again.addEventListener('click', () => location.reload());
@@ -294,9 +303,15 @@ window.page = (() => {
       expected += progress.expected[name];
     }
     const part = expected ? arrived / expected : 0;
+    window.loadingDone = part;
+    if (!bar) return;
     bar.style.setProperty('--done', `${part}`);
     bar.setAttribute('aria-valuenow', `${Math.round(100 * part)}`);
-    window.loadingDone = part;
+  }
+
+  function loadingSays(text) {
+    const line = document.getElementById('loading-text');
+    if (line) line.textContent = text;
   }
 
   // One of the program's files as an ArrayBuffer, counted as it arrives;
@@ -321,8 +336,7 @@ window.page = (() => {
     const parts = [];
     let length = 0, last = Date.now();
     const watch = setInterval(() => {
-      if (Date.now() - last > STALL_MS) document.getElementById('loading-text').textContent =
-        `The download of ${name} has stalled; it goes on when the connection comes back.`;
+      if (Date.now() - last > STALL_MS) loadingSays(`The download of ${name} has stalled; it goes on when the connection comes back.`);
     }, 1000);
     try {
       for (;;) {
@@ -374,7 +388,7 @@ window.page = (() => {
     const names = [`${name}.js`, `${name}.wasm`];
     if (options.data) names.push(`${name}.data`);
     const [code, wasm, data] = await Promise.all(names.map(download));
-    document.getElementById('loading-text').textContent = 'Starting…';
+    loadingSays('Starting…');
     Module.wasmBinary = wasm;
     if (data) Module.getPreloadedPackage = (file) => (file.endsWith(`${name}.data`) ? data : null);
     const script = document.createElement('script');
@@ -398,8 +412,10 @@ window.page = (() => {
     };
     if (options.storage) storage(Module, options.storage);
     window.Module = Module;
-    root.classList.add('loading');
     fit();
+    // Without a program named, the page's own script tag loads it.
+    if (!options.program) return Module;
+    root.classList.add('loading');
     showProgress();
     const stop = obstacle();
     if (stop) failed(stop);

@@ -2,11 +2,11 @@
 // <build dir>/site/ holds only what the pages load (both pages with the
 // shared style written into them, the programs' .js, .wasm and .data, the
 // page's script, the manifest and icons, the notices page made from
-// docs/licences/, build.js and the service worker sw.js), and
+// docs/licences/ and the service worker sw.js), and
 // <build dir>/virusflood-web.zip the same files with index.html at its root,
 // ready to upload to a game host. The build's version is a hash of the
-// site's contents: build.js gives the page the version and every file's
-// size (for the progress bar), sw.js the same for the offline copy.
+// site's contents: each page is given it with every file's size (self.BUILD,
+// for the progress bar and the offline copy), sw.js the same.
 // Usage: node tools/web/site.js <build dir>
 'use strict';
 const fs = require('fs');
@@ -32,6 +32,7 @@ const NOTICES = [
   ['giflib', 'docs/licences/giflib.txt'],
 ];
 const STYLE_LINK = '<link rel="stylesheet" href="page.css">';
+const SCRIPT_TAG = '<script src="page.js"></script>';
 const BUILD_MARK = "/* BUILD */ { version: 'unbuilt', files: {} }";
 
 function fail(message) {
@@ -157,11 +158,16 @@ function main() {
   const hash = crypto.createHash('sha256');
   for (const name of [...files.keys()].sort()) hash.update(`${name}\0${files.get(name).length}\0`).update(files.get(name));
   const version = hash.digest('hex').slice(0, 16);
+  // The record before page.js in each page, sized with the record in it (the
+  // pages' sizes are what the progress bar never counts).
   const sizes = {};
   for (const name of [...files.keys()].sort()) sizes[name] = files.get(name).length;
-  sizes['build.js'] = 0;  // the record itself, read before any size is needed
   const record = JSON.stringify({ version, files: sizes });
-  files.set('build.js', Buffer.from(`// The build's version and its files' sizes in bytes (written by the build).\nself.BUILD = ${record};\n`));
+  for (const name of PAGES) {
+    const html = files.get(name).toString('utf8');
+    if (!html.includes(SCRIPT_TAG)) fail(`${name} does not load page.js`);
+    files.set(name, Buffer.from(html.replace(SCRIPT_TAG, `<script>self.BUILD = ${record};</script>\n${SCRIPT_TAG}`)));
+  }
   const worker = fs.readFileSync(path.join(source, 'platform/web/sw.js'), 'utf8');
   if (!worker.includes(BUILD_MARK)) fail('platform/web/sw.js has no place for the build record');
   files.set('sw.js', Buffer.from(worker.replace(BUILD_MARK, record)));
