@@ -1,13 +1,16 @@
 #!/bin/sh
-# The browser build (build-web/, made by `make web`) in headless Chromium,
-# served on 127.0.0.1 (tests/tools/browser_test.js): the game by mouse and
-# keys on a desktop, by touch on a phone upright and on its side and by mouse
-# in a laptop window (the canvas shown whole at a whole number of device
-# pixels a screen pixel, taps passing the rules and making moves, the close
-# button reaching the "thanks for playing" state, the move's sound in the
-# samples handed to Web Audio and M muting it), and the engine tour's page
-# (the frame rate shown, the arrows by mouse and by touch, a taught letter
-# kept across a reload); no console error or warning on any of them.
+# The browser build's site (build-web/site/, made by `make web`) in headless
+# Chromium, served on 127.0.0.1 (tests/tools/browser_test.js): the game by
+# mouse and keys on a desktop, by touch on a phone upright and on its side
+# and by mouse in a laptop window, in a host's frame and in small windows
+# (the screen shown whole, filling its frame, sharp, taps passing the rules
+# and making moves, the close button reaching the "thanks for playing"
+# state, the move's sound in the samples handed to Web Audio and M muting
+# it), the engine tour's page (the frame rate shown, the arrows by mouse and
+# by touch, a taught letter kept across a reload), the browser's keys left to
+# it, loading slowly and failing to load, playing offline and after a new
+# build, and the zip for a game host; no console error or warning on any of
+# them.
 # Usage: tests/platform/web_browser_test.sh <native build dir> [screenshot.png]
 build=${1:-build}
 web=build-web/site

@@ -17,8 +17,9 @@
 //    and right Shift ends the game;
 //  - a phone upright (390 x 844) and on its side (844 x 390), 3 device pixels
 //    a CSS pixel, by touch, and a 1366 x 657 laptop window by mouse: the
-//    canvas is shown whole at a whole number of device pixels per screen
-//    pixel, filling at least 75 % of the limiting side; taps (clicks) pass the
+//    screen is shown whole, filling its frame (a whole number of device
+//    pixels per screen pixel while that covers 85 % of the limiting side,
+//    else the whole side) and as sharp as its size allows; taps (clicks) pass the
 //    rules and make a move; the upright phone is then turned on its side and
 //    the canvas is placed again; the close button reaches the thanks state;
 //    on the upright phone two colour buttons tapped 150 ms apart, the second
@@ -28,7 +29,21 @@
 //    turn the page, the Pictures page browses the sample pictures shipped
 //    with the page, a letter taught on the Letters page (and the page
 //    itself) is still there after a reload, and a cancelled touch ends a
-//    stroke as a lift does.
+//    stroke as a lift does;
+//  - the game in a host's frame of 960 x 600, in a 500 x 300 window and on a
+//    phone on its side with its address bar (740 x 304 at 3): filling, sharp,
+//    the full-screen button beside the screen (in the frame it goes to the
+//    whole screen and back), a move made;
+//  - the browser's keys: during play Ctrl+=, Ctrl+F, F5, Ctrl+R and letters
+//    not cancelled, Tab off the screen; after Escape Tab reaches "Play again";
+//  - loading over Slow 3G: a moving progress bar from the page's first paint;
+//    the .wasm blocked or answering 404, the tour's .data missing, no
+//    WebAssembly, the page opened as a file: a message, never the end page;
+//  - offline: after a first visit both pages play without a network, and a
+//    new build deployed is taken on the next visit and played offline;
+//  - the zip for a game host, served: everything in it asked for, nothing
+//    missing; ETags answered 304; a busy port said in one line.
+// SCENARIOS="keys,zip" runs only the scenarios named.
 // Usage: node browser_test.js <url> <work dir> <game_frames> [screenshot.png]
 // With a screenshot name, the desktop game is saved there and every other
 // scenario beside it (name-<scenario>.png).
@@ -1028,8 +1043,8 @@ async function slowLoad(page) {
   await going.catch(() => {});
   await page.emulateNetworkConditions(null);
   const first = samples.find((s) => s.shown), last = samples[samples.length - 1];
-  if (!last || last.failed || !last.frames) fail(`${label}: no frame after ${(samples.length ? last.t : 0) / 1000} s (${last && last.failed})`);
   if (!first) fail(`${label}: the loading bar was never shown`);
+  if (last.failed || !last.frames) fail(`${label}: no frame after ${last.t / 1000} s (${last.failed})`);
   const loading = samples.filter((s) => !s.frames && s.shown);
   if (first.done > 0.05) fail(`${label}: the bar first showed at ${(100 * first.done).toFixed(0)} %, not from the start`);
   const values = [...new Set(loading.map((s) => s.fill.toFixed(3)))].map(Number);
