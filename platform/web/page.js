@@ -22,7 +22,9 @@
 //  - window.framesShown counts the frames the program has shown;
 //  - page.start(options) loads and starts the program options.program, with
 //    its .data file when options.data, and the folders given in
-//    options.storage kept in the browser's storage across reloads.
+//    options.storage kept in the browser's storage across reloads; a program
+//    that reads keys of its own past the engine's names their codes (the
+//    KeyboardEvent.code) in options.keys.
 // Every element but the canvas (#screen) and #info is optional.
 'use strict';
 window.page = (() => {
@@ -411,6 +413,7 @@ window.page = (() => {
                                 'Reload the page to start again.'),
     };
     if (options.storage) storage(Module, options.storage);
+    for (const code of options.keys || []) ENGINE_KEYS.add(code);
     window.Module = Module;
     fit();
     // Without a program named, the page's own script tag loads it.
