@@ -42,7 +42,8 @@
 //  - offline: after a first visit both pages play without a network, and a
 //    new build deployed is taken on the next visit and played offline;
 //  - the zip for a game host, served: everything in it asked for, nothing
-//    missing; ETags answered 304; a busy port said in one line.
+//    missing, the screen named for assistive technology; ETags answered 304;
+//    no build file in the site; a busy port said in one line.
 // SCENARIOS="keys,zip" runs only the scenarios named.
 // Usage: node browser_test.js <url> <work dir> <game_frames> [screenshot.png]
 // With a screenshot name, the desktop game is saved there and every other
@@ -1184,6 +1185,13 @@ async function zipped(page) {
     await page.setViewport(LAPTOP);
     await page.goto(server.url);
     await page.waitForFunction(() => window.framesShown > 5, { timeout: 15000 }).catch(() => fail(`${label}: the game did not start`));
+    // Named for assistive technology, with a line for a browser without scripts.
+    const named = await page.evaluate(() => {
+      const c = document.getElementById('screen');
+      return { role: c.getAttribute('role'), name: c.getAttribute('aria-label'),
+               noscript: (document.querySelector('noscript') || {}).textContent || '' };
+    });
+    if (!named.role || !named.name || !/JavaScript/.test(named.noscript)) fail(`${label}: ${JSON.stringify(named)}`);
     const worker = await page.evaluate(async () => (await navigator.serviceWorker.ready).active.scriptURL);
     asked.add(new URL(worker).pathname.slice(1));
     // The manifest the page links to and its icons, which the browser reads when it installs the page.
@@ -1207,6 +1215,11 @@ async function zipped(page) {
       fail(`${label}: index.html came with ${JSON.stringify(plain.headers)}`);
     const again = await get(index, { 'If-None-Match': plain.headers.etag });
     if (again.status !== 304 || again.body.length) fail(`${label}: a request with the ETag was answered ${again.status}`);
+    // The test's own server serves the site folder as make web-serve does: none of the build's files.
+    for (const name of ['CMakeCache.txt', 'compile_commands.json', 'build.log']) {
+      const status = (await get(`${url}${name}`)).status;
+      if (status !== 404) fail(`${label}: the site served ${name} (${status})`);
+    }
     const port = new URL(server.url).port;
     const second = await startServer(dir, port);
     const status = await Promise.race([second.exited, sleep(5000).then(() => 'running')]);
