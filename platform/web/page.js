@@ -186,11 +186,32 @@ window.page = (() => {
     if (e.altKey && !e.code.startsWith('Alt')) return e.code === 'Enter' || e.code === 'NumpadEnter';
     return ENGINE_KEYS.has(e.code);
   }
+  const keyListeners = { keydown: [], keyup: [], keypress: [] };
+  const held = new Map();  // code -> the keydown the program heard, until its keyup
   const keyGate = {
     addEventListener(type, listener) {
-      canvas.addEventListener(type, (e) => { if (keyTaken(e)) listener(e); });
+      if (keyListeners[type]) keyListeners[type].push(listener);
     },
   };
+  for (const type of Object.keys(keyListeners)) {
+    canvas.addEventListener(type, (e) => {
+      // A key the program heard go down hears its release too.
+      const taken = type === 'keyup' ? held.delete(e.code) || keyTaken(e) : keyTaken(e);
+      if (!taken) return;
+      if (type === 'keydown') held.set(e.code, e);
+      for (const listener of keyListeners[type]) listener(e);
+    });
+  }
+  // The focus leaving the canvas (Tab, a click elsewhere) releases the keys
+  // the program holds, whose keyups go elsewhere.
+  canvas.addEventListener('blur', () => {
+    for (const [code, down] of held) {
+      const up = { type: 'keyup', code, key: down.key, keyCode: down.keyCode, location: down.location,
+                   preventDefault() {} };
+      for (const listener of keyListeners.keyup) listener(up);
+    }
+    held.clear();
+  });
 
   // Fullscreen, asked by the program (Alt+Enter, F11) or by the page's
   // button: the whole page, so fit() keeps the screen filling it on black. A

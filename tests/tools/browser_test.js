@@ -35,7 +35,8 @@
 //    the full-screen button beside the screen (in the frame it goes to the
 //    whole screen and back), a move made;
 //  - the browser's keys: during play Ctrl+=, Ctrl+F, F5, Ctrl+R and letters
-//    not cancelled, Tab off the screen; after Escape Tab reaches "Play again";
+//    not cancelled, Tab off the screen (a key held then released for the
+//    game); after Escape Tab reaches "Play again";
 //  - loading over Slow 3G: a moving progress bar from the page's first paint;
 //    the .wasm blocked or answering 404, the tour's .data missing, no
 //    WebAssembly, the page opened as a file: a message, never the end page;
@@ -995,8 +996,17 @@ async function browserKeys(page) {
     if (seen.get(key.split('+').pop()) !== false) fail(`${label}: ${key} was cancelled during play`);
     if (again) await inPlay(page, `${label}, after ${key}`);
   }
+  // A key the game holds when Tab takes the focus away is released for it
+  // (SDL's own record of the keys down), though its keyup goes elsewhere.
+  const heldByGame = () => page.evaluate(() => Object.keys(SDL.keyboardMap).length);
+  await page.keyboard.down('ArrowDown');
+  await sleep(200);
+  if (!(await heldByGame())) fail(`${label}: the game did not hear the cursor key held`);
   seen = await keysCancelled(page, ['Tab']);
   if (seen.get('Tab')) fail(`${label}: Tab was cancelled during play`);
+  await sleep(200);
+  if (await heldByGame()) fail(`${label}: the game still holds the cursor key after Tab took the focus away`);
+  await page.keyboard.up('ArrowDown');
   const focused = () => page.evaluate(() => document.activeElement && (document.activeElement.id || document.activeElement.tagName));
   if (await focused() === 'screen') fail(`${label}: Tab left the focus on the screen`);
   seen = await keysCancelled(page, ['Digit2', 'KeyM']);
