@@ -100,9 +100,10 @@ clean:
 distclean: clean
 	rm -rf .cache
 
-# The browser version: build-web/ holds the static pages, the game's
-# (index.html) and the engine tour's (enginetour.html); web-serve serves them
-# on 127.0.0.1, compressed.
+# The browser version: build-web/site/ holds the site to deploy, the game's
+# page (index.html) and the engine tour's (enginetour.html) with what they
+# load, and build-web/virusflood-web.zip the same, ready to upload to a game
+# host; web-serve serves only that folder on 127.0.0.1, compressed, with ETags.
 .PHONY: web web-serve
 WEB_PORT ?= 8040
 
@@ -112,7 +113,7 @@ web:
 
 web-serve: web
 	@echo "Open this address in a browser (Ctrl-C stops the server):"
-	@node tools/web/serve.js build-web $(WEB_PORT)
+	@node tools/web/serve.js build-web/site $(WEB_PORT)
 
 # The Windows release, cross-built: build-win/virusflood.exe and build-win/virusflood-windows.zip.
 windows:

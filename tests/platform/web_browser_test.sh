@@ -1,23 +1,26 @@
 #!/bin/sh
-# The browser build (build-web/, made by `make web`) in headless Chromium,
-# served on 127.0.0.1 (tests/tools/browser_test.js): the game by mouse and
-# keys on a desktop, by touch on a phone upright and on its side and by mouse
-# in a laptop window (the canvas shown whole at a whole number of device
-# pixels a screen pixel, taps passing the rules and making moves, the close
-# button reaching the "thanks for playing" state, the move's sound in the
-# samples handed to Web Audio and M muting it), and the engine tour's page
-# (the frame rate shown, the arrows by mouse and by touch, a taught letter
-# kept across a reload); no console error or warning on any of them.
+# The browser build's site (build-web/site/, made by `make web`) in headless
+# Chromium, served on 127.0.0.1 (tests/tools/browser_test.js): the game by
+# mouse and keys on a desktop, by touch on a phone upright and on its side
+# and by mouse in a laptop window, in a host's frame and in small windows
+# (the screen shown whole, filling its frame, sharp, taps passing the rules
+# and making moves, the close button reaching the "thanks for playing"
+# state, the move's sound in the samples handed to Web Audio and M muting
+# it), the engine tour's page (the frame rate shown, the arrows by mouse and
+# by touch, a taught letter kept across a reload), the browser's keys left to
+# it, loading slowly and failing to load, playing offline and after a new
+# build, and the zip for a game host; no console error or warning on any of
+# them.
 # Usage: tests/platform/web_browser_test.sh <native build dir> [screenshot.png]
 build=${1:-build}
-web=build-web
+web=build-web/site
 frames="$build/game_frames"
 chromium=${CHROMIUM:-/usr/bin/chromium}
 # Status 77 tells CTest the test was skipped.
 [ -x "$chromium" ] || { echo "SKIP: Chromium is missing"; exit 77; }
 command -v node >/dev/null 2>&1 || { echo "SKIP: Node is missing"; exit 77; }
 command -v npm >/dev/null 2>&1 || { echo "SKIP: npm is missing"; exit 77; }
-[ -f "$web/virusflood.js" ] || { echo "SKIP: no browser build in $web (make web)"; exit 77; }
+[ -f "$web/virusflood.js" ] || { echo "SKIP: no browser site in $web (make web)"; exit 77; }
 [ -x "$frames" ] || { echo "FAIL: build $frames first"; exit 1; }
 
 # puppeteer-core drives Debian's Chromium; it downloads no browser of its own.
@@ -48,5 +51,5 @@ done
 url=$(grep -o 'http://[^ ]*' "$work/address")
 [ -n "$url" ] || { echo "FAIL: the server did not start: $(cat "$work/address")"; exit 1; }
 echo "serving $web at $url"
-NODE_PATH="$(pwd)/$npm_dir/node_modules" CHROMIUM="$chromium" \
+NODE_PATH="$(pwd)/$npm_dir/node_modules" CHROMIUM="$chromium" WEB_SITE="$(pwd)/$web" \
   node tests/tools/browser_test.js "$url" "$work" "$frames" ${2:+"$2"}

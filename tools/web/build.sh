@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the browser version into build-web/ (the game's index.html and the
 # engine tour's enginetour.html, with what they load), and with "tests" the
-# window-less unit tests for Node.
+# window-less unit tests for Node; then puts only what to deploy into
+# build-web/site/ and build-web/virusflood-web.zip (tools/web/site.js).
 # The host tools (fontpack, consolepack) come from the native build in build/.
 # Usage: tools/web/build.sh [tests]
 set -e
@@ -26,3 +27,5 @@ rm -f build-web.cmake.log
 cpu=60
 [ "$1" = tests ] && cpu=120
 $phase --cpu $cpu build-web/build.log "building the page into build-web/" cmake --build --preset $preset -j "$JOBS"
+$phase build-web/site.log "putting what to deploy into build-web/site/ and build-web/virusflood-web.zip" \
+  node tools/web/site.js build-web

@@ -84,7 +84,10 @@ if stale "$zip"; then
   $host-strip -o "$rel/enginetour.exe" "$out/enginetour.exe"
   crlf "$root/tools/windows/how_to_play.txt" "$rel/readme.txt"
   crlf "$root/LICENSE" "$rel/licence.txt"
-  for f in "$root"/docs/licences/*.txt; do crlf "$f" "$rel/licences/$(basename "$f")"; done
+  # Every notice but the browser runtime's, which the Windows programs do not carry.
+  for f in "$root"/docs/licences/*.txt; do
+    [ "$(basename "$f")" = emscripten.txt ] || crlf "$f" "$rel/licences/$(basename "$f")"
+  done
   sources_write "$out/sources.txt"
   crlf "$out/sources.txt" "$rel/licences/sources.txt"
   # SDL's source package as fetched: the .dsc and the archives it names.
