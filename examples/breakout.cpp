@@ -1,4 +1,5 @@
-// breakout.cpp: a tiny complete game, Breakout: a paddle steered by the stylus or the arrow keys, a ball, forty bricks and three lives.
+// breakout.cpp: a tiny complete game, Breakout: a paddle steered by the stylus or the arrow keys,
+// a ball, forty bricks and three lives.
 //
 // The whole game is one vector layer: the bricks are nodes added once and
 // removed when hit, the paddle and the ball are removed and added again each

@@ -1,4 +1,5 @@
-// console.cpp: the character console and console_print, with numbers, padding, fractions, hex and colours, updated every frame.
+// console.cpp: the character console and console_print, with numbers, padding, fractions, hex and
+// colours, updated every frame.
 //
 // console_init turns a layer into a grid of 6 x 6 pixel character cells over
 // the whole screen (40 columns by 53 rows); console_print writes at a cell

@@ -1,4 +1,5 @@
-// frame_loop.cpp: a window and the frame loop, a picture redrawn every frame and a bar moved by the time each frame took.
+// frame_loop.cpp: a window and the frame loop, a picture redrawn every frame and a bar moved by
+// the time each frame took.
 //
 // engine_start opens the window; from then on the game calls frame_sync once
 // per frame. frame_sync composes every layer and sprite into the screen,

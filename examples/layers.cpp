@@ -1,4 +1,5 @@
-// layers.cpp: layers at depths the compositor paints back to front, with alpha, a clip rectangle and the fade overlay; a tap brings a card to the front.
+// layers.cpp: layers at depths the compositor paints back to front, with alpha, a clip rectangle
+// and the fade overlay; a tap brings a card to the front.
 //
 // Every frame compose_frame paints the 16 layers and the sprites from depth
 // 1023 (the back) to 0 (the front). A layer has a position, an alpha (32 is

@@ -1,4 +1,5 @@
-// letters.cpp: strokes drawn with the stylus read as letters by the stroke recognizer, the letters read so far shown in a line of text.
+// letters.cpp: strokes drawn with the stylus read as letters by the stroke recognizer, the letters
+// read so far shown in a line of text.
 //
 // stroke_update, called once a frame after frame_sync, records the stylus's
 // path while it is held; on the frame it is lifted it compares the stroke

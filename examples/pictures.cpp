@@ -1,4 +1,5 @@
-// pictures.cpp: pictures read from PNG, JPEG and GIF files by path, as a layer and as sprites, and what a failed load says.
+// pictures.cpp: pictures read from PNG, JPEG and GIF files by path, as a layer and as sprites, and
+// what a failed load says.
 //
 // layer_load makes a layer of a picture file and image_load an Image for
 // sprites; both tell a GIF, PNG or JPEG file by its first bytes, whatever
@@ -54,7 +55,8 @@ int run() {
 
     // A file that is not there: the load fails and says why.
     char why[96];
-    std::snprintf(why, sizeof why, "no_such_picture.png: %s", image_load("no_such_picture.png") ? "loaded" : load_failure_reason());
+    const Image* missing = image_load("no_such_picture.png");
+    std::snprintf(why, sizeof why, "no_such_picture.png: %s", missing ? "loaded" : load_failure_reason());
     TextFormat failure = note;
     failure.colour = rgb565(255, 140, 120);
     text_put(LAYER_TEXT, 2, 6, 292, 234, 318, why, failure);

@@ -1,4 +1,5 @@
-// saves.cpp: a save slot in the user's save folder, counting the program's starts and the taps on a button across runs.
+// saves.cpp: a save slot in the user's save folder, counting the program's starts and the taps on
+// a button across runs.
 //
 // save_folder_open makes the user's save folder for the program (created
 // when missing) the place saves go: $XDG_DATA_HOME/<program>/ on the desktop,

@@ -1,4 +1,5 @@
-// sound.cpp: sound effects synthesised into samples, played on a tap with a volume and a pan, their waves drawn in their buttons.
+// sound.cpp: sound effects synthesised into samples, played on a tap with a volume and a pan,
+// their waves drawn in their buttons.
 //
 // audio_open starts the sound device (without one the program runs silent
 // and every sound call still works, unheard). sound_from_pcm makes a sound
@@ -39,6 +40,12 @@ int make_effect(int e, std::vector<int16_t>& samples) {
 
 int16_t button_top(int e) { return static_cast<int16_t>(TOP + e * (HEIGHT + GAP)); }
 
+// The button's label, item e of the text layer.
+void label_button(int e, const char* text, const TextFormat& format) {
+    const int16_t y = button_top(e);
+    text_put(LAYER_TEXT, static_cast<uint8_t>(e), 28, static_cast<int16_t>(y + 5), 212, static_cast<int16_t>(y + 20), text, format);
+}
+
 int run() {
     engine_start();
     window_set_caption("Sound effects");
@@ -58,10 +65,11 @@ int run() {
         // The first fifth of the wave, a line per 2 pixels across the button.
         const size_t shown = samples.size() / 5;
         for (int x = 0; x < 196; x += 2) {
-            const auto a = samples[shown * static_cast<size_t>(x) / 196], b = samples[shown * static_cast<size_t>(x + 2) / 196];
+            const int16_t a = samples[shown * static_cast<size_t>(x) / 196];
+            const int16_t b = samples[shown * static_cast<size_t>(x + 2) / 196];
             vector_add_line(LAYER_BUTTONS, 22 + x, y + 40 - a / 1200, 24 + x, y + 40 - b / 1200, rgb565(120, 220, 160), 32);
         }
-        text_put(LAYER_TEXT, static_cast<uint8_t>(e), 28, static_cast<int16_t>(y + 5), 212, static_cast<int16_t>(y + 20), NAMES[e], label);
+        label_button(e, NAMES[e], label);
     }
     label.colour = rgb565(170, 170, 190);
     text_put(LAYER_TEXT, 10, 20, 280, 220, 318,
@@ -75,8 +83,7 @@ int run() {
                 input.stylus_x <= 220)  // louder lower down, panned where it was tapped
                 voices[e] = sound_play(sounds[e], 16 + (input.stylus_y - y) * 16 / HEIGHT, (input.stylus_x - 120) / 3, false);
             label.colour = voice_playing(voices[e]) ? rgb565(255, 230, 120) : rgb565(255, 255, 255);
-            text_put(LAYER_TEXT, static_cast<uint8_t>(e), 28, static_cast<int16_t>(y + 5), 212, static_cast<int16_t>(y + 20),
-                     voice_playing(voices[e]) ? "playing" : NAMES[e], label);
+            label_button(e, voice_playing(voices[e]) ? "playing" : NAMES[e], label);
         }
     }
 }

@@ -1,4 +1,5 @@
-// sprites.cpp: sprites from a picture drawn in code, each running a frame animation, mirrored and see-through.
+// sprites.cpp: sprites from a picture drawn in code, each running a frame animation, mirrored and
+// see-through.
 //
 // A sprite shows one frame of an Image whose frames are stacked top to
 // bottom. The picture here is made pixel by pixel into a std::malloc block

@@ -1,4 +1,5 @@
-// stylus.cpp: stylus taps, drags and hit tests, shapes tapped to change colour and dragged about, a trail where the stylus goes.
+// stylus.cpp: stylus taps, drags and hit tests, shapes tapped to change colour and dragged about,
+// a trail where the stylus goes.
 //
 // Each frame the InputState says where the stylus is and whether it went
 // down (stylus_pressed), is held (stylus_down) or came up (stylus_released).

@@ -1,4 +1,5 @@
-// text.cpp: the five built-in fonts in a text layer, text_put with a TextFormat (alignment, colour, spacing) and text_measure sizing a label's box.
+// text.cpp: the five built-in fonts in a text layer, text_put with a TextFormat (alignment,
+// colour, spacing) and text_measure sizing a label's box.
 //
 // A text layer holds up to 256 items; text_put lays a text out once into an
 // item's box (word-wrapped, aligned) and the layer draws it every frame until

@@ -1,4 +1,5 @@
-// tile_map.cpp: a tile-map layer bigger than the screen, its tiles cut from a picture made in code, scrolled by the arrow keys.
+// tile_map.cpp: a tile-map layer bigger than the screen, its tiles cut from a picture made in
+// code, scrolled by the arrow keys.
 //
 // A tile map is a grid of 32-bit cells, each naming a tile of its tile set,
 // a palette and a mirroring; the layer draws only the cells on screen.

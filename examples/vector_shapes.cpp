@@ -1,4 +1,5 @@
-// vector_shapes.cpp: a vector layer's display list of lines, rectangles, gradients and circles, some see-through.
+// vector_shapes.cpp: a vector layer's display list of lines, rectangles, gradients and circles,
+// some see-through.
 //
 // A vector layer keeps a list of shapes, each added once and drawn every
 // frame until it is removed (vector_node_remove) or the list is cleared. A
