@@ -38,11 +38,12 @@ int run() {
     int32_t drift = 0;
     int32_t bar_millipixels = 0;  // the bar's position in thousandths of a pixel
     for (;;) {
-        const int32_t span = SCREEN_WIDTH + BAR_WIDTH;
-        draw(pixels, drift, bar_millipixels / 1000 % span - BAR_WIDTH);
+        draw(pixels, drift, bar_millipixels / 1000 - BAR_WIDTH);
         frame_sync();  // compose, pace, present, read the input
-        drift += 2;
-        bar_millipixels += BAR_SPEED * static_cast<int32_t>(frame_last_duration());
+        drift = (drift + 2) % 256;
+        // Milliseconds times pixels a second: thousandths of a pixel; round the screen and the bar's width.
+        bar_millipixels = (bar_millipixels + BAR_SPEED * static_cast<int32_t>(frame_last_duration())) %
+                          ((SCREEN_WIDTH + BAR_WIDTH) * 1000);
     }
 }
 

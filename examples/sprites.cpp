@@ -49,9 +49,10 @@ int run() {
     }
     sprites[1]->flip_y = 1;  // upside down: a ball squashed against a ceiling
     sprites[3]->alpha = 14;  // 0 (unseen) .. 32 (solid)
-    for (int16_t t = 0;; ++t) {
+    for (uint32_t t = 0;; ++t) {
         frame_sync();
-        for (int i = 0; i < COUNT; ++i) sprites[i]->x = static_cast<int16_t>((30 + i * 45 + t * (i + 1)) % 272 - 16);
+        // Sprite i moves i + 1 pixels a frame, leaving at the right and coming back at the left.
+        for (uint32_t i = 0; i < COUNT; ++i) sprites[i]->x = static_cast<int16_t>((30 + i * 45 + t * (i + 1)) % 272) - 16;
     }
 }
 

@@ -41,12 +41,13 @@ int run() {
     if (!rings) return 1;
     for (int i = 0; i < RINGS; ++i) sprite_create(i, rings, SIZE, SIZE, static_cast<int16_t>(50 + i * 70), 60);
     vector_layer_create(LAYER_TRAIL);
-    layers[LAYER_TRAIL].depth = 600;  // behind the sprites, at depth 0 unless set
+    layers[LAYER_TRAIL].depth = 600;  // behind the rings: larger depths lie further back
     for (int i = 0; i < RINGS; ++i) sprites[i]->depth = 10;
     text_layer_create(LAYER_STATUS);
     TextFormat status;
     status.colour = rgb565(40, 40, 60);
     const char* said = "Tap a ring, or drag one.";
+    const char* shown = nullptr;
 
     for (;;) {
         frame_sync();
@@ -64,7 +65,7 @@ int run() {
                 said = "In the ring's box, but not on the ring.";
             }
         }
-        text_put(LAYER_STATUS, 0, 8, 300, SCREEN_WIDTH - 8, 318, said, status);
+        if (said != shown) text_put(LAYER_STATUS, 0, 8, 300, SCREEN_WIDTH - 8, 318, shown = said, status);
     }
 }
 
