@@ -16,11 +16,11 @@ set(_dir ${CMAKE_SOURCE_DIR}/tests)
 # A folder of tests per engine folder (tests/base, tests/image, ...) and per
 # program (tests/game, tests/tour, and tests/assets for the game's pictures
 # and sounds), and tests/support with the shared fixtures. Not unit tests:
-# the fuzz targets (tests/fuzz), the outside program of the install check
+# the fuzz targets (tests/fuzz), the examples' shot driver (tests/examples), the outside program of the install check
 # (tests/install), the helper programs of the window tests (tests/tools); the
 # Windows backends' tests (tests/win32) are added below.
 file(GLOB _all CONFIGURE_DEPENDS ${_dir}/*/*.cpp)
-list(FILTER _all EXCLUDE REGEX "^${_dir}/(fuzz|install|tools|win32)/")
+list(FILTER _all EXCLUDE REGEX "^${_dir}/(examples|fuzz|install|tools|win32)/")
 set(ENGINE_TEST_SOURCES ${_all})
 list(FILTER ENGINE_TEST_SOURCES EXCLUDE REGEX "^${_dir}/(game|tour|assets)/")
 set(PROGRAM_TEST_SOURCES ${_all})

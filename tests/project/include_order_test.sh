@@ -10,7 +10,7 @@
 # Usage: tests/project/include_order_test.sh [build dir]   (run from the repository root)
 
 # Folder and level, bottom first; folders of one level do not include each other.
-ORDER="base:0 image:1 render:2 text:3 platform:4 stroke:5 save:5 audio:5 assets:5 game:6 tour:6"
+ORDER="base:0 image:1 render:2 text:3 platform:4 stroke:5 save:5 audio:5 assets:5 game:6 tour:6 examples:6"
 ENGINE_FOLDERS="base image render text platform stroke save audio"
 
 level() {
