@@ -9,6 +9,7 @@
 
 #include <handheld/platform/frame.h>
 #include <handheld/platform/hit.h>
+#include "platform/keyboard_impl.h"
 
 namespace handheld {
 
@@ -140,6 +141,7 @@ void input_clear() {
     input = InputState{};
     input.key_down[BUTTON_CODE] = input.key_released[BUTTON_CODE] = input.key_pressed[BUTTON_CODE] = CODE_NONE;
     drag_state = DragState{};
+    keyboard_clear();
 }
 
 void input_release_deferred() {
@@ -150,12 +152,14 @@ void input_release_deferred() {
         if (raw_input.key_release_pending[slot] == 2) raw_input.raw_key[slot] = 0;
         raw_input.key_release_pending[slot] = 0;
     }
+    keyboard_release_deferred();
 }
 
 void input_update() {
     update_stylus();
     update_drag_hold();
     update_buttons();
+    keyboard_update();
 }
 
 }  // namespace handheld
