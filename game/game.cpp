@@ -16,6 +16,7 @@
 #include <handheld/render/layer.h>
 #include <handheld/render/layer_load.h>
 #include <handheld/render/sprite.h>
+#include <handheld/save/capture.h>
 #include <handheld/text/text.h>
 
 namespace virusflood {
@@ -64,6 +65,7 @@ bool play_loop() {
 
 int game_main() {
     engine_start();
+    capture_keys_start("virusflood");  // F12 a screenshot, F9 a recording, into the save folder
     Image* icon = image_from_png(ASSET_ICON.data, static_cast<int32_t>(ASSET_ICON.size));
     window_set_icon(icon);  // the window keeps its own copy
     image_free(icon);
