@@ -37,10 +37,17 @@ constexpr const char* HELP =
 #ifndef _WIN32  // Windows keeps its window
     "  Alt+Enter, F11  switch between the window and the whole screen\n"
 #endif
+    "  F12             write a screenshot (PNG) into the game's folder\n"
+    "  F9              start and stop recording an animated GIF there\n"
     "  Escape          quit at once (as does the window's close box)\n"
     "\n"
     "Files:\n"
-    "  The game keeps no file.\n";
+#ifdef _WIN32
+    "  %APPDATA%\\virusflood\\virusflood-<date>-<time>-<n>.png, .gif\n"
+#else
+    "  $XDG_DATA_HOME/virusflood/virusflood-<date>-<time>-<n>.png, .gif\n"
+#endif
+    "                  the screenshots and recordings; nothing else is kept\n";
 
 }  // namespace
 

@@ -37,17 +37,23 @@ constexpr const char* HELP =
 #ifndef _WIN32  // Windows keeps its window
     "  Alt+Enter, F11  switch between the window and the whole screen\n"
 #endif
+    "  F12             write a screenshot (PNG) into the tour's folder\n"
+    "  F9              start and stop recording an animated GIF there\n"
     "  Escape          quit (as does the window's close box)\n"
     "\n"
     "Files:\n"
 #ifdef _WIN32
     "  %APPDATA%\\enginetour\\tour.sav      the page the tour was on and the\n"
     "                                     letters taught\n"
-    "  %APPDATA%\\enginetour\\tour.sav.bak  its backup, written with every save\n";
+    "  %APPDATA%\\enginetour\\tour.sav.bak  its backup, written with every save\n"
+    "  %APPDATA%\\enginetour\\enginetour-<date>-<time>-<n>.png, .gif\n"
+    "                                     the screenshots and recordings\n";
 #else
     "  $XDG_DATA_HOME/enginetour/tour.sav      the page the tour was on and the\n"
     "                                          letters taught\n"
     "  $XDG_DATA_HOME/enginetour/tour.sav.bak  its backup, written with every save\n"
+    "  $XDG_DATA_HOME/enginetour/enginetour-<date>-<time>-<n>.png, .gif\n"
+    "                                          the screenshots and recordings\n"
     "  Without XDG_DATA_HOME the folder is ~/.local/share/enginetour/.\n";
 #endif
 
