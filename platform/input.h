@@ -153,9 +153,11 @@ extern InputState input;
 
 constexpr int KEYBOARD_TEXT_SIZE = 64;  // bytes of keyboard.text, the terminator included
 
-// Whether the key is down in this frame / went down in it / came up in it.
+// Whether the key is down in this frame (keyboard.down[key]).
 bool keyboard_held(int key);
+// Whether the key went down in this frame (keyboard.pressed[key]).
 bool keyboard_pressed(int key);
+// Whether the key came up in this frame (keyboard.released[key]).
 bool keyboard_released(int key);
 
 struct KeyboardState {
