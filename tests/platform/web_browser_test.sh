@@ -7,7 +7,8 @@
 # button reaching the "thanks for playing" state, the move's sound in the
 # samples handed to Web Audio and M muting it), and the engine tour's page
 # (the frame rate shown, the arrows by mouse and by touch, a taught letter
-# kept across a reload); no console error or warning on any of them.
+# kept across a reload, F12 and F9 offering their files as downloads); no
+# console error or warning on any of them.
 # Usage: tests/platform/web_browser_test.sh <native build dir> [screenshot.png]
 build=${1:-build}
 web=build-web
