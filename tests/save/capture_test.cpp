@@ -105,8 +105,9 @@ TEST_F(CaptureTest, SwitchedOffKeysWriteNothing) {
     EXPECT_STREQ(capture_last_file, "");
 }
 
-// F9, three seconds of frames, F9: the frames shown between the presses, as a file.
-std::string record(std::vector<std::vector<uint16_t>>& shown) {
+// F9, three seconds of frames, F9: the frames shown between the presses, as a
+// file; midway, the bytes the file had then (frames are written as they come).
+std::string record(const std::string& folder, std::vector<std::vector<uint16_t>>& shown, uint64_t* midway) {
     draw(0);
     virtual_clock::key_down(KEY_F9);
     virtual_clock::key_up(KEY_F9);
@@ -114,6 +115,8 @@ std::string record(std::vector<std::vector<uint16_t>>& shown) {
         frame_sync();
         shown.emplace_back(ScreenBuffer, ScreenBuffer + PIXELS);
         draw(n + 1);
+        if (n == RECORDED / 2)
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) *midway = entry.file_size();
     }
     EXPECT_TRUE(capture_recording());
     virtual_clock::key_down(KEY_F9);
@@ -143,10 +146,12 @@ void expect_frame(const std::vector<uint16_t>& shown, const uint8_t* rgb, int fr
 
 TEST_F(CaptureTest, F9RecordsTheFramesShownAsGif) {
     std::vector<std::vector<uint16_t>> shown;
-    const std::string path = record(shown);
+    uint64_t midway = 0;
+    const std::string path = record(folder, shown, &midway);
     ASSERT_EQ(files(".gif").size(), 1u);
     ASSERT_EQ(path, files(".gif")[0]);
     const std::vector<uint8_t> bytes = file_bytes(path);
+    EXPECT_GT(midway, bytes.size() / 3) << "the first half of the frames was not in the file yet";
 
     // The library's own reading: the frame count and the delays, 2 and 3 hundredths by turns.
     int error = 0;
@@ -182,7 +187,8 @@ TEST_F(CaptureTest, F9RecordingDecodesInPil) {
     if (std::system("python3 -c 'import PIL' 2>/dev/null") != 0)
         GTEST_SKIP() << "SKIP: python3 with PIL (Debian's python3-pil) is not installed";
     std::vector<std::vector<uint16_t>> shown;
-    const std::string path = record(shown);
+    uint64_t midway = 0;
+    const std::string path = record(folder, shown, &midway);
     const std::string raw = folder + "/frames.rgb";
     const std::string script =
         "python3 -c \"import sys; from PIL import Image, ImageSequence; "
