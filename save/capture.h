@@ -4,14 +4,14 @@
 // capture_keys_start turns both keys on for a program: from then on F12
 // writes a PNG of the screen, and F9 starts an animated GIF recording of
 // every frame shown until F9 is pressed again. Files go to the folder
-// save_folder_open would choose for the program ($XDG_DATA_HOME/<program>/ on
-// Linux, %APPDATA%\<program>\ on Windows), made when the first file is
-// written; save_prefix is not changed. In the browser each finished file is
+// save_folder_open would choose for the program (for "mygame":
+// $XDG_DATA_HOME/mygame/ on Linux, %APPDATA%\mygame\ on Windows), made when
+// the first file is written; save_prefix is not changed. In the browser each finished file is
 // offered to the player as a download, and then leaves the page's folder.
 //
 // Names hold the program, the local date and time and a counter:
-// <program>-20270104-091500-1.png, then -2 for a second shot within the same
-// second; a name already taken is skipped, so no file is ever overwritten.
+// mygame-20270104-091500-1.png, then mygame-20270104-091500-2.png for a
+// second shot within the same second; a name already taken is skipped, so no file is ever overwritten.
 //
 // A screenshot is the ScreenBuffer as the frame showed it (SCREEN_WIDTH x
 // screen_height, image/png_write.h's screen_save_png, which gives back the
