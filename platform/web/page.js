@@ -84,9 +84,14 @@ window.page = (() => {
                                                       targetTouches: [...e.targetTouches], cancelable: true }));
   });
   canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-  // The cursor keys must not scroll the page while the program has them.
+  // The keys the program has do nothing in the page: the cursor and paging
+  // keys and Space do not scroll it, the function keys (F11 the whole screen,
+  // F12 a screenshot, F9 a recording) reach the program alone. The keys that
+  // type a character keep their default, so the browser reports the character
+  // typed (the program's typed text); Space types its space without it.
+  const programKeys = ['Tab', 'PageUp', 'PageDown', 'Home', 'End', ' '];
   window.addEventListener('keydown', (e) => {
-    if (e.key.startsWith('Arrow') || e.key === ' ') e.preventDefault();
+    if (e.key.startsWith('Arrow') || /^F([1-9]|1[0-2])$/.test(e.key) || programKeys.includes(e.key)) e.preventDefault();
   });
 
   // Fullscreen, asked by the program (Alt+Enter): the whole page, so fit()
