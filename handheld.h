@@ -26,6 +26,7 @@
 #include <handheld/image/jpeg.h>
 #include <handheld/image/png.h>
 #include <handheld/image/png_write.h>
+#include <handheld/image/gif_write.h>
 #include <handheld/image/file.h>
 #include <handheld/image/picture_file.h>
 #include <handheld/render/layer.h>
@@ -46,4 +47,5 @@
 #include <handheld/platform/tracked.h>
 #include <handheld/stroke/stroke.h>
 #include <handheld/save/save.h>
+#include <handheld/save/capture.h>
 #include <handheld/audio/audio.h>

@@ -19,6 +19,7 @@
 #include <handheld/render/layer.h>
 #include <handheld/render/layer_load.h>
 #include <handheld/render/sprite.h>
+#include <handheld/save/capture.h>
 #include <handheld/text/text.h>
 
 namespace virusflood {
@@ -77,6 +78,7 @@ bool play_loop() {
 int game_main() {
     engine_start();
     keep_start();  // the settings before the speaker and the marks switch show them
+    capture_keys_start("virusflood");  // F12 a screenshot, F9 a recording, into the save folder
     Image* icon = image_from_png(ASSET_ICON.data, static_cast<int32_t>(ASSET_ICON.size));
     window_set_icon(icon);  // the window keeps its own copy
     image_free(icon);

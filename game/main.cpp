@@ -39,6 +39,8 @@ constexpr const char* HELP =
     "                  every cell and colour button (as does the switch left of\n"
     "                  the speaker)\n"
     "  Alt+Enter, F11  switch between the window and the whole screen\n"
+    "  F12             write a screenshot (PNG) into the game's folder\n"
+    "  F9              start and stop recording an animated GIF there\n"
     "  Escape          quit at once (as does the window's close box)\n"
     "  A gamepad plays too: its d-pad and first stick are the cursor keys, any of\n"
     "  its buttons is Return.\n"
@@ -47,12 +49,17 @@ constexpr const char* HELP =
 #ifdef _WIN32
     "  %APPDATA%\\virusflood\\game.sav      the settings, the series figures and\n"
     "                                     the board in play\n"
-    "  %APPDATA%\\virusflood\\game.sav.bak  its backup, written as each board starts\n";
+    "  %APPDATA%\\virusflood\\game.sav.bak  its backup, written as each board starts\n"
+    "  %APPDATA%\\virusflood\\virusflood-<date>-<time>-<n>.png, .gif\n"
+    "                                     the screenshots (F12) and recordings (F9)\n";
 #else
     "  $XDG_DATA_HOME/virusflood/game.sav      the settings, the series figures\n"
     "                                          and the board in play\n"
     "  $XDG_DATA_HOME/virusflood/game.sav.bak  its backup, written as each board\n"
     "                                          starts\n"
+    "  $XDG_DATA_HOME/virusflood/virusflood-<date>-<time>-<n>.png, .gif\n"
+    "                                          the screenshots (F12) and\n"
+    "                                          recordings (F9)\n"
     "  (~/.local/share without XDG_DATA_HOME)\n";
 #endif
 

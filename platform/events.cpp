@@ -6,6 +6,7 @@
 #include <handheld/platform/input.h>
 #include "platform/backend_impl.h"
 #include "platform/pads_impl.h"
+#include "platform/keyboard_impl.h"
 #include "platform/video_impl.h"
 
 namespace handheld {
@@ -85,6 +86,7 @@ int events_pump() {
                     window_toggle_fullscreen();
                     break;
                 }
+                keyboard_key_down(event.key, event.text);
                 const int code = events_key_code(event.key);
                 if (code > 0) raw_input.raw_key[BUTTON_CODE] = static_cast<uint8_t>(code);
                 const int slot = events_key_slot(event.key);
@@ -96,6 +98,7 @@ int events_pump() {
             case EVENT_KEY_UP: {
                 // As with the stylus, a key let go in the pump that saw it go
                 // down stays down for this frame, so a quick tap is not lost.
+                keyboard_key_up(event.key);
                 const int slot = events_key_slot(event.key);
                 if (slot < 0) break;
                 if (raw_input.key_release_pending[slot] == 0)

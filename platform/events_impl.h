@@ -2,8 +2,9 @@
 //
 // Takes every pending event from frame_seams.poll_event: the six mapped keys,
 // the number keys 1 to 7 (main row and keypad, as codes on the code channel)
-// and the mouse fill RawInput, the pads' events raw_pads (pads_impl.h);
-// Escape and quit end the process with status 0
+// and the mouse fill RawInput, the pads' events raw_pads (pads_impl.h),
+// and every key and its typed character the whole keyboard
+// (keyboard_impl.h); Escape and quit end the process with status 0
 // (or set quit_pending while catch_quit is on); Alt+Enter and F11 switch
 // fullscreen; of the resize events only the last one's size is kept.
 #pragma once

@@ -135,6 +135,7 @@ void timers_update(uint32_t dt) {
 }  // namespace
 
 FrameSeams frame_seams = DEFAULT_SEAMS;
+void (*frame_shown_hook)() = nullptr;
 
 void frame_seams_reset() { frame_seams = DEFAULT_SEAMS; }
 
@@ -166,6 +167,7 @@ void frame_state_reset() {
     catch_quit = 0;
     quit_pending = 0;
     debug_checks = DEBUG_CHECKS_DEFAULT;
+    frame_shown_hook = nullptr;
 }
 
 uint32_t frame_fps_sample(uint32_t dt) {
@@ -245,6 +247,7 @@ void frame_sync_range(uint16_t first_depth, uint16_t last_depth) {
     // messages after each so it stays responsive; a waiting quit request
     // ends the wait unshown. A millisecond's delay there would miss the
     // deadline whenever it started late in its millisecond.
+    bool shown = false;
     for (;;) {
         if (drain()) break;
         now = ticks();
@@ -252,6 +255,7 @@ void frame_sync_range(uint16_t first_depth, uint16_t last_depth) {
             next_deadline = now + frame_period;  // counted from now: no catch-up after a late frame
             if (show_fps) console_print(0, 0, "%d  ", static_cast<int>(measured_fps));
             if (auto_compose || resized) screen_present();
+            shown = true;
             break;
         }
         wait(next_deadline - now > 1 ? next_deadline - now - 1 : 0);
@@ -263,6 +267,7 @@ void frame_sync_range(uint16_t first_depth, uint16_t last_depth) {
     statistics_update(dt);
     timers_update(dt);
     input_update();
+    if (shown && frame_shown_hook) frame_shown_hook();
 }
 
 void frame_set_rate(uint16_t fps) {

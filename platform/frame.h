@@ -174,6 +174,11 @@ extern uint32_t next_deadline;      // get_ticks time at which the next frame is
 extern uint32_t fps_samples[FPS_SAMPLE_COUNT];  // ring of per-frame samples (frame_fps_sample)
 extern FrameTimer frame_timers[FRAME_TIMER_COUNT];
 extern FrameSeams frame_seams;
+// Called at the end of every frame_sync that showed a frame, once the
+// InputState of that frame is fixed, with the ScreenBuffer still holding what
+// was shown (null: nothing). The screenshot and recording keys hang here
+// (save/capture.h); frame_state_reset empties it.
+extern void (*frame_shown_hook)();
 
 // Switches a game sets (and flags it reads):
 //   window_start_doubled  0 = the window starts at 240 x 320 (the default); set

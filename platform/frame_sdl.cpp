@@ -12,6 +12,64 @@ namespace handheld {
 
 namespace {
 
+// The keys beyond the slots' and the codes': editing keys, punctuation, the
+// keypad's operators, modifiers and the function keys, named one by one (the
+// browser's SDL numbers none of them as the desktop's does).
+uint16_t key_more_of(int sym) {
+    switch (sym) {
+        case SDLK_BACKSPACE: return KEY_BACKSPACE;
+        case SDLK_TAB: return KEY_TAB;
+        case SDLK_QUOTE: return KEY_QUOTE;
+        case SDLK_COMMA: return KEY_COMMA;
+        case SDLK_MINUS: return KEY_MINUS;
+        case SDLK_PERIOD: return KEY_PERIOD;
+        case SDLK_SLASH: return KEY_SLASH;
+        case SDLK_SEMICOLON: return KEY_SEMICOLON;
+        case SDLK_EQUALS: return KEY_EQUALS;
+        case SDLK_LEFTBRACKET: return KEY_LEFTBRACKET;
+        case SDLK_BACKSLASH: return KEY_BACKSLASH;
+        case SDLK_RIGHTBRACKET: return KEY_RIGHTBRACKET;
+        case SDLK_BACKQUOTE: return KEY_BACKQUOTE;
+        case SDLK_DELETE: return KEY_DELETE;
+        case SDLK_KP_PERIOD: return KEY_KP_PERIOD;
+        case SDLK_KP_DIVIDE: return KEY_KP_DIVIDE;
+        case SDLK_KP_MULTIPLY: return KEY_KP_MULTIPLY;
+        case SDLK_KP_MINUS: return KEY_KP_MINUS;
+        case SDLK_KP_PLUS: return KEY_KP_PLUS;
+        case SDLK_KP_ENTER: return KEY_KP_ENTER;
+        case SDLK_INSERT: return KEY_INSERT;
+        case SDLK_HOME: return KEY_HOME;
+        case SDLK_END: return KEY_END;
+        case SDLK_PAGEUP: return KEY_PAGEUP;
+        case SDLK_PAGEDOWN: return KEY_PAGEDOWN;
+        case SDLK_LCTRL: return KEY_LCTRL;
+        case SDLK_RCTRL: return KEY_RCTRL;
+        case SDLK_LALT: return KEY_LALT;
+        case SDLK_RALT: return KEY_RALT;
+        case SDLK_F1: return KEY_F1;
+        case SDLK_F2: return KEY_F2;
+        case SDLK_F3: return KEY_F3;
+        case SDLK_F4: return KEY_F4;
+        case SDLK_F5: return KEY_F5;
+        case SDLK_F6: return KEY_F6;
+        case SDLK_F7: return KEY_F7;
+        case SDLK_F8: return KEY_F8;
+        case SDLK_F9: return KEY_F9;
+        case SDLK_F10: return KEY_F10;
+        case SDLK_F12: return KEY_F12;
+        default: return KEY_NONE;
+    }
+}
+
+// The character a key press typed: SDL's UTF-16 unit (the browser's SDL gives
+// the key's own number for a key that types nothing, which lies beyond
+// Unicode). Control characters, lone surrogates and those numbers type nothing.
+uint32_t text_of(uint32_t unicode) {
+    if (unicode < 0x20 || (unicode >= 0x7F && unicode < 0xA0)) return 0;
+    if (unicode >= 0xD800 && unicode <= 0xDFFF) return 0;
+    return unicode <= 0x10FFFF ? unicode : 0;
+}
+
 // The engine's code for an SDL key symbol; KEY_NONE for a key it has no name
 // for. The keypad's digits are named one by one: the browser's SDL does not
 // number them in order.
@@ -39,7 +97,7 @@ uint16_t key_of(int sym) {
         case SDLK_LSHIFT: return KEY_LSHIFT;
         case SDLK_RSHIFT: return KEY_RSHIFT;
         case SDLK_F11: return KEY_F11;
-        default: return KEY_NONE;
+        default: return key_more_of(sym);
     }
 }
 
@@ -54,6 +112,7 @@ bool event_from_sdl(const SDL_Event& sdl, Event* event) {
             event->kind = sdl.type == SDL_KEYDOWN ? EVENT_KEY_DOWN : EVENT_KEY_UP;
             event->key = key_of(sdl.key.keysym.sym);
             event->modifiers = modifiers_of(sdl.key.keysym.mod);
+            if (sdl.type == SDL_KEYDOWN) event->text = text_of(sdl.key.keysym.unicode);
             return true;
         case SDL_MOUSEMOTION:
             event->kind = EVENT_MOUSE_MOTION;

@@ -10,6 +10,7 @@
 #include <handheld/platform/frame.h>
 #include <handheld/platform/hit.h>
 #include "platform/pads_impl.h"
+#include "platform/keyboard_impl.h"
 
 namespace handheld {
 
@@ -142,6 +143,7 @@ void input_clear() {
     input.key_down[BUTTON_CODE] = input.key_released[BUTTON_CODE] = input.key_pressed[BUTTON_CODE] = CODE_NONE;
     drag_state = DragState{};
     pads_clear();
+    keyboard_clear();
 }
 
 void input_release_deferred() {
@@ -153,6 +155,7 @@ void input_release_deferred() {
         raw_input.key_release_pending[slot] = 0;
     }
     pads_release_deferred();
+    keyboard_release_deferred();
 }
 
 void input_update() {
@@ -160,6 +163,7 @@ void input_update() {
     update_drag_hold();
     update_buttons();
     pads_update();
+    keyboard_update();
 }
 
 }  // namespace handheld

@@ -47,6 +47,8 @@
 
 #include <cstdint>
 
+#include <handheld/platform/event.h>  // the KEY_ codes the whole keyboard is read by
+
 namespace handheld {
 
 // ---------------------------------------------------------------------------
@@ -116,6 +118,7 @@ extern InputState input;
 
 // ===========================================================================
 // Pads
+// ====================================================================
 // ===========================================================================
 // Up to PAD_COUNT gamepads (joysticks) are read, as the window system numbers
 // them; a further one is ignored. Each pad has a table in `pads`, fixed once
@@ -183,5 +186,57 @@ struct PadState {
 
 extern RawPad raw_pads[PAD_COUNT];
 extern PadState pads[PAD_COUNT];
+=======
+// The whole keyboard
+// ===========================================================================
+// Beside the slots above (which stay as they are), every key with a KEY_ code
+// (platform/event.h: Space, the letters, the digits, F1 to F12, the editing
+// and modifier keys, the keypad) has a state of its own in `keyboard`, read
+// by its code, and the frame's typed text is there too:
+//   keyboard.down[key]      1 for as long as the key is down
+//   keyboard.pressed[key]   1 in the frame it went down
+//   keyboard.released[key]  1 in the frame it came up
+//   keyboard.text           the characters typed in the frame, UTF-8, in the
+//                           order typed, 0-terminated ("" when none)
+// Every key follows the held slots' rules: its edges show for exactly one
+// frame, and a quick tap (down and up within one frame's pump) shows as down
+// and pressed in the frame that took it and as released in the next, so no
+// tap is lost. A key also keeps filling its slot: M reads both in
+// key_pressed[BUTTON_MUTE] and in keyboard.pressed[KEY_M]. Keys the frame loop
+// acts on itself fill nothing here either: Escape, F11 and Alt+Return
+// (platform/frame.h). F9 and F12 do, also while they take a screenshot or a
+// recording (save/capture.h).
+//
+// Typed text is what the keyboard's layout and the system's input method
+// made of the presses (Shift+A types "A", a dead key and a letter one accented
+// letter), for a name entry or a chat line: read it, never keyboard.down, to
+// learn what was typed. Control characters (Return, Backspace, Tab, Delete)
+// type nothing: read those keys' presses. A frame keeps KEYBOARD_TEXT_SIZE - 1
+// bytes at most; a character that would not fit whole is dropped, so the text
+// is always whole characters. A system that does not report characters
+// (none known today) leaves it empty.
+//
+// Bounds: keyboard_held, keyboard_pressed and keyboard_released take any
+// code and answer false outside 0..KEY_COUNT - 1 (KEY_NONE is never down).
+// Ownership: `keyboard` is the engine's, rewritten by every frame_sync; the
+// game reads it between frames and never writes it. No call can fail.
+
+constexpr int KEYBOARD_TEXT_SIZE = 64;  // bytes of keyboard.text, the terminator included
+
+// Whether the key is down in this frame (keyboard.down[key]).
+bool keyboard_held(int key);
+// Whether the key went down in this frame (keyboard.pressed[key]).
+bool keyboard_pressed(int key);
+// Whether the key came up in this frame (keyboard.released[key]).
+bool keyboard_released(int key);
+
+struct KeyboardState {
+    uint8_t down[KEY_COUNT];
+    uint8_t pressed[KEY_COUNT];
+    uint8_t released[KEY_COUNT];
+    char text[KEYBOARD_TEXT_SIZE];  // UTF-8, 0-terminated
+};
+
+extern KeyboardState keyboard;
 
 }  // namespace handheld

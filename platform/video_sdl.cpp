@@ -45,6 +45,7 @@ int video_start() {
         std::atexit(SDL_Quit);
         quit_registered = true;
     }
+    SDL_EnableUNICODE(1);  // key presses carry the character they type
     video_bits = video_mode_bits(SDL_GetVideoInfo()->vfmt);
     video_surface = SDL_SetVideoMode(480, 640, video_bits, video_mode_flags());
     if (video_surface == nullptr) {

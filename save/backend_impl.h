@@ -37,5 +37,8 @@ int save_fs_sync_folder(const char* path);
 // Tell the platform a save file is in place (in the browser, the page then
 // copies the save folder into the browser's storage); nothing elsewhere.
 void save_fs_saved(const char* path);
+// Offer a finished screenshot or recording to the user (in the browser, as a
+// download of the file); nothing elsewhere, where the file is in the folder.
+void save_fs_offer(const char* path);
 
 }  // namespace handheld

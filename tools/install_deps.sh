@@ -40,7 +40,7 @@ DOCS_PACKAGES="doxygen"
 # fuzzers need clang's runtime. The window tests start Xvfb themselves
 # (tests/tools/xvfb_common.sh), so xvfb-run and xauth are not needed; wmctrl
 # asks openbox to maximise a window as its maximise button does.
-TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xdotool x11-utils clang libclang-rt-14-dev openbox wmctrl"
+TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xdotool x11-utils clang libclang-rt-14-dev openbox wmctrl python3-pil"
 # The package test judges the Debian package with Debian's own tools.
 TEST_PACKAGES="$TEST_PACKAGES lintian appstream desktop-file-utils debhelper blhc"
 # Peers of the benchmarks (and reference decoders of the tests) only: SDL_mixer

@@ -35,6 +35,8 @@ constexpr const char* HELP =
     "                  Sound page: mute or unmute all sound\n"
     "  1 to 7          Sound page: play the buttons in order (7: the drone)\n"
     "  Alt+Enter, F11  switch between the window and the whole screen\n"
+    "  F12             write a screenshot (PNG) into the tour's folder\n"
+    "  F9              start and stop recording an animated GIF there\n"
     "  Escape          quit (as does the window's close box)\n"
     "  A gamepad's d-pad and first stick are the cursor keys, any of its buttons\n"
     "  Return; the Sound page shows the pads plugged in, live.\n"
@@ -43,11 +45,15 @@ constexpr const char* HELP =
 #ifdef _WIN32
     "  %APPDATA%\\enginetour\\tour.sav      the page the tour was on and the\n"
     "                                     letters taught\n"
-    "  %APPDATA%\\enginetour\\tour.sav.bak  its backup, written with every save\n";
+    "  %APPDATA%\\enginetour\\tour.sav.bak  its backup, written with every save\n"
+    "  %APPDATA%\\enginetour\\enginetour-<date>-<time>-<n>.png, .gif\n"
+    "                                     the screenshots and recordings\n";
 #else
     "  $XDG_DATA_HOME/enginetour/tour.sav      the page the tour was on and the\n"
     "                                          letters taught\n"
     "  $XDG_DATA_HOME/enginetour/tour.sav.bak  its backup, written with every save\n"
+    "  $XDG_DATA_HOME/enginetour/enginetour-<date>-<time>-<n>.png, .gif\n"
+    "                                          the screenshots and recordings\n"
     "  Without XDG_DATA_HOME the folder is ~/.local/share/enginetour/.\n";
 #endif
 

@@ -14,6 +14,7 @@
 #include <handheld/render/layer.h>
 #include <handheld/render/sprite.h>
 #include <handheld/render/vector.h>
+#include <handheld/save/capture.h>
 #include <handheld/stroke/stroke.h>
 #include <handheld/text/console.h>
 #include <handheld/text/font.h>
@@ -144,6 +145,7 @@ void tour_shutdown() {
 
 int tour_main(int argc, char** argv) {
     engine_start();
+    capture_keys_start("enginetour");  // F12 a screenshot, F9 a recording, into the save folder
     audio_open();  // false without a sound device: the tour runs silent
     Image* icon = image_from_png(TOUR_ICON.data, static_cast<int32_t>(TOUR_ICON.size));
     window_set_icon(icon);  // the window keeps its own copy

@@ -34,10 +34,12 @@ window.page = (() => {
   const GAP = 12;
   const BUTTON = 44;                // the full-screen button alone, CSS pixels
   const STALL_MS = 20000;           // a download that brings nothing for this long is said to have stalled
-  // The keys the engine reads (platform/events.cpp): every other key is the
-  // browser's. Alt and Shift go through for the engine's modifier state.
+  // The keys the engine's programs read (the input slots, F9 and F12 for a
+  // recording and a screenshot): every other key is the browser's. Alt and
+  // Shift go through for the engine's modifier state. A program that reads
+  // more of the keyboard names its keys with page.start({ keys }).
   const ENGINE_KEYS = new Set(['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Enter', 'NumpadEnter', 'Escape',
-                               'ShiftLeft', 'ShiftRight', 'AltLeft', 'AltRight', 'KeyC', 'KeyM', 'F11',
+                               'ShiftLeft', 'ShiftRight', 'AltLeft', 'AltRight', 'KeyC', 'KeyM', 'F9', 'F11', 'F12',
                                'Digit1', 'Digit2', 'Digit3', 'Digit4', 'Digit5', 'Digit6', 'Digit7',
                                'Numpad1', 'Numpad2', 'Numpad3', 'Numpad4', 'Numpad5', 'Numpad6', 'Numpad7']);
 

@@ -8,9 +8,9 @@
 # state, the move's sound in the samples handed to Web Audio and M muting
 # it), the engine tour's page (the frame rate shown, the arrows by mouse and
 # by touch, a taught letter kept across a reload), the browser's keys left to
-# it, loading slowly and failing to load, playing offline and after a new
-# build, and the zip for a game host; no console error or warning on any of
-# them.
+# it, F12 and F9 offering their files as downloads on the tour's page,
+# loading slowly and failing to load, playing offline and after a new build,
+# and the zip for a game host; no console error or warning on any of them.
 # Usage: tests/platform/web_browser_test.sh <native build dir> [screenshot.png]
 build=${1:-build}
 web=build-web/site

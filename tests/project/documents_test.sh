@@ -14,6 +14,8 @@
 #    Alt+Enter, F11) are named in each document that lists the program's
 #    keys: its --help, its manual page, the README's section on it and the
 #    Windows build's how_to_play.txt, which describes both programs;
+#    the screenshot and recording keys (F12, F9) of a program that turns them
+#    on (capture_keys_start, save/capture.h) are named too;
 #    a key the event pump handles that this check does not know fails it, so
 #    a new key is written into the documents (and here) as it is added;
 #  - every option --help lists is in the manual page's OPTIONS.
@@ -134,6 +136,8 @@ key_pattern() {
     BUTTON_CODE) printf '%s\n' '\b1 to 7\b' ;;
     KEY_ESCAPE) printf '%s\n' '\bEscape\b' ;;
     KEY_F11) printf '%s\n' '\bF11\b' ;;
+    KEY_F9) printf '%s\n' '\bF9\b' ;;
+    KEY_F12) printf '%s\n' '\bF12\b' ;;
     KEY_MOD_ALT) printf '%s\n' 'Alt\+Enter' ;;
   esac
 }
@@ -150,8 +154,12 @@ done
 slots_read() {
   grep -ho 'key_[a-z]*\[BUTTON_[A-Z]*\]' "$@" | sed 's/.*\[\(.*\)\]/\1/' | sort -u
 }
-game_keys="$(slots_read game/*.cpp) $engine_keys"
-tour_keys="$(slots_read tour/*.cpp) $engine_keys"
+# The screenshot and recording keys, of a program that turns them on.
+capture_keys() {
+  grep -q 'capture_keys_start(' "$@" && echo KEY_F12 KEY_F9
+}
+game_keys="$(slots_read game/*.cpp) $engine_keys $(capture_keys game/*.cpp)"
+tour_keys="$(slots_read tour/*.cpp) $engine_keys $(capture_keys tour/*.cpp)"
 
 # The keys section of a program's --help, a manual page's CONTROLS (its
 # markup taken off), a section of the README.

@@ -16,6 +16,7 @@
 #include <handheld/render/layer.h>
 #include <handheld/render/sprite.h>
 #include <handheld/render/vector.h>
+#include <handheld/save/capture.h>
 #include <handheld/save/save.h>
 #include <handheld/stroke/stroke.h>
 #include <handheld/text/console.h>
@@ -37,6 +38,7 @@ void* (*const TEXT_ALLOC_AT_START)(std::size_t) = text_alloc;
 
 // Every table back to its start state, in the order a frame reads them.
 void engine_reset() {
+    capture_reset();  // a recording running closed, the keys off
     frame_seams_reset();
     frame_state_reset();
     input_clear();

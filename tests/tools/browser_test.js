@@ -743,7 +743,32 @@ async function strokeRead(page, pen, label) {
   return Promise.race([line, sleep(5000).then(() => fail(`${label}: the stroke on the pad was not read`))]);
 }
 
-// The tour at the laptop size, by mouse: both arrows.
+// F12 and F9 offer the page's screenshot and recording as downloads: the
+// links the page clicks are taken down (the click itself would leave the
+// test's browser with a file to save).
+async function capturesOffered(page, label) {
+  await page.evaluate(() => {
+    window.offered = [];
+    HTMLAnchorElement.prototype.click = function () { window.offered.push(this.download); };
+  });
+  const offered = async (pattern, what) => {
+    for (let i = 0; i < 20; ++i) {
+      const names = await page.evaluate(() => window.offered);
+      if (names.some((name) => pattern.test(name))) return;
+      await sleep(100);
+    }
+    fail(`${label}: ${what} was not offered as a download (offered: ${await page.evaluate(() => window.offered)})`);
+  };
+  await press(page, 'F12');
+  await offered(/^enginetour-\d{8}-\d{6}-1\.png$/, 'F12\'s screenshot');
+  await press(page, 'F9');
+  await sleep(500);
+  await press(page, 'F9');
+  await offered(/^enginetour-\d{8}-\d{6}-1\.gif$/, 'F9\'s recording');
+  console.log(`${label}: F12's screenshot and F9's recording were offered as downloads`);
+}
+
+// The tour at the laptop size, by mouse: both arrows; the capture keys.
 async function tourByMouse(page) {
   const label = 'tour at 1366 x 657';
   await page.setViewport(LAPTOP);
@@ -756,6 +781,7 @@ async function tourByMouse(page) {
   await turnPage(page, pen, 16, label);
   if (differIn(first, await canvasShot(page), TOUR_DOTS)) fail(`${label}: right then left did not come back to the first page`);
   console.log(`${label}: started with the frame rate shown; the arrows turned the page by mouse`);
+  await capturesOffered(page, label);
 }
 
 // The tour upright on the phone, by touch: to the Letters page by the left

@@ -9,7 +9,8 @@
 #    midpoint gives, a second after the release, a client area of 480 x 640
 #    or 240 x 320 showing the whole rules screen as rendered headless;
 #  - quick taps (press and release back to back) reach the game: Return
-#    leaves the rules, a number key makes a move;
+#    leaves the rules, a number key makes a move, F12 writes a screenshot
+#    into %APPDATA%\virusflood\;
 #  - maximised by the window manager (wmctrl, as its maximise button) from
 #    240 x 320 and from 480 x 640, the window shows the picture at the largest
 #    whole scale, centred on black, a click on a scaled colour button makes a
@@ -61,6 +62,11 @@ settle
 xdotool key --delay 0 1
 counter_changes 16 || { xdotool key --delay 0 2; counter_changes 16; } || fail "no number key made a move"
 echo "a number key made a move"
+# F12 writes a screenshot into the game's folder under %APPDATA%.
+shot_written() { [ -n "$(find "$WINEPREFIX/drive_c/users" -path '*/virusflood/virusflood-*.png' 2>/dev/null)" ]; }
+xdotool key --delay 0 F12
+retry 20 shot_written || fail "F12 wrote no screenshot into %APPDATA%\\virusflood"
+echo "F12 wrote $(find "$WINEPREFIX/drive_c/users" -path '*/virusflood/virusflood-*.png' | sed 's|.*/drive_c/|C:/|')"
 
 maximised_move_and_restore 240x320
 drag_border_to 360 460
