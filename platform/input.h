@@ -46,7 +46,6 @@
 #pragma once
 
 #include <cstdint>
-
 #include <handheld/platform/event.h>  // the KEY_ codes the whole keyboard is read by
 
 namespace handheld {
@@ -118,7 +117,6 @@ extern InputState input;
 
 // ===========================================================================
 // Pads
-// ====================================================================
 // ===========================================================================
 // Up to PAD_COUNT gamepads (joysticks) are read, as the window system numbers
 // them; a further one is ignored. Each pad has a table in `pads`, fixed once
@@ -186,7 +184,9 @@ struct PadState {
 
 extern RawPad raw_pads[PAD_COUNT];
 extern PadState pads[PAD_COUNT];
-=======
+
+
+// ===========================================================================
 // The whole keyboard
 // ===========================================================================
 // Beside the slots above (which stay as they are), every key with a KEY_ code
