@@ -24,7 +24,9 @@
 //    its .data file when options.data, and the folders given in
 //    options.storage kept in the browser's storage across reloads; a program
 //    that reads keys of its own past the engine's names their codes (the
-//    KeyboardEvent.code) in options.keys.
+//    KeyboardEvent.code) in options.keys, and one that reads typed text
+//    (keyboard.text) sets options.text, so its keys keep their default
+//    action and the browser reports the characters they type.
 // Every element but the canvas (#screen) and #info is optional.
 'use strict';
 window.page = (() => {
@@ -188,6 +190,7 @@ window.page = (() => {
     if (e.altKey && !e.code.startsWith('Alt')) return e.code === 'Enter' || e.code === 'NumpadEnter';
     return ENGINE_KEYS.has(e.code);
   }
+  let typing = false;  // options.text: the program reads typed text
   const keyListeners = { keydown: [], keyup: [], keypress: [] };
   const held = new Map();  // code -> the keydown the program heard, until its keyup
   const keyGate = {
@@ -202,6 +205,11 @@ window.page = (() => {
       if (!taken) return;
       if (type === 'keydown') held.set(e.code, e);
       for (const listener of keyListeners[type]) listener(e);
+      // A key the program takes does nothing in the page (a digit types
+      // nothing, an arrow scrolls nothing), unless the program reads typed
+      // text (options.text), which the browser reports only for a keydown
+      // whose default goes on.
+      if (type === 'keydown' && !typing) e.preventDefault();
     });
   }
   // The focus leaving the canvas (Tab, a click elsewhere) releases the keys
@@ -437,6 +445,7 @@ window.page = (() => {
     };
     if (options.storage) storage(Module, options.storage);
     for (const code of options.keys || []) ENGINE_KEYS.add(code);
+    typing = !!options.text;
     window.Module = Module;
     fit();
     // Without a program named, the page's own script tag loads it.
