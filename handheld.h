@@ -47,3 +47,4 @@
 #include <handheld/stroke/stroke.h>
 #include <handheld/save/save.h>
 #include <handheld/audio/audio.h>
+#include <handheld/audio/music.h>
