@@ -13,6 +13,7 @@
 
 #include "audio/mixer_impl.h"
 #include "audio/music_impl.h"
+#include "audio/ogg_headers_impl.h"
 #include "audio/resample_impl.h"
 #include "audio/vorbis_impl.h"
 
@@ -21,7 +22,7 @@ namespace handheld {
 namespace {
 
 constexpr int32_t DECODE_FRAMES = 1024;  // frames decoded at a time, well inside the ring
-constexpr int32_t FADE_FULL = 1 << 16;   // the fade's gain at full
+constexpr int32_t FADE_FULL = 1 << 24;   // the fade's gain at full: fine enough for a fade of minutes
 
 // The open stream and where it plays. The game thread changes it under the device's lock; the mix
 // reads and advances it under the same lock.
@@ -92,7 +93,10 @@ void fade_advance() {
     if (music.fade == 0 && music.fade_step < 0) music.playing = false;
 }
 
-int32_t fade_step_of(int ms) { return ms <= 0 ? FADE_FULL : std::max(1, FADE_FULL / std::max(1, ms * AUDIO_RATE / 1000)); }
+// The output frames of ms milliseconds, at least 1.
+int32_t frames_of(int ms) {
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{ms} * AUDIO_RATE / 1000, 1, INT32_MAX));
+}
 
 // Release everything the open music holds; the caller has taken it out of the mix.
 void music_release() {
@@ -118,7 +122,7 @@ void music_mix(int32_t* accumulator, int32_t frames, int master) {
             break;
         }
         const auto part = static_cast<uint32_t>((music.position >> 16) & 0xFFFF);
-        const int32_t faded = static_cast<int32_t>((static_cast<int64_t>(gain) * music.fade) >> 16);
+        const int32_t faded = static_cast<int32_t>((static_cast<int64_t>(gain) * music.fade) >> 24);
         accumulator[2 * f] += (music_sample(whole, part, 0) * faded) >> 15;
         accumulator[2 * f + 1] += (music_sample(whole, part, 1) * faded) >> 15;
         music.position += music.step;
@@ -131,6 +135,10 @@ bool music_open(const uint8_t* data, uint32_t size) {
     music_close();
     if (!data || size == 0 || size > MUSIC_FILE_MAX) {
         load_failure_set(size > MUSIC_FILE_MAX ? LOAD_TOO_LARGE : LOAD_NOT_AN_OGG);
+        return false;
+    }
+    if (const char* reason = ogg_comments_check(data, size)) {
+        load_failure_set(reason);
         return false;
     }
     char* arena = static_cast<char*>(std::malloc(MUSIC_DECODER_BYTES));
@@ -220,7 +228,7 @@ void music_play(int32_t loop_from, int fade_in_ms) {
     music.since_seek = 0;
     music.position = 0;
     music.fade = fade_in_ms > 0 ? 0 : FADE_FULL;
-    music.fade_step = fade_in_ms > 0 ? fade_step_of(fade_in_ms) : 0;
+    music.fade_step = fade_in_ms > 0 ? std::max(1, FADE_FULL / frames_of(fade_in_ms)) : 0;
     audio_unlock();
 }
 
@@ -228,7 +236,7 @@ void music_fade_out(int ms) {
     unheard_catch_up();
     audio_lock();
     if (ms <= 0) music.playing = false;
-    else music.fade_step = -std::max(1, music.fade / std::max(1, ms * AUDIO_RATE / 1000));
+    else music.fade_step = -std::max(1, music.fade / frames_of(ms));
     audio_unlock();
 }
 

@@ -21,6 +21,7 @@
 #include "game/game.h"
 #include "game/marks.h"
 #include "game/sound.h"
+#include "game/tunes.h"
 #include <handheld/platform/frame.h>
 #include <handheld/platform/hit.h>
 #include <handheld/platform/input.h>
@@ -71,6 +72,8 @@ public:
         // the game's start frees what they name.
         for (int& sound : cue_sounds) sound = -1;
         marks_shown = 0;  // hidden, as in a fresh process
+        tunes_set_on(true);  // the music on at its first volume, as in a fresh process
+        tunes_set_volume(TUNES_VOLUME_START);
         virtual_clock::install();
         frame_seams.poll_event = [](Event* e) { return current()->poll(e); };
         int result;
