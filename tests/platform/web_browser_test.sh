@@ -5,7 +5,8 @@
 # in a laptop window (the canvas shown whole at a whole number of device
 # pixels a screen pixel, taps passing the rules and making moves, the close
 # button reaching the "thanks for playing" state, the move's sound in the
-# samples handed to Web Audio and M muting it), and the engine tour's page
+# samples handed to Web Audio and M muting it, the rules tune heard without a
+# gap once the first key has started the sound), and the engine tour's page
 # (the frame rate shown, the arrows by mouse and by touch, a taught letter
 # kept across a reload); no console error or warning on any of them.
 # Usage: tests/platform/web_browser_test.sh <native build dir> [screenshot.png]
