@@ -5,7 +5,9 @@
 // effect voices with them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -264,6 +266,46 @@ TEST_F(AudioMusic, LoadJudgesTheFileFirst) {
     music_play(0, 0);
     const std::vector<int16_t> got = mix_left(2000);
     EXPECT_NE(std::count(got.begin(), got.end(), int16_t{0}), 2000);
+}
+
+}  // namespace
+
+namespace {
+
+// Streams at other rates and with two channels (the fuzz target's seeds: a third of a second of a
+// 440 Hz tone, the right channel at half the left's level): each plays for its own length at the
+// mixer's rate, each side its own channel at full, a faster one through the low-pass.
+TEST_F(AudioMusic, OtherRatesAndStereoPlayForTheirLength) {
+    struct Case {
+        const char* file;
+        int channels;
+        int32_t rate;
+    };
+    for (const Case c : {Case{"tests/fuzz/corpus/ogg_fuzz/stereo_44100.ogg", 2, 44100},
+                         Case{"tests/fuzz/corpus/ogg_fuzz/mono_48000.ogg", 1, 48000},
+                         Case{"tests/fuzz/corpus/ogg_fuzz/stereo_11025.ogg", 2, 11025}}) {
+        SCOPED_TRACE(c.file);
+        const std::vector<uint8_t> bytes = test_support::file_bytes(c.file);
+        ASSERT_TRUE(music_open(bytes.data(), static_cast<uint32_t>(bytes.size()))) << load_failure_reason();
+        EXPECT_EQ(music_rate(), c.rate);
+        EXPECT_EQ(music_channels(), c.channels);
+        music_play(MUSIC_ONCE, 0);
+        std::vector<int16_t> out(2 * AUDIO_RATE);
+        audio_mix(out.data(), AUDIO_RATE);
+        EXPECT_FALSE(music_playing());
+        // The tone lasts a third of a second, whatever the rate: the last frame above a whisper.
+        int32_t last = 0;
+        double left = 0, right = 0;
+        for (int32_t f = 0; f < AUDIO_RATE; ++f) {
+            if (std::abs(out[2 * f]) > 300) last = f;
+            left += double(out[2 * f]) * out[2 * f], right += double(out[2 * f + 1]) * out[2 * f + 1];
+        }
+        EXPECT_NEAR(last, AUDIO_RATE / 3, AUDIO_RATE / 50);
+        EXPECT_NEAR(std::sqrt(right / left), c.channels == 2 ? 0.5 : 1.0, 0.05);
+        // The left side's level: the file's 9,000 of 440 Hz, at full for stereo, 3 dB down for mono.
+        const double rms = std::sqrt(left / (AUDIO_RATE / 3.0)), tone = 9000 / std::sqrt(2.0);
+        EXPECT_NEAR(rms / tone, c.channels == 2 ? 1.0 : 0.707, 0.12);
+    }
 }
 
 }  // namespace
