@@ -16,7 +16,7 @@
 // progress from the frames gone by since it started. Without a device the
 // engine keeps the voices' time by the frame loop's clock, unheard, so the
 // row runs and empties as it would when heard. The music button under the
-// keys starts and stops the tune streamed from its Ogg Vorbis bytes (it loops,
+// voices' panel starts and stops the tune streamed from its Ogg Vorbis bytes (it loops,
 // faded in; the volume slider sets its volume too), and the line beside it
 // says where in the tune the music is.
 #include <cmath>
@@ -94,8 +94,8 @@ struct Played {
 
 constexpr int START_VOLUME = 24;
 
-// The music's own button and line, under the keys.
-constexpr int16_t MUSIC_X0 = 6, MUSIC_Y0 = 281, MUSIC_W = 54, MUSIC_H = 14;
+// The music's own button and line, between the voices' panel and the volume slider.
+constexpr int16_t MUSIC_X0 = 6, MUSIC_Y0 = 187, MUSIC_W = 54, MUSIC_H = 11;
 constexpr uint8_t ITEM_MUSIC = 40, ITEM_MUSIC_LINE = 41;
 constexpr int MUSIC_FADE_MS = 300;
 VectorNode* music_face = nullptr;
@@ -241,7 +241,7 @@ void music_show() {
     } else {
         std::snprintf(line, sizeof line, "music voice: beside the 8, stopped");
     }
-    put(ITEM_MUSIC_LINE, 66, MUSIC_Y0 + 3, 234, line, on ? CREAM : GREY, 0, ALIGN_LEFT);
+    put(ITEM_MUSIC_LINE, 66, MUSIC_Y0 + 2, 234, line, on ? CREAM : GREY, 0, ALIGN_LEFT);
 }
 
 // The row of voices, the sliders' knobs and the lines that change.
@@ -349,7 +349,7 @@ void enter() {
     put(ITEM_KEYS + 1, 6, 272, 234, "up and down the volume, Return mutes", GREY, 0);
     music_face = vector_add_rect(LAYER_BACK, MUSIC_X0, MUSIC_Y0, MUSIC_X0 + MUSIC_W - 1, MUSIC_Y0 + MUSIC_H - 1, 2, INK,
                                  GOLD, 32);
-    put(ITEM_MUSIC, MUSIC_X0, MUSIC_Y0 + 3, MUSIC_X0 + MUSIC_W - 1, "music", INK, 0);
+    put(ITEM_MUSIC, MUSIC_X0, MUSIC_Y0 + 2, MUSIC_X0 + MUSIC_W - 1, "music", INK, 0);
     music_open(TOUR_SOUND_TUNE.data, TOUR_SOUND_TUNE.size);  // refused, the line says so
     show(0);
 }

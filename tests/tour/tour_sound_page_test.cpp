@@ -373,7 +373,7 @@ namespace {
 // volume slider's value, the voices left free), its line counts the tune's seconds as the frames
 // go by unheard, a second tap fades it out, and leaving the page closes it.
 TEST_F(TourSoundTest, MusicButtonPlaysTheTuneBesideTheVoices) {
-    constexpr int MUSIC_X = 6 + 27, MUSIC_Y = 281 + 7, ITEM_MUSIC_LINE = 41;
+    constexpr int MUSIC_X = 6 + 27, MUSIC_Y = 187 + 5, ITEM_MUSIC_LINE = 41;
     TourScript s = on_sound_page();
     bool started = false, faded = true;
     int voices_used = -1;
