@@ -24,7 +24,7 @@ namespace virusflood {
 // ---------------------------------------------------------------------------
 enum Tune : uint8_t { TUNE_NONE, TUNE_RULES, TUNE_PLAY };
 
-constexpr int SPR_MUSIC_SWITCH = 11;
+constexpr int SPR_MUSIC_SWITCH = 12;
 constexpr int16_t MUSIC_SWITCH_X = 10, MUSIC_SWITCH_Y = 313;  // the bottom left corner, clear of every button
 constexpr int16_t MUSIC_SWITCH_SIZE = 16;
 constexpr int TUNES_VOLUME_START = 12;   // 0..32: well under the effects, which carry the play
