@@ -1,8 +1,11 @@
 // tunes.cpp: the game's music: which tune plays, and the music switch.
 #include "game/tunes.h"
 
+#include <algorithm>
+
 #include "assets/assets.h"
 #include "game/game.h"
+#include <handheld/audio/audio.h>
 #include <handheld/audio/music.h>
 #include <handheld/image/gif.h>
 #include <handheld/platform/hit.h>
@@ -82,7 +85,7 @@ void tunes_set_on(bool on) {
 int tunes_volume() { return volume; }
 
 void tunes_set_volume(int level) {
-    volume = level < 0 ? 0 : level > 32 ? 32 : level;
+    volume = std::clamp(level, 0, AUDIO_VOLUME_MAX);
     music_set_volume(volume);
 }
 
