@@ -39,6 +39,7 @@ bench:
 	@tools/phase.sh build/cmake.log "configuring build/" cmake --preset release
 	@tools/phase.sh build/bench.log "building build/engine_bench" cmake --build --preset release -j $(JOBS) --target engine_bench
 	./build/engine_bench
+	@bench/web_size.sh
 
 fuzz:
 	@tools/install_deps.sh test

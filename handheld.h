@@ -49,3 +49,4 @@
 #include <handheld/save/save.h>
 #include <handheld/save/capture.h>
 #include <handheld/audio/audio.h>
+#include <handheld/audio/music.h>

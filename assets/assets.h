@@ -46,6 +46,7 @@ extern const EmbeddedAsset ASSET_MOVES_LEFT;        // moves_left.gif: 118 x 32
 extern const EmbeddedAsset ASSET_PLAY_AGAIN;        // play_again.gif: 116 x 27
 extern const EmbeddedAsset ASSET_CONTINUE;          // continue.gif: 112 x 27
 extern const EmbeddedAsset ASSET_SPEAKER;           // speaker.gif: 18 x 36, sound on and muted
+extern const EmbeddedAsset ASSET_MUSIC_SWITCH;      // music_switch.gif: 16 x 32, music on and off
 extern const EmbeddedAsset ASSET_WON;               // won.gif: 240 x 160
 extern const EmbeddedAsset ASSET_GAME_OVER;         // game_over.gif: 240 x 160
 extern const EmbeddedAsset ASSET_TOP_BACKGROUND;    // top_background.jpg: 240 x 160
@@ -59,6 +60,8 @@ extern const EmbeddedAsset ASSET_SOUND_WAVE[16];    // sounds/wave_00.wav .. wav
 extern const EmbeddedAsset ASSET_SOUND_WON;         // sounds/won.wav: the won jingle, 1.59 s
 extern const EmbeddedAsset ASSET_SOUND_GAME_OVER;   // sounds/game_over.wav: the game-over fall, 1.3 s
 extern const EmbeddedAsset ASSET_SOUND_TICK;        // sounds/tick.wav: a letter of the rules typing out, 22 ms
+extern const EmbeddedAsset ASSET_TUNE_RULES;        // sounds/tune_rules.ogg: the rules screen's tune, a 21.8 s loop
+extern const EmbeddedAsset ASSET_TUNE_PLAY;         // sounds/tune_play.ogg: the play screen's tune, a 16 s loop
 
 // The close button strip: IMAGE_RGB565, not opaque, 16 x 64, four 16 x 16 frames.
 extern const Image CloseButtonImage;

@@ -23,15 +23,24 @@
 //
 // The mix (audio_mix, the body of the device's callback, run on the device's
 // own thread): for every output frame, each playing voice adds its sample
-// times volume * pan gain * master volume, shifted down by 15 bits (so volume
-// 32, pan centre and master 32 give the sample unchanged), and the sum of all
-// voices is clamped to -32,768..32,767. The pan gain of the left side is
-// min(32, 32 - pan), of the right side min(32, 32 + pan): at the centre both
-// sides play at full, at AUDIO_PAN_LEFT the right side is silent. A mono
-// sound feeds both sides; a stereo one its own. Muting sets the master gain to
-// 0 but the voices keep their time, so unmuting goes on where the sounds are.
-// A voice plays its sound once and frees itself at the end, or loops until it
-// is stopped.
+// times its side's gain, shifted down by 15 bits, and the sum of all voices
+// (and the music, audio/music.h) is clamped to -32,768..32,767. A side's gain
+// is volume * master volume * the side's pan gain / 1,024 (so volume 32,
+// master 32 and a side at full give the sample unchanged). Panning keeps the
+// power constant: the left side's pan gain is 32,768 * cos(a), the right
+// side's 32,768 * sin(a), a running from 0 at AUDIO_PAN_LEFT to a quarter
+// turn at AUDIO_PAN_RIGHT in 64 steps (the table PAN_GAIN, audio/mixer_impl.h):
+// at the centre each side plays at 23,170 / 32,768 (-3 dB), at AUDIO_PAN_LEFT
+// the left at full and the right silent. A mono sound feeds both sides; a
+// stereo one its own. Muting sets the master gain to 0 but the voices keep
+// their time, so unmuting goes on where the sounds are. A voice plays its
+// sound once and frees itself at the end, or loops until it is stopped.
+//
+// Pitch: a voice plays its sound at AUDIO_PITCH_UNITY (256) / 256 of its
+// frames per output frame, from AUDIO_PITCH_MIN (two octaves down) to
+// AUDIO_PITCH_MAX (two octaves up); between two frames of the sound the
+// sample is read on the straight line from one to the next. At unity every
+// frame is its sound's, unchanged.
 //
 // Voices: sound_play takes a free voice; when all AUDIO_VOICES are busy it
 // steals the one-shot voice that started first, or, when every voice loops,
@@ -53,7 +62,10 @@
 // when the table is full, the PCM is empty or too long, memory runs out or
 // the WAV is refused, and load_failure_reason (base/load_failure.h) says why.
 // WAV files: RIFF/WAVE, PCM, 8-bit unsigned or 16-bit signed, one or two
-// channels, 1,000..192,000 frames a second (converted to AUDIO_RATE on load);
+// channels, 1,000..192,000 frames a second (converted to AUDIO_RATE on load:
+// a slower file by straight lines between its frames, a faster one through a
+// low-pass that keeps what lies below 9.9 kHz and removes what lies above
+// 11,025 Hz, which would otherwise fold back as a false tone);
 // read only within the bytes given, and a chunk that states more bytes than
 // the file holds is refused. Beside its samples a file may hold a megabyte of
 // headers and other chunks, and the data chunk must start within that first
@@ -81,6 +93,9 @@ constexpr int AUDIO_VOLUME_MAX = 32;         // volumes run 0..32, like the engi
 constexpr int AUDIO_PAN_LEFT = -32;
 constexpr int AUDIO_PAN_CENTRE = 0;
 constexpr int AUDIO_PAN_RIGHT = 32;
+constexpr int AUDIO_PITCH_UNITY = 256;  // a voice's pitch: its sound at its own rate
+constexpr int AUDIO_PITCH_MIN = AUDIO_PITCH_UNITY / 4;
+constexpr int AUDIO_PITCH_MAX = AUDIO_PITCH_UNITY * 4;
 inline constexpr char LOAD_NOT_A_WAV[] = "not a WAV sound the mixer reads";
 inline constexpr char LOAD_NO_SOUND_SLOT[] = "no free sound slot";
 inline constexpr char LOAD_NO_SAMPLES[] = "no samples given";
@@ -131,6 +146,9 @@ void voice_stop_all();
 // Change a playing voice's volume (0..32) or pan (-32..32) from its next frame on.
 void voice_set_volume(int32_t voice, int volume);
 void voice_set_pan(int32_t voice, int pan);
+// Change a playing voice's pitch (AUDIO_PITCH_MIN..AUDIO_PITCH_MAX, clamped) from its next frame on:
+// 512 plays it an octave up and in half the time.
+void voice_set_pitch(int32_t voice, int pitch);
 // True while the handle's voice plays.
 bool voice_playing(int32_t voice);
 // How many voices play now.
@@ -146,7 +164,7 @@ int audio_volume();
 // Mute or unmute everything; the voices go on playing unheard.
 void audio_set_muted(bool muted);
 bool audio_muted();
-// Stop every voice and release every sound; master volume 32, not muted. The device stays as it is, and
+// Close the music (audio/music.h), stop every voice and release every sound; master volume 32, not muted. The device stays as it is, and
 // every handle returned before stays stale.
 void audio_close_all();
 

@@ -10,11 +10,21 @@
 
 #include "audio/backend_impl.h"
 #include "audio/mixer_impl.h"
+#include "audio/music_impl.h"
 
 namespace handheld {
 
 Sound sounds[AUDIO_SOUND_COUNT];
 Voice voices[AUDIO_VOICES];
+
+const uint16_t PAN_GAIN[2 * AUDIO_PAN_RIGHT + 1] = {
+    32768, 32758, 32729, 32679, 32610, 32522, 32413, 32286, 32138, 31972, 31786, 31581, 31357,
+    31114, 30853, 30572, 30274, 29957, 29622, 29269, 28899, 28511, 28106, 27684, 27246, 26791,
+    26320, 25833, 25330, 24812, 24279, 23732, 23170, 22595, 22006, 21403, 20788, 20160, 19520,
+    18868, 18205, 17531, 16846, 16151, 15447, 14733, 14010, 13279, 12540, 11793, 11039, 10279,
+    9512,  8740,  7962,  7180,  6393,  5602,  4808,  4011,  3212,  2411,  1608,  804,   0};
+
+int32_t side_gain(int volume, int master, int pan_gain) { return (volume * master * pan_gain) >> 10; }
 
 namespace {
 
@@ -30,6 +40,9 @@ uint32_t clock_now() { return frame_seams.get_ticks ? frame_seams.get_ticks() : 
 
 int clamp_volume(int volume) { return std::clamp(volume, 0, AUDIO_VOLUME_MAX); }
 int clamp_pan(int pan) { return std::clamp(pan, AUDIO_PAN_LEFT, AUDIO_PAN_RIGHT); }
+uint32_t step_of(int pitch) {
+    return static_cast<uint32_t>(std::clamp(pitch, AUDIO_PITCH_MIN, AUDIO_PITCH_MAX)) << 8;
+}
 
 // The voice a live handle names, or null for a stale or invalid one.
 Voice* voice_of(int32_t handle) {
@@ -52,16 +65,29 @@ int voice_pick() {
     return oldest_once >= 0 ? oldest_once : oldest_loop;
 }
 
-// Add one voice's next frames into the accumulators; the voice frees itself at its end.
-void voice_mix(Voice& voice, int32_t* accumulator, int32_t frames, int gain_left, int gain_right) {
+// Add one voice's next frames into the accumulators; the voice frees itself at its end. Between
+// two frames of the sound the sample lies on the straight line from one to the next (the frame
+// after a loop's last is its first; after a one-shot's last, that last again).
+void voice_mix(Voice& voice, int32_t* accumulator, int32_t frames, int32_t gain_left, int32_t gain_right) {
+    const int channels = voice.channels;
     for (int32_t f = 0; f < frames && voice.samples; ++f) {
-        const int16_t* sample = voice.samples + static_cast<int64_t>(voice.position) * voice.channels;
-        const int32_t left = sample[0];
-        const int32_t right = voice.channels == 2 ? sample[1] : left;
+        const int16_t* sample = voice.samples + static_cast<int64_t>(voice.position) * channels;
+        int32_t left = sample[0];
+        int32_t right = channels == 2 ? sample[1] : left;
+        if (voice.fraction) {
+            const int32_t after = voice.position + 1 < voice.frames ? voice.position + 1 : voice.loop ? 0 : voice.position;
+            const int16_t* next = voice.samples + static_cast<int64_t>(after) * channels;
+            const int32_t part = static_cast<int32_t>(voice.fraction >> 1);  // 15 bits: the product fits
+            left += ((next[0] - left) * part) >> 15;
+            right += (((channels == 2 ? next[1] : next[0]) - right) * part) >> 15;
+        }
         accumulator[2 * f] += (left * gain_left) >> 15;
         accumulator[2 * f + 1] += (right * gain_right) >> 15;
-        if (++voice.position >= voice.frames) {
-            if (voice.loop) voice.position = 0;
+        const uint32_t advance = voice.fraction + voice.step;
+        voice.fraction = advance & 0xFFFF;
+        voice.position += static_cast<int32_t>(advance >> 16);
+        if (voice.position >= voice.frames) {
+            if (voice.loop) voice.position %= voice.frames;
             else voice.samples = nullptr;
         }
     }
@@ -81,10 +107,10 @@ void audio_mix(int16_t* out, int32_t frames) {
         std::memset(accumulator, 0, sizeof(int32_t) * 2 * count);
         for (Voice& voice : voices) {
             if (!voice.samples) continue;
-            const int gain = voice.volume * master;
-            voice_mix(voice, accumulator, count, gain * std::min(32, 32 - voice.pan),
-                      gain * std::min(32, 32 + voice.pan));
+            voice_mix(voice, accumulator, count, side_gain(voice.volume, master, PAN_GAIN[32 + voice.pan]),
+                      side_gain(voice.volume, master, PAN_GAIN[32 - voice.pan]));
         }
+        music_mix(accumulator, count, master);
         int16_t* target = out + 2 * done;
         for (int32_t i = 0; i < 2 * count; ++i)
             target[i] = static_cast<int16_t>(std::clamp(accumulator[i], -32768, 32767));
@@ -177,8 +203,9 @@ int32_t sound_play(int sound, int volume, int pan, bool loop) {
     const uint32_t started = plays++;
     // A handle is the voice's index plus a multiple of AUDIO_VOICES that changes with every playing.
     const int32_t handle = static_cast<int32_t>((started % (INT32_MAX / AUDIO_VOICES)) * AUDIO_VOICES) + index;
-    voices[index] = {held.samples, held.frames, 0, handle, started, static_cast<int16_t>(sound), held.channels,
-                     static_cast<uint8_t>(clamp_volume(volume)), static_cast<int8_t>(clamp_pan(pan)), loop};
+    voices[index] = {held.samples, held.frames, 0, step_of(AUDIO_PITCH_UNITY), 0, handle, started,
+                     static_cast<int16_t>(sound), held.channels, static_cast<uint8_t>(clamp_volume(volume)),
+                     static_cast<int8_t>(clamp_pan(pan)), loop};
     audio_unlock();
     return handle;
 }
@@ -207,6 +234,13 @@ void voice_set_pan(int32_t handle, int pan) {
     unheard_catch_up();
     audio_lock();
     if (Voice* voice = voice_of(handle)) voice->pan = static_cast<int8_t>(clamp_pan(pan));
+    audio_unlock();
+}
+
+void voice_set_pitch(int32_t handle, int pitch) {
+    unheard_catch_up();
+    audio_lock();
+    if (Voice* voice = voice_of(handle)) voice->step = step_of(pitch);
     audio_unlock();
 }
 
@@ -246,6 +280,7 @@ void audio_set_muted(bool muted) {
 bool audio_muted() { return master_muted; }
 
 void audio_close_all() {
+    music_reset();
     voice_stop_all();
     for (int i = 0; i < AUDIO_SOUND_COUNT; ++i) sound_free(i);
     audio_lock();

@@ -21,7 +21,9 @@ struct Sound {
 struct Voice {
     const int16_t* samples;  // null when the voice is free
     int32_t frames;
-    int32_t position;  // the next frame to mix
+    int32_t position;  // the frame at or just before the next one to mix
+    uint32_t step;     // frames advanced per output frame, 16.16 fixed point (65,536 plays at its rate)
+    uint32_t fraction; // how far past position the next output frame lies, 0..65,535
     int32_t handle;    // what sound_play returned for this playing
     uint32_t started;  // the play counter when it started, for stealing
     int16_t sound;     // the sound's number, so sound_free can find its voices
@@ -33,6 +35,14 @@ struct Voice {
 
 extern Sound sounds[];  // AUDIO_SOUND_COUNT
 extern Voice voices[];  // AUDIO_VOICES
+
+// The constant-power pan law: the gain of the left side at pan p is PAN_GAIN[32 + p], of the right
+// side PAN_GAIN[32 - p], 32,768 being full: cos and sin of a quarter turn split in 64 steps, so both
+// sides together always carry the same power and the centre plays each side at -3 dB (23,170).
+extern const uint16_t PAN_GAIN[];  // 2 * AUDIO_PAN_RIGHT + 1 entries
+// A side's gain for one voice, 32,768 at volume 32, master 32 and that side full: the product of
+// the three in 15 bits, so a sample times it, shifted down by 15, never leaves 32 bits.
+int32_t side_gain(int volume, int master, int pan_gain);
 
 // The device's lock around the game thread's changes to the tables (device_lock).
 void audio_lock();

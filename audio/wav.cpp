@@ -12,6 +12,7 @@
 #include <handheld/image/file.h>
 
 #include "audio/mixer_impl.h"
+#include "audio/resample_impl.h"
 
 namespace handheld {
 
@@ -120,19 +121,40 @@ int32_t wav_sample(const WavLayout& layout, int64_t frame, int channel) {
     return static_cast<int16_t>(read16(layout.data + 2 * index));
 }
 
-// Convert the file's frames to the mixer's rate, by straight lines between neighbouring frames.
-void wav_convert(const WavLayout& layout, int32_t in_frames, int16_t* out, int32_t out_frames) {
+// The file's sample of a channel at any frame number: outside the file, the file turned about its
+// first or last frame (2 * end - the frame as far inside), so a low-pass reading across an end sees
+// the sound go on as it went, and a ramp stays a ramp to its last frame.
+int32_t wav_sample_beyond(const WavLayout& layout, int64_t in_frames, int64_t frame, int channel) {
+    if (frame >= 0 && frame < in_frames) return wav_sample(layout, frame, channel);
+    const int64_t end = frame < 0 ? 0 : in_frames - 1;
+    const int64_t mirror = std::clamp<int64_t>(2 * end - frame, 0, in_frames - 1);
+    return std::clamp(2 * wav_sample(layout, end, channel) - wav_sample(layout, mirror, channel), -32768, 32767);
+}
+
+// Convert the file's frames to the mixer's rate: a slower file by straight lines between
+// neighbouring frames, a faster one through the low-pass (false when its weights find no memory).
+bool wav_convert(const WavLayout& layout, int32_t in_frames, int16_t* out, int32_t out_frames) {
     const uint64_t step = (static_cast<uint64_t>(layout.rate) << 32) / AUDIO_RATE;  // 32.32 fixed point
+    LowPass filter{};
+    if (layout.rate > AUDIO_RATE && !lowpass_make(&filter, layout.rate)) return false;
     uint64_t position = 0;
     for (int32_t f = 0; f < out_frames; ++f, position += step) {
         const int64_t whole = static_cast<int64_t>(position >> 32);
         const int64_t next = whole + 1 < in_frames ? whole + 1 : whole;
-        const int64_t part = static_cast<int64_t>((position >> 16) & 0xFFFF);
+        const auto part = static_cast<uint32_t>((position >> 16) & 0xFFFF);
         for (int c = 0; c < layout.channels; ++c) {
+            int16_t& target = out[static_cast<int64_t>(f) * layout.channels + c];
+            if (filter.weights) {
+                const auto fetch = [&](int64_t frame) { return wav_sample_beyond(layout, in_frames, frame, c); };
+                target = static_cast<int16_t>(lowpass_read(filter, whole, part, fetch));
+                continue;
+            }
             const int64_t a = wav_sample(layout, whole, c), b = wav_sample(layout, next, c);
-            out[static_cast<int64_t>(f) * layout.channels + c] = static_cast<int16_t>(a + (((b - a) * part) >> 16));
+            target = static_cast<int16_t>(a + (((b - a) * part) >> 16));
         }
     }
+    lowpass_free(&filter);
+    return true;
 }
 
 // A new sound of the frames at layout.data (judged already); its number, or -1.
@@ -146,7 +168,11 @@ int wav_sound_make(const WavLayout& layout, int64_t in_frames) {
         load_failure_set(LOAD_NO_MEMORY);
         return -1;
     }
-    wav_convert(layout, static_cast<int32_t>(in_frames), samples, static_cast<int32_t>(out_frames));
+    if (!wav_convert(layout, static_cast<int32_t>(in_frames), samples, static_cast<int32_t>(out_frames))) {
+        std::free(samples);
+        load_failure_set(LOAD_NO_MEMORY);
+        return -1;
+    }
     const int sound = sound_slot_take(samples, static_cast<int32_t>(out_frames), layout.channels);
     if (sound < 0) {
         std::free(samples);

@@ -15,6 +15,12 @@
 // BM_AudioMixVersusSdlMixer interleaves the two in every iteration so both see
 // the same machine, and prints each one's time a frame, ours / SDL_mixer, and the largest
 // difference between the two mixes of the last frame.
+//
+// BM_MusicMinuteVersusSdlMixer streams the game's play tune (Ogg Vorbis, 22,050 Hz mono, looping)
+// beside the same eight voices for one minute of sound, frame by frame: the engine's music voice
+// decoding in audio_mix, against SDL_mixer's music (Mix_LoadMUS_RW and Mix_PlayMusic, its Ogg
+// Vorbis decoder) decoding in its callback. It prints each one's milliseconds for the minute and
+// ours / SDL_mixer.
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <benchmark/benchmark.h>
@@ -30,6 +36,10 @@
 #include <vector>
 
 #include <handheld/audio/audio.h>
+#include <handheld/audio/music.h>
+
+#include "assets/assets.h"
+#include "audio/mixer_impl.h"
 
 using namespace handheld;
 
@@ -103,7 +113,8 @@ bool sdl_mixer_play() {
     for (int v = 0; v < VOICES; ++v) {
         if (Mix_PlayChannel(v, chunks[static_cast<size_t>(v)], -1) != v) return false;
         Mix_Volume(v, VOLUMES[v] * MIX_MAX_VOLUME / AUDIO_VOLUME_MAX);
-        const int left = 255 * std::min(32, 32 - PANS[v]) / 32, right = 255 * std::min(32, 32 + PANS[v]) / 32;
+        // The engine's constant-power pan law, in SDL_mixer's 0..255 a side.
+        const int left = 255 * PAN_GAIN[32 + PANS[v]] / 32768, right = 255 * PAN_GAIN[32 - PANS[v]] / 32768;
         if (Mix_SetPanning(v, static_cast<Uint8>(left), static_cast<Uint8>(right)) == 0) return false;
     }
     return true;
@@ -174,6 +185,45 @@ void BM_AudioMixVersusSdlMixer(benchmark::State& state) {
     audio_close_all();
 }
 BENCHMARK(BM_AudioMixVersusSdlMixer);
+
+void BM_MusicMinuteVersusSdlMixer(benchmark::State& state) {
+    const virusflood::EmbeddedAsset& tune = virusflood::ASSET_TUNE_PLAY;
+    if (!ours_start()) return state.SkipWithError("the engine's sounds could not be made");
+    if (!music_open(tune.data, tune.size)) return state.SkipWithError("the engine did not open the tune");
+    if (!sdl_mixer_start()) return state.SkipWithError("SDL_mixer did not open through the stand-in");
+    Mix_Music* theirs_music = Mix_LoadMUS_RW(SDL_RWFromConstMem(tune.data, static_cast<int>(tune.size)));
+    if (!theirs_music) return state.SkipWithError("SDL_mixer cannot read Ogg Vorbis music here");
+    constexpr int MINUTE_FRAMES = 60 * 40;  // game frames of sound in a minute
+    using clock = std::chrono::steady_clock;
+    std::vector<int16_t> out(2 * FRAMES);
+    clock::duration ours{}, theirs{};
+    for (auto _ : state) {
+        music_set_volume(12);
+        music_play(0, 0);
+        Mix_VolumeMusic(12 * MIX_MAX_VOLUME / AUDIO_VOLUME_MAX);
+        Mix_PlayMusic(theirs_music, -1);
+        const auto t0 = clock::now();
+        for (int f = 0; f < MINUTE_FRAMES; ++f) {
+            audio_mix(out.data(), FRAMES);
+            benchmark::DoNotOptimize(out.data());
+        }
+        const auto t1 = clock::now();
+        for (int f = 0; f < MINUTE_FRAMES; ++f) {
+            sdl_mixer_mix(out.data());
+            benchmark::DoNotOptimize(out.data());
+        }
+        theirs += clock::now() - t1;
+        ours += t1 - t0;
+        Mix_HaltMusic();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["ours_ms"] = std::chrono::duration<double, std::milli>(ours).count() / n;
+    state.counters["sdl_mixer_ms"] = std::chrono::duration<double, std::milli>(theirs).count() / n;
+    state.counters["ours_per_sdl_mixer"] = static_cast<double>(ours.count()) / static_cast<double>(theirs.count());
+    Mix_FreeMusic(theirs_music);
+    audio_close_all();
+}
+BENCHMARK(BM_MusicMinuteVersusSdlMixer)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

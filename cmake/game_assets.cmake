@@ -23,6 +23,7 @@ set(ENGINE_ASSET_TABLE
   "ASSET_PLAY_AGAIN:play_again.gif"
   "ASSET_CONTINUE:continue.gif"
   "ASSET_SPEAKER:speaker.gif"
+  "ASSET_MUSIC_SWITCH:music_switch.gif"
   "ASSET_WON:won.gif"
   "ASSET_GAME_OVER:game_over.gif"
   "ASSET_TOP_BACKGROUND:top_background.jpg"
@@ -33,7 +34,9 @@ set(ENGINE_ASSET_TABLE
   "ASSET_SOUND_WAVE:sounds/wave_00.wav,sounds/wave_01.wav,sounds/wave_02.wav,sounds/wave_03.wav,sounds/wave_04.wav,sounds/wave_05.wav,sounds/wave_06.wav,sounds/wave_07.wav,sounds/wave_08.wav,sounds/wave_09.wav,sounds/wave_10.wav,sounds/wave_11.wav,sounds/wave_12.wav,sounds/wave_13.wav,sounds/wave_14.wav,sounds/wave_15.wav"
   "ASSET_SOUND_WON:sounds/won.wav"
   "ASSET_SOUND_GAME_OVER:sounds/game_over.wav"
-  "ASSET_SOUND_TICK:sounds/tick.wav")
+  "ASSET_SOUND_TICK:sounds/tick.wav"
+  "ASSET_TUNE_RULES:sounds/tune_rules.ogg"
+  "ASSET_TUNE_PLAY:sounds/tune_play.ogg")
 
 embed_files(embedded_assets DIR ${CMAKE_SOURCE_DIR}/assets TABLE ${ENGINE_ASSET_TABLE} NAMESPACE virusflood
   COMMENT "Embedding the game's pictures and sounds")

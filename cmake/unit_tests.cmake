@@ -35,7 +35,7 @@ if(ENGINE_PLATFORM STREQUAL "web")
     # covers them in a real page)
     platform/frame_test.cpp platform/frame_switches_test.cpp platform/input_test.cpp platform/pads_test.cpp game/game_test.cpp game/cursor_test.cpp
     platform/keyboard_test.cpp save/capture_test.cpp
-    game/game_sound_test.cpp tour/tour_test.cpp tour/tour_posix_test.cpp tour/tour_sound_page_test.cpp
+    game/game_sound_test.cpp game/game_tunes_test.cpp tour/tour_test.cpp tour/tour_posix_test.cpp tour/tour_sound_page_test.cpp
     # starts the engine in a forked child: the runtime has no processes
     platform/frame_posix_test.cpp
     # reads the C library's heap statistics (mallinfo2, which the runtime lacks)

@@ -1,6 +1,7 @@
 // game.cpp: the program's entry, the series of games and the play loop.
 #include "game/game.h"
 #include "game/marks.h"
+#include "game/tunes.h"
 
 #include "assets/assets.h"
 #include "game/board.h"
@@ -86,6 +87,7 @@ int game_main() {
     images_load();
     sound_start();
     marks_start();
+    tunes_start();
     sprite_create(SPR_CLOSE, &CloseButtonImage, 16, 16, 232, 8);
     text_layer_create(LAYER_BUTTON_NUMBERS);
     text_layer_create(LAYER_RULES);  // the current text layer from here on
@@ -121,11 +123,13 @@ int game_main() {
             } else {
                 board_deal();
             }
+            tune_cue(TUNE_PLAY);
             resumed = KEEP_SERIES_NONE;
             if (!out_of_moves && !play_loop()) return 0;
             if (quit_requested) return 0;
             for (int b = 0; b < COLOUR_COUNT; ++b) game_sprite(SPR_BUTTON_BASE + b).depth = 1;
             if (move_allowance > 0) --move_allowance;
+            tune_fade();
             if (board_full()) series_board_won();
             else series_end();
             keep_board_ended(board_full());

@@ -10,6 +10,7 @@
 #include "game/marks.h"
 #include "game/series.h"
 #include "game/solver.h"
+#include "game/tunes.h"
 #include <handheld/audio/audio.h>
 #include <handheld/base/screen.h>
 #include <handheld/image/file.h>
@@ -91,13 +92,16 @@ bool series_valid(const KeepRecord& r) {
 
 // The fields as the game can take them.
 bool record_valid(const KeepRecord& r) {
-    return is_flag(r.muted) && is_flag(r.marks_shown) && r.last_series <= r.best_series && series_valid(r);
+    return is_flag(r.muted) && is_flag(r.marks_shown) && is_flag(r.music_off) && r.music_volume <= 33 &&
+           r.last_series <= r.best_series && series_valid(r);
 }
 
 KeepRecord record_from_bytes(const uint8_t* in) {
     KeepRecord r = keep_defaults();
     r.muted = in[KEEP_AT_MUTED];
     r.marks_shown = in[KEEP_AT_MARKS];
+    r.music_volume = in[KEEP_AT_MUSIC_VOLUME];
+    r.music_off = in[KEEP_AT_MUSIC_OFF];
     r.window_width = get16(in, KEEP_AT_WINDOW_WIDTH);
     r.window_height = get16(in, KEEP_AT_WINDOW_HEIGHT);
     r.series_played = get32(in, KEEP_AT_SERIES_PLAYED);
@@ -165,6 +169,7 @@ void keep_encode(const KeepRecord& r, uint8_t* out) {
     out[KEEP_AT_MUTED] = r.muted;
     out[KEEP_AT_MARKS] = r.marks_shown;
     out[KEEP_AT_MUSIC_VOLUME] = r.music_volume;
+    out[KEEP_AT_MUSIC_OFF] = r.music_off;
     put16(out, KEEP_AT_WINDOW_WIDTH, r.window_width);
     put16(out, KEEP_AT_WINDOW_HEIGHT, r.window_height);
     put32(out, KEEP_AT_SERIES_PLAYED, r.series_played);
@@ -230,12 +235,16 @@ void keep_start() {
     if (keep_enabled) {
         audio_set_muted(keep.muted != 0);
         marks_set(keep.marks_shown);
+        if (keep.music_volume != 0) tunes_set_volume(keep.music_volume - 1);
+        tunes_set_on(keep.music_off == 0);
         // The window opens at the size it was left at (a size it cannot take is not asked for).
         if (keep.window_width != 0 && keep.window_width * SCREEN_HEIGHT_MAX == keep.window_height * SCREEN_WIDTH)
             window_request_scale(static_cast<uint8_t>(keep.window_width / SCREEN_WIDTH));
     } else {  // a scripted run keeps the settings it was given
         keep.muted = audio_muted() ? 1 : 0;
         keep.marks_shown = marks_shown;
+        keep.music_volume = static_cast<uint8_t>(tunes_volume() + 1);
+        keep.music_off = tunes_on() ? 0 : 1;
     }
     series_stats = SeriesStats{};
     series_stats.series_played = keep.series_played;
@@ -270,9 +279,13 @@ void keep_settings_check() {
     const uint8_t muted = audio_muted() ? 1 : 0;
     const auto width = static_cast<uint16_t>(window_scale() * SCREEN_WIDTH);
     const auto height = static_cast<uint16_t>(window_scale() * SCREEN_HEIGHT_MAX);
+    const auto music_volume = static_cast<uint8_t>(tunes_volume() + 1);
+    const uint8_t music_off = tunes_on() ? 0 : 1;
     if (muted == keep.muted && marks_shown == keep.marks_shown && width == keep.window_width &&
-        height == keep.window_height)
+        height == keep.window_height && music_volume == keep.music_volume && music_off == keep.music_off)
         return;
+    keep.music_volume = music_volume;
+    keep.music_off = music_off;
     keep.muted = muted;
     keep.marks_shown = marks_shown;
     keep.window_width = width;

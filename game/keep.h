@@ -15,8 +15,8 @@
 // one reads such a file as not its own. The window's size is the size it
 // had when the settings were last written (240 x 320 or 480 x 640; the next
 // run opens at it), 0 x 0 when not set; another size is read as not set.
-// The reserved field (a music volume) is written as 0 and read as nothing
-// yet: a later change fills it, and 0 stays "not set".
+// The music's volume is kept as the volume plus one (0 = not set: the
+// music's own start volume), with a flag for the music switched off.
 //
 // keep_decode trusts bytes only when all of this holds: exactly KEEP_BYTES of
 // them, the magic, this version, the checksum, every flag 0 or 1, and a
@@ -53,8 +53,8 @@ constexpr size_t KEEP_AT_MAGIC = 0;            // u32
 constexpr size_t KEEP_AT_VERSION = 4;          // u16
 constexpr size_t KEEP_AT_MUTED = 6;            // u8: 1 = the sound is off
 constexpr size_t KEEP_AT_MARKS = 7;            // u8: 1 = the colours' marks are shown
-constexpr size_t KEEP_AT_MUSIC_VOLUME = 8;     // u8, reserved (0)
-constexpr size_t KEEP_AT_RESERVED = 9;         // u8, reserved (0)
+constexpr size_t KEEP_AT_MUSIC_VOLUME = 8;     // u8: the music's volume (0..32) plus one; 0 = not set
+constexpr size_t KEEP_AT_MUSIC_OFF = 9;        // u8: 1 = the music is switched off
 constexpr size_t KEEP_AT_WINDOW_WIDTH = 10;    // u16: the window's width (0 = not set)
 constexpr size_t KEEP_AT_WINDOW_HEIGHT = 12;   // u16: the window's height (0 = not set)
 constexpr size_t KEEP_AT_SERIES_PLAYED = 14;   // u32
@@ -103,7 +103,8 @@ struct KeepRecord {
     // Settings.
     uint8_t muted;
     uint8_t marks_shown;
-    uint8_t music_volume;   // reserved: 0
+    uint8_t music_volume;   // the music's volume plus one; 0 = not set
+    uint8_t music_off;      // 1 = switched off
     uint16_t window_width;  // the window's size at the last write; 0 = not set
     uint16_t window_height;
     // Statistics.

@@ -7,6 +7,7 @@
 #include "game/series.h"
 #include "game/solver.h"
 #include "game/sound.h"
+#include "game/tunes.h"
 #include <handheld/audio/audio.h>
 #include <handheld/image/gif.h>
 #include <handheld/platform/frame.h>
@@ -99,6 +100,7 @@ int end_screen(const EmbeddedAsset& picture, int result_button, Cue jingle, cons
 }  // namespace
 
 void rules_screen() {
+    tune_cue(TUNE_RULES);
     text_put(text_style.layer, 0, 24, 10, 216, 160, RULES_TEXT, RULES_COLOUR, RULES_FONT, text_style.alpha,
              text_style.letter_spacing, text_style.line_spacing, text_style.align, text_style.clip, 0);
     char line[SERIES_TEXT_SIZE];

@@ -4,6 +4,7 @@
 #include "game/game.h"
 #include "game/keep.h"
 #include "game/marks.h"
+#include "game/tunes.h"
 #include "game/pictures.h"
 #include "game/solver.h"
 #include "game/sound.h"
@@ -45,7 +46,9 @@ bool colour_chosen(int b) {
            (input.stylus_pressed && sprite_hit_pixel(static_cast<uint16_t>(SPR_BUTTON_BASE + b)));
 }
 
-bool stylus_tapped() { return input.stylus_pressed && !speaker_tapped() && !marks_switch_tapped(); }
+bool stylus_tapped() {
+    return input.stylus_pressed && !speaker_tapped() && !marks_switch_tapped() && !music_switch_tapped();
+}
 
 void game_frame() {
     button_numbers_show();
@@ -55,6 +58,7 @@ void game_frame() {
     marks_controls();
     keep_settings_check();
     cursor_controls();
+    tunes_controls();
     const uint8_t code = input.key_pressed[BUTTON_CODE];
     if (code >= 1 && code <= COLOUR_COUNT) number_keys_used = 1;
     if (!move_playing) return;

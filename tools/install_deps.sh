@@ -18,8 +18,9 @@
 # log file, printed when apt fails.
 set -e
 
-# The game, the tour, the engine library and its Debian package.
-BUILD_PACKAGES="g++ make cmake pkg-config libsdl1.2-dev libx11-dev libgif-dev libpng-dev"
+# The game, the tour, the engine library and its Debian package (libstb-dev:
+# the single-file Ogg Vorbis decoder the engine compiles for its music).
+BUILD_PACKAGES="g++ make cmake pkg-config libsdl1.2-dev libx11-dev libgif-dev libpng-dev libstb-dev"
 # Debian's source packages of the libraries the browser and Windows builds
 # compile themselves (fetched with apt-get, unpacked by dpkg-source).
 SOURCE_PACKAGES="dpkg-dev debian-archive-keyring"
@@ -43,9 +44,12 @@ DOCS_PACKAGES="doxygen"
 TEST_PACKAGES="libgtest-dev libbenchmark-dev libjpeg-dev libxtst-dev xvfb xdotool x11-utils clang libclang-rt-14-dev openbox wmctrl python3-pil"
 # The package test judges the Debian package with Debian's own tools.
 TEST_PACKAGES="$TEST_PACKAGES lintian appstream desktop-file-utils debhelper blhc"
+# The sound generator encodes the tunes with libvorbisenc (make tools, and the
+# determinism test that rebuilds it).
+TEST_PACKAGES="$TEST_PACKAGES libvorbis-dev"
 # Peers of the benchmarks (and reference decoders of the tests) only: SDL_mixer
 # is the sound mixing benchmark's peer.
-PEER_PACKAGES="libsdl-gfx1.2-dev libsdl-image1.2-dev libstb-dev libsdl-mixer1.2-dev"
+PEER_PACKAGES="libsdl-gfx1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev"
 # The browser test: Debian's Chromium driven through puppeteer-core from npm
 # (tests/platform/web_browser_test.sh); an npm that came with another Node.js counts.
 WEB_TEST_PACKAGES="chromium npm"

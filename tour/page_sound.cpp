@@ -1,6 +1,7 @@
 // page_sound.cpp: the mixer's eight voices: an effect on every button, the
 // voices in use, volume and pan by stylus, a drone that loops, master mute;
-// and the pads plugged in, live, in a strip at the bottom.
+// and the music voice beside them, playing the game's rules tune, and the
+// pads plugged in, live, in a strip at the bottom.
 //
 // The tour opens the sound device at start (tour.cpp); the page makes its
 // sounds when it is entered: the game's effects from the WAV files stored in
@@ -15,12 +16,16 @@
 // in the place of a handle that no longer plays, and draws a voice's
 // progress from the frames gone by since it started. Without a device the
 // engine keeps the voices' time by the frame loop's clock, unheard, so the
-// row runs and empties as it would when heard.
+// row runs and empties as it would when heard. The music button under the
+// voices' panel starts and stops the tune streamed from its Ogg Vorbis bytes (it loops,
+// faded in; the volume slider sets its volume too), and the line beside it
+// says where in the tune the music is.
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
 
 #include <handheld/audio/audio.h>
+#include <handheld/audio/music.h>
 #include <handheld/image/image.h>
 #include <handheld/platform/frame.h>
 #include <handheld/platform/input.h>
@@ -93,6 +98,12 @@ struct Played {
 };
 
 constexpr int START_VOLUME = 24;
+
+// The music's own button and line, between the voices' panel and the volume slider.
+constexpr int16_t MUSIC_X0 = 6, MUSIC_Y0 = 187, MUSIC_W = 54, MUSIC_H = 11;
+constexpr uint8_t ITEM_MUSIC = 40, ITEM_MUSIC_LINE = 41;
+constexpr int MUSIC_FADE_MS = 300;
+VectorNode* music_face = nullptr;
 
 int effect_sounds[BUTTON_TOTAL];  // the sound of each effect button, or -1
 int wave_sounds[WAVE_NOTES];      // the scale's notes, lowest first
@@ -204,8 +215,38 @@ void sliders_frame() {
     if (dragged == &PAN_SLIDER) changed_pan = slider_value(PAN_SLIDER, input.stylus_x);
     if (input.key_pressed[BUTTON_UP]) changed_volume = volume + 4 > AUDIO_VOLUME_MAX ? AUDIO_VOLUME_MAX : volume + 4;
     if (input.key_pressed[BUTTON_DOWN]) changed_volume = volume - 4 < 0 ? 0 : volume - 4;
-    if (changed_volume != volume) voice_set_volume(drone_voice, volume = changed_volume);
+    if (changed_volume != volume) {
+        voice_set_volume(drone_voice, volume = changed_volume);
+        music_set_volume(volume);
+    }
     if (changed_pan != pan) voice_set_pan(drone_voice, pan = changed_pan);
+}
+
+// The music button: start the tune from its top, or fade it out.
+void music_toggle() {
+    if (music_playing()) {
+        music_fade_out(MUSIC_FADE_MS);
+        return;
+    }
+    music_set_volume(volume);
+    music_play(0, MUSIC_FADE_MS);
+}
+
+// The music's button face and its line: where in the tune it is, or why it is silent.
+void music_show() {
+    char line[64];
+    const bool on = music_playing();
+    if (music_face) music_face->colour = on ? GREEN : GOLD;
+    if (music_rate() == 0) {
+        std::snprintf(line, sizeof line, "music: the tune cannot be read");
+    } else if (on) {
+        const int64_t seconds = music_frames_played() / music_rate();
+        std::snprintf(line, sizeof line, "music voice: tune at %d:%02d, volume %d", static_cast<int>(seconds / 60),
+                      static_cast<int>(seconds % 60), music_volume());
+    } else {
+        std::snprintf(line, sizeof line, "music voice: beside the 8, stopped");
+    }
+    put(ITEM_MUSIC_LINE, 66, MUSIC_Y0 + 2, 234, line, on ? CREAM : GREY, 0, ALIGN_LEFT);
 }
 
 // The row of voices, the sliders' knobs and the lines that change.
@@ -254,6 +295,7 @@ void show(uint32_t t) {
     put(static_cast<uint8_t>(ITEM_BUTTON_FIRST + BUTTON_MUTE), button_x(BUTTON_MUTE),
         static_cast<int16_t>(button_y(BUTTON_MUTE) + 9), static_cast<int16_t>(button_x(BUTTON_MUTE) + BUTTON_W - 1),
         audio_muted() ? "muted" : "mute", audio_muted() ? CREAM : INK);
+    music_show();
 }
 
 void enter() {
@@ -311,6 +353,10 @@ void enter() {
     put(ITEM_KEYS, 6, 262, 234, "keys: 1 to 7 play the buttons in order,", GREY, 0);
     put(ITEM_KEYS + 1, 6, 272, 234, "up and down the volume, Return mutes", GREY, 0);
     pad_strip_create(LAYER_BARS, PAD_STRIP_X, PAD_STRIP_Y);
+    music_face = vector_add_rect(LAYER_BACK, MUSIC_X0, MUSIC_Y0, MUSIC_X0 + MUSIC_W - 1, MUSIC_Y0 + MUSIC_H - 1, 2, INK,
+                                 GOLD, 32);
+    put(ITEM_MUSIC, MUSIC_X0, MUSIC_Y0 + 2, MUSIC_X0 + MUSIC_W - 1, "music", INK, 0);
+    music_open(TOUR_SOUND_TUNE.data, TOUR_SOUND_TUNE.size);  // refused, the line says so
     show(0);
 }
 
@@ -320,6 +366,9 @@ void frame(uint32_t t) {
         b = input.key_pressed[BUTTON_CODE] - 1;
     if (input.key_pressed[BUTTON_RETURN]) b = BUTTON_MUTE;
     if (b >= 0) press(b, t);
+    if (input.stylus_pressed && input.stylus_x >= MUSIC_X0 && input.stylus_x < MUSIC_X0 + MUSIC_W &&
+        input.stylus_y >= MUSIC_Y0 && input.stylus_y < MUSIC_Y0 + MUSIC_H)
+        music_toggle();
     if (scale_next < WAVE_NOTES && t >= scale_at) {
         play(wave_sounds[scale_next], BUTTON_SCALE, false, t);
         ++scale_next;
@@ -330,8 +379,10 @@ void frame(uint32_t t) {
     pad_strip_show();
 }
 
-// The page's voices stop and its sounds go; the master mute stays as it is.
+// The page's voices and music stop and its sounds go; the master mute stays as it is.
 void leave() {
+    music_close();
+    music_face = nullptr;
     for (int b = 0; b < BUTTON_TOTAL; ++b) sound_free(effect_sounds[b]), effect_sounds[b] = -1;
     for (int& s : wave_sounds) sound_free(s), s = -1;
     drone_voice = -1;

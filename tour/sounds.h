@@ -19,5 +19,6 @@ extern const TourSound TOUR_SOUND_WAVE[16];   // wave_00.wav .. wave_15.wav: 150
 extern const TourSound TOUR_SOUND_WON;        // won.wav: the won jingle, 1.59 s
 extern const TourSound TOUR_SOUND_GAME_OVER;  // game_over.wav: the game-over fall, 1.3 s
 extern const TourSound TOUR_SOUND_TICK;       // tick.wav: a letter of the rules typing out, 22 ms
+extern const TourSound TOUR_SOUND_TUNE;       // tune_rules.ogg: the rules screen's tune, a 21.8 s loop
 
 }  // namespace tour

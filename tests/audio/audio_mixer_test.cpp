@@ -4,10 +4,12 @@
 // audio_mix, or as bytes through the device's callback, at lengths that are
 // not multiples of the mixer's internal chunk) must equal the model's, sample
 // for sample, and after every step each handle ever returned must be playing
-// exactly when the model says so.
+// exactly when the model says so. Beside the model: the pan law's power, the
+// pitch's length and the low-pass of sounds loaded from faster rates.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -18,6 +20,7 @@
 
 #include "audio/mixer_impl.h"
 #include "support/engine_reset.h"
+#include "support/wav_fixtures.h"
 
 using namespace handheld;
 
@@ -60,14 +63,22 @@ std::vector<int16_t> samples_of(const SoundDef& def) {
 struct ModelVoice {
     int sound;
     int32_t handle;
-    int32_t position;
+    int64_t at;  // where the voice is in its sound, in 65,536ths of a frame
     int volume, pan;
     bool loop;
     uint64_t started;
+    int pitch = 256;
 };
 
 // a / b rounded towards minus infinity (an arithmetic shift right by 15 of a product).
 int64_t floor_div(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// The pan law: a side's gain in 32,768ths at a pan of -32..32, the left side's cos and the right's
+// sin of a quarter turn split in 64 steps.
+int64_t model_side(int pan, bool left) {
+    const double angle = (pan + 32) / 64.0 * (3.14159265358979323846 / 2);
+    return std::lround(32768 * (left ? std::cos(angle) : std::sin(angle)));
+}
 
 struct Model {
     std::vector<std::vector<int16_t>> samples;  // by the script's sound index
@@ -100,17 +111,23 @@ struct Model {
         for (int32_t f = 0; f < frames; ++f) {
             int64_t left = 0, right = 0;
             for (ModelVoice& v : voices) {
-                const int16_t* s = samples[v.sound].data() + static_cast<size_t>(v.position) * channels[v.sound];
-                const int64_t l = s[0], r = channels[v.sound] == 2 ? s[1] : s[0];
-                const int side_left = v.pan > 0 ? 32 - v.pan : 32, side_right = v.pan < 0 ? 32 + v.pan : 32;
-                left += floor_div(l * v.volume * gain * side_left, 32768);
-                right += floor_div(r * v.volume * gain * side_right, 32768);
-                ++v.position;
+                const int ch = channels[v.sound];
+                const auto length = static_cast<int64_t>(samples[v.sound].size() / ch);
+                const int64_t whole = v.at / 65536, part = v.at % 65536;
+                const int64_t after = whole + 1 < length ? whole + 1 : v.loop ? 0 : whole;
+                const int16_t* s = samples[v.sound].data() + whole * ch;
+                const int16_t* n = samples[v.sound].data() + after * ch;
+                // Between two frames, the straight line from one to the next (in 15 bits of the part).
+                const auto between = [&](int64_t a, int64_t b) { return a + floor_div((b - a) * (part / 2), 32768); };
+                const int64_t l = between(s[0], n[0]), r = ch == 2 ? between(s[1], n[1]) : l;
+                left += floor_div(l * (v.volume * gain * model_side(v.pan, true) / 1024), 32768);
+                right += floor_div(r * (v.volume * gain * model_side(v.pan, false) / 1024), 32768);
+                v.at += v.pitch * 256;
             }
             std::erase_if(voices, [&](ModelVoice& v) {
-                const auto length = static_cast<int32_t>(samples[v.sound].size() / channels[v.sound]);
-                if (v.position < length) return false;
-                v.position = 0;
+                const auto length = static_cast<int64_t>(samples[v.sound].size() / channels[v.sound]);
+                if (v.at < length * 65536) return false;
+                v.at %= length * 65536;
                 return !v.loop;
             });
             out[2 * f] = static_cast<int16_t>(std::clamp<int64_t>(left, -32768, 32767));
@@ -123,7 +140,7 @@ struct Model {
 // Scripts
 // ---------------------------------------------------------------------------
 
-enum class Op { PLAY, MIX, CALLBACK, STOP, STOP_ALL, VOICE_VOLUME, VOICE_PAN, MASTER, MUTE, FREE, LOAD };
+enum class Op { PLAY, MIX, CALLBACK, STOP, STOP_ALL, VOICE_VOLUME, VOICE_PAN, VOICE_PITCH, MASTER, MUTE, FREE, LOAD };
 
 // One step: PLAY sound a at volume b, pan c; MIX / CALLBACK a frames; STOP, VOICE_* the a-th play
 // of the script (to b); MASTER b; MUTE b != 0; FREE / LOAD sound a.
@@ -139,6 +156,7 @@ Step callback(int frames) { return {Op::CALLBACK, frames}; }
 Step stop(int nth) { return {Op::STOP, nth}; }
 Step voice_volume(int nth, int volume) { return {Op::VOICE_VOLUME, nth, volume}; }
 Step voice_pan(int nth, int pan) { return {Op::VOICE_PAN, nth, pan}; }
+Step voice_pitch(int nth, int pitch) { return {Op::VOICE_PITCH, nth, pitch}; }
 Step master(int volume) { return {Op::MASTER, 0, volume}; }
 Step mute(bool on) { return {Op::MUTE, 0, on ? 1 : 0}; }
 Step free_sound(int sound) { return {Op::FREE, sound}; }
@@ -197,6 +215,10 @@ protected:
                 case Op::VOICE_PAN:
                     voice_set_pan(handle_of(s.a), s.b);
                     if (ModelVoice* v = model.find(handle_of(s.a))) v->pan = std::clamp(s.b, -32, 32);
+                    break;
+                case Op::VOICE_PITCH:
+                    voice_set_pitch(handle_of(s.a), s.b);
+                    if (ModelVoice* v = model.find(handle_of(s.a))) v->pitch = std::clamp(s.b, 64, 1024);
                     break;
                 case Op::MASTER:
                     audio_set_volume(s.b);
@@ -276,7 +298,7 @@ const Script SCRIPTS[] = {
      {RAMP_300}, {play(0, 32, 0), mix(450)}},
     {"volumes 0, 1, 16, 31 and 40 (clamped to 32), negative samples rounding down",
      {NOISE_2000}, {play(0, 0, 0), play(0, 1, 0), play(0, 16, 0), play(0, 31, 0), play(0, 40, 0), mix(700)}},
-    {"the pan law: each side's gain 32 - |pan| on the far side only, beyond the range clamped",
+    {"the pan law: cos and sin of the pan's quarter turn, beyond the range clamped",
      {NOISE_2000},
      {play(0, 5, -40), play(0, 5, -32), play(0, 5, -17), play(0, 5, -1), play(0, 5, 1), play(0, 5, 17),
       play(0, 5, 32), play(0, 5, 60), mix(300)}},
@@ -316,6 +338,13 @@ const Script SCRIPTS[] = {
      {NOISE_2000, STEREO_NOISE},
      {play(0, 20, 0, true), play(1, 20, 5), play(0, 20, -9), mix(100), free_sound(0), mix(100), play(0, 32, 0),
       load(0), play(0, 32, 0), mix(100), free_sound(1), free_sound(0), mix(10)}},
+    {"pitch: an octave up, down, between, beyond the range (clamped), a loop wrapping mid-step, stereo",
+     {NOISE_2000, LOOP_100, STEREO_NOISE},
+     {play(0, 32, 0), voice_pitch(0, 512), play(1, 20, -7, true), voice_pitch(1, 333), play(2, 30, 12),
+      voice_pitch(2, 128), mix(300), voice_pitch(0, 9999), voice_pitch(1, 1), callback(257), voice_pitch(2, 256),
+      mix(2100), voice_pitch(1, 700), mix(333)}},
+    {"a one-shot between its last frame and its end holds its last sample",
+     {RAMP_300}, {play(0, 32, 0), voice_pitch(0, 100), mix(900)}},
     {"voice_stop_all silences everything; the next plays start afresh",
      {NOISE_2000, LOOP_100}, {play(0, 32, 0), play(1, 32, 0, true), mix(50), {Op::STOP_ALL}, mix(20),
                               play(1, 16, 16, true), mix(150)}},
@@ -353,11 +382,12 @@ TEST_F(AudioMixer, FullScaleVoicesClampWithoutWrapping) {
             ASSERT_EQ(mixed[i], (i / 2) % 2 ? c.expected_second : c.expected_first) << c.name << ", sample " << i;
         engine_reset_between();
     }
-    // Four voices up and four down cancel exactly, whatever order they are summed in.
+    // Four voices up and four down cancel exactly, whatever order they are summed in (on the side
+    // they play at full, which takes their samples as they are; the other is silent).
     const Script cancel{"four up, four down",
                         {{600, 1, Wave::CONSTANT, 32767}, {600, 1, Wave::CONSTANT, -32767}},
-                        {play(0, 32, 0), play(1, 32, 0), play(0, 32, 0), play(1, 32, 0), play(0, 32, 0),
-                         play(1, 32, 0), play(0, 32, 0), play(1, 32, 0), mix(600)}};
+                        {play(0, 32, -32), play(1, 32, -32), play(0, 32, -32), play(1, 32, -32), play(0, 32, -32),
+                         play(1, 32, -32), play(0, 32, -32), play(1, 32, -32), mix(600)}};
     mixed.clear();
     run(cancel);
     EXPECT_EQ(std::count(mixed.begin(), mixed.end(), int16_t{0}), 1200);
@@ -389,6 +419,8 @@ TEST_F(AudioMixer, RandomScriptsMatchTheModel) {
                 script.steps.push_back(voice_volume(next(static_cast<uint32_t>(plays)), next(40) - 4));
             } else if (kind < 86 && plays > 0) {
                 script.steps.push_back(voice_pan(next(static_cast<uint32_t>(plays)), next(80) - 40));
+            } else if (kind < 88 && plays > 0) {
+                script.steps.push_back(voice_pitch(next(static_cast<uint32_t>(plays)), next(1200)));
             } else if (kind < 90) {
                 script.steps.push_back(master(next(40) - 4));
             } else if (kind < 94) {
@@ -425,7 +457,7 @@ TEST_F(AudioMixer, HandlesStayStaleAfterCloseAll) {
     for (const int32_t now : after) EXPECT_TRUE(voice_playing(now)) << now;
     int16_t out[2 * 4];
     audio_mix(out, 4);
-    EXPECT_EQ(out[0], 8 * 1000) << "an old handle changed a new voice";
+    EXPECT_EQ(out[0], 8 * (1000 * 23170 >> 15)) << "an old handle changed a new voice";
 }
 
 // sound_from_pcm refuses what it cannot hold, with its reason; a full table says so.
@@ -470,3 +502,97 @@ TEST_F(AudioMixer, SoundFromPcmRefusals) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first frame a voice of a constant mono sound gives at a pan, with everything else at full.
+std::pair<int, int> sides_at(int pan) {
+    const std::vector<int16_t> constant(64, 20000);
+    const int sound = sound_from_pcm(constant.data(), 64, 1);
+    sound_play(sound, 32, pan, false);
+    int16_t out[2];
+    audio_mix(out, 1);
+    sound_free(sound);
+    return {out[0], out[1]};
+}
+
+// Root mean square of a mono sound's samples, skipping `edge` frames at each end.
+double rms_of(int sound, int32_t edge) {
+    std::vector<int16_t> out(2 * static_cast<size_t>(sound_frames(sound)));
+    sound_play(sound, 32, AUDIO_PAN_LEFT, false);  // the left side takes the samples unchanged
+    audio_mix(out.data(), sound_frames(sound));
+    double sum = 0;
+    int32_t count = 0;
+    for (int32_t f = edge; f < sound_frames(sound) - edge; ++f, ++count) sum += double(out[2 * f]) * out[2 * f];
+    return std::sqrt(sum / count);
+}
+
+}  // namespace
+
+// Panning keeps the power: at every pan left² + right² is the sound's own, the centre plays each
+// side 3 dB down, a hard pan one side at full and the other silent, and the two sides mirror.
+TEST_F(AudioMixer, PanKeepsThePowerConstant) {
+    for (int pan = AUDIO_PAN_LEFT; pan <= AUDIO_PAN_RIGHT; ++pan) {
+        const auto [left, right] = sides_at(pan);
+        const double power = (double(left) * left + double(right) * right) / (20000.0 * 20000.0);
+        EXPECT_NEAR(power, 1.0, 0.001) << "pan " << pan;
+        EXPECT_EQ(sides_at(-pan), std::make_pair(right, left)) << "pan " << pan;
+    }
+    EXPECT_EQ(sides_at(AUDIO_PAN_CENTRE), std::make_pair(20000 * 23170 >> 15, 20000 * 23170 >> 15));
+    EXPECT_EQ(sides_at(AUDIO_PAN_LEFT), std::make_pair(20000, 0));
+}
+
+// A voice's pitch sets how long its sound lasts: an octave up in half the frames, two down in four
+// times as many, and a pitch changed mid-sound changes only the rest.
+TEST_F(AudioMixer, PitchSetsTheLength) {
+    const std::vector<int16_t> samples(1000, 5000);
+    const int sound = sound_from_pcm(samples.data(), 1000, 1);
+    struct Case {
+        int pitch;
+        int32_t frames;  // until the voice ends
+    };
+    for (const Case c : {Case{256, 1000}, Case{512, 500}, Case{1024, 250}, Case{128, 2000}, Case{64, 4000},
+                         Case{384, 667}, Case{5000, 250}, Case{0, 4000}}) {
+        const int32_t voice = sound_play(sound, 32, 0, false);
+        voice_set_pitch(voice, c.pitch);
+        std::vector<int16_t> out(2 * 4000);
+        audio_mix(out.data(), c.frames - 1);
+        EXPECT_TRUE(voice_playing(voice)) << "pitch " << c.pitch;
+        audio_mix(out.data(), 1);
+        EXPECT_FALSE(voice_playing(voice)) << "pitch " << c.pitch;
+    }
+    const int32_t voice = sound_play(sound, 32, 0, false);
+    std::vector<int16_t> out(2 * 1000);
+    audio_mix(out.data(), 500);
+    voice_set_pitch(voice, 512);
+    audio_mix(out.data(), 249);
+    EXPECT_TRUE(voice_playing(voice));
+    audio_mix(out.data(), 1);
+    EXPECT_FALSE(voice_playing(voice));
+}
+
+// A sound loaded from a faster rate goes through a low-pass first: a tone above the mixer's highest
+// (11,025 Hz) is gone instead of folding back as a lower one, a tone well below it passes whole.
+TEST_F(AudioMixer, FasterRatesAreLowPassedBeforeConversion) {
+    struct Case {
+        uint32_t rate;
+        double hz;
+        double low, high;  // the converted tone's level against the file's
+    };
+    const Case cases[] = {
+        {44100, 15000, 0, 0.01}, {48000, 13000, 0, 0.01}, {44100, 12000, 0, 0.01}, {96000, 17000, 0, 0.01},
+        {44100, 3000, 0.944, 1.06}, {48000, 7000, 0.944, 1.06}, {44100, 440, 0.99, 1.01},
+    };
+    for (const Case& c : cases) {
+        std::vector<int16_t> file(static_cast<size_t>(c.rate) / 4);
+        for (size_t i = 0; i < file.size(); ++i)
+            file[i] = static_cast<int16_t>(std::lround(16000 * std::sin(2 * 3.14159265358979 * c.hz * i / c.rate)));
+        const std::vector<uint8_t> wav = wav_fixtures::encode(wav_fixtures::pcm16(file, 1, c.rate));
+        const int sound = sound_from_wav(wav.data(), static_cast<uint32_t>(wav.size()));
+        ASSERT_GE(sound, 0) << load_failure_reason();
+        const double level = rms_of(sound, 200) / (16000 / std::sqrt(2.0));
+        EXPECT_GE(level, c.low) << c.hz << " Hz at " << c.rate;
+        EXPECT_LE(level, c.high) << c.hz << " Hz at " << c.rate;
+        sound_free(sound);
+    }
+}

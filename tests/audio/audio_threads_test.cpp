@@ -6,7 +6,8 @@
 // thread then runs the callback, and a thread of the test runs it too, in a
 // loop, under the same lock the way SDL takes it. Every sound is a constant
 // UNIT played at full volume and centre, so every frame either thread mixes is
-// the same on both sides and a multiple of UNIT up to AUDIO_VOICES of them; a
+// the same on both sides and a multiple of HEARD (UNIT at the centre's gain)
+// up to AUDIO_VOICES of them; a
 // read of freed or half-written voice records breaks that (and the
 // sanitizers report it). The checks do not depend on how the threads
 // interleave.
@@ -28,6 +29,7 @@ using namespace handheld;
 namespace {
 
 constexpr int16_t UNIT = 1000;
+constexpr int HEARD = UNIT * 23170 >> 15;  // a voice of UNIT at the centre, on each side (3 dB down)
 
 // SDL_AUDIODRIVER set for the life of the record, put back after.
 class AudioDriver {
@@ -48,11 +50,11 @@ private:
     bool had_ = false;
 };
 
-// The first frame of a mixed buffer that is not two equal multiples of UNIT in range; -1 when all are.
+// The first frame of a mixed buffer that is not two equal multiples of HEARD in range; -1 when all are.
 int bad_frame(const int16_t* samples, int frames) {
     for (int f = 0; f < frames; ++f) {
         const int left = samples[2 * f], right = samples[2 * f + 1];
-        if (left != right || left % UNIT != 0 || left < 0 || left > AUDIO_VOICES * UNIT) return f;
+        if (left != right || left % HEARD != 0 || left < 0 || left > AUDIO_VOICES * HEARD) return f;
     }
     return -1;
 }

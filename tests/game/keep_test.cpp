@@ -13,6 +13,7 @@
 
 #include "game/keep.h"
 #include "game/solver.h"
+#include "game/tunes.h"
 #include "game/series.h"
 #include "support/file_bytes.h"
 #include "support/game_player.h"
@@ -97,7 +98,7 @@ TEST(KeepRecord, RoundTripsEveryFieldInTheStatedByteOrder) {
     const Bytes b = encoded(r);
     EXPECT_EQ(Bytes(b.begin(), b.begin() + 6), (Bytes{'V', 'F', 'K', 'P', 1, 0}));
     EXPECT_EQ(Bytes(b.begin() + KEEP_AT_SERIES_PLAYED, b.begin() + KEEP_AT_SERIES_PLAYED + 4), (Bytes{4, 3, 2, 1}));
-    for (size_t at = KEEP_AT_MUSIC_VOLUME; at < KEEP_AT_SERIES_PLAYED; ++at) EXPECT_EQ(b[at], 0) << "reserved byte " << at;
+    for (size_t at = KEEP_AT_MUSIC_VOLUME; at < KEEP_AT_SERIES_PLAYED; ++at) EXPECT_EQ(b[at], 0) << "unset byte " << at;
     KeepRecord back = keep_defaults();
     ASSERT_EQ(keep_decode(b.data(), b.size(), &back), KEEP_OK);
     EXPECT_EQ(encoded(back), b);
@@ -177,6 +178,8 @@ TEST(KeepRecord, DamageIsRefusedWithItsReason) {
              reseal(b);
          },
          KEEP_INVALID},
+        {"music off 2", [](Bytes& b) { b[KEEP_AT_MUSIC_OFF] = 2; reseal(b); }, KEEP_INVALID},
+        {"music volume 34", [](Bytes& b) { b[KEEP_AT_MUSIC_VOLUME] = 34; reseal(b); }, KEEP_INVALID},
         {"par below -1", [](Bytes& b) { b[KEEP_AT_PAR] = 0xFE, b[KEEP_AT_PAR + 1] = 0xFF; reseal(b); }, KEEP_INVALID},
         {"a proven bound above par",
          [](Bytes& b) { b[KEEP_AT_LOWER_BOUND] = static_cast<uint8_t>(b[KEEP_AT_PAR] + 1); reseal(b); }, KEEP_INVALID},
@@ -446,6 +449,33 @@ TEST_F(KeepGame, TheMuteAndTheMarksAreKept) {
                 EXPECT_EQ(audio_muted(), on == 1);
                 EXPECT_EQ(marks_shown, on);
                 EXPECT_EQ(sprites[SPR_SPEAKER]->frame, on);
+                checked = true;
+            }
+            if (game_phase() == Phase::Play) p.tap_close();
+        });
+        EXPECT_TRUE(checked);
+    }
+}
+
+// The music switched off and set quieter in one run (the switch and the
+// tour's slider call these) is off and as quiet in the next; switched back
+// on, on again.
+TEST_F(KeepGame, TheMusicSwitchAndVolumeAreKept) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on ? "switched back on" : "switched off");
+        int step = 0;
+        run([&](GamePlayer& p) {
+            if (game_phase() != Phase::Play || p.frame % 3) return;
+            if (step == 0) tunes_set_on(on), tunes_set_volume(on ? 9 : 20);
+            if (step == 1) p.tap_close();
+            ++step;
+        });
+        ASSERT_EQ(step, 2);
+        bool checked = false;
+        run([&](GamePlayer& p) {
+            if (!checked) {
+                EXPECT_EQ(tunes_on(), on);
+                EXPECT_EQ(tunes_volume(), on ? 9 : 20);
                 checked = true;
             }
             if (game_phase() == Phase::Play) p.tap_close();

@@ -10,6 +10,9 @@
 #    leaves the newest part all zero; M again, and the next move is heard
 #    again. A click on the speaker mutes too.
 #  - No channel of the whole file stays at full scale (nothing clipped).
+# The music is switched off first (a click on its switch at the bottom left):
+# the wave's quiet first note is asked to stand out of the mix, and the tune
+# under it would blur that (tests/game/wm_game_music_test.sh hears the music).
 # Usage: tests/game/wm_game_sound_test.sh <build dir>
 build=${1:-build}
 game="$build/virusflood"
@@ -81,6 +84,7 @@ silent_move() {
 }
 
 rules_shown
+click 10 313  # the music off
 what="the rules typing out"
 heard 0 "$sounds/tick.wav"
 

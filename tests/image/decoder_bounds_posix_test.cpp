@@ -1,7 +1,8 @@
 // decoder_bounds_posix_test.cpp: small files whose stated sizes far exceed
-// their bytes, against every loader that allocates for a picture, and WAV
-// files on disk far longer than a sound may be, with the engine's own heap
-// blocks (and, for the files, the bytes read) counted.
+// their bytes, against every loader that allocates for a picture, WAV files
+// on disk far longer than a sound may be, and music streams good and hostile,
+// with the engine's own heap blocks (and, for the files, the bytes read)
+// counted.
 //
 // The test program is linked with the C allocator wrapped (-Wl,--wrap in
 // tests/CMakeLists.txt), so every malloc, calloc and realloc the engine's code
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include <handheld/audio/audio.h>
+#include <handheld/audio/music.h>
 #include <handheld/base/load_failure.h>
 #include "support/gif_fixtures.h"
 #include <handheld/image/gif.h>
@@ -34,6 +36,7 @@
 #include <handheld/render/layer_load.h>
 #include <handheld/text/font.h>
 #include <handheld/text/font_load.h>
+#include "support/file_bytes.h"
 #include "support/wav_fixtures.h"
 
 using namespace handheld;
@@ -275,6 +278,52 @@ TEST_F(DecoderBoundsTest, WavFilesAreJudgedBeforeTheyAreRead) {
             sound_free(sound);
         }
     }
+}
+
+// Music: opening a stream takes the decoder's one block (and, for a faster stream, the low-pass's
+// weights), whatever the stream says of itself; playing it takes nothing more, so the mix may run in
+// the device's callback. Hostile streams (cut, garbled, lying about their comments) stay inside the
+// same bound, and music_load adds only the file's own bytes.
+TEST_F(DecoderBoundsTest, MusicTakesOneBlockAndNothingWhileItPlays) {
+    const std::vector<uint8_t> tune = test_support::file_bytes("assets/sounds/tune_play.ogg");
+    const std::vector<uint8_t> fast = test_support::file_bytes("tests/fuzz/corpus/ogg_fuzz/mono_48000.ogg");
+    ASSERT_FALSE(tune.empty());
+    ASSERT_FALSE(fast.empty());
+    constexpr size_t OPEN_MOST = MUSIC_DECODER_BYTES + 64 * 1024;  // the block, and the weights at 48 kHz
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases = {{"the tune", tune}, {"a 48 kHz stream", fast},
+                               {"the tune cut in half", {tune.begin(), tune.begin() + tune.size() / 2}}};
+    Case garbled{"the tune's second half garbled", tune};
+    for (size_t i = tune.size() / 2; i < tune.size(); ++i) garbled.bytes[i] = static_cast<uint8_t>(i * 131);
+    cases.push_back(garbled);
+    Case comments{"two billion comments", tune};
+    comments.bytes[165] = 0x7F;  // the comment count's top byte
+    cases.push_back(comments);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool opened = false;
+        {
+            CountedHeap counted;
+            opened = music_open(c.bytes.data(), static_cast<uint32_t>(c.bytes.size()));
+            EXPECT_LE(heap_count.total, OPEN_MOST);
+        }
+        if (!opened) continue;
+        music_play(0, 100);
+        std::vector<int16_t> out(2 * 512);
+        CountedHeap counted;
+        for (int buffer = 0; buffer < 5 * AUDIO_RATE / 512; ++buffer) audio_mix(out.data(), 512);
+        music_fade_out(50);
+        audio_mix(out.data(), 512);
+        EXPECT_EQ(heap_count.total, 0u) << "the mix allocated while the music played";
+    }
+    music_close();
+    CountedHeap counted;
+    ASSERT_TRUE(music_load("assets/sounds/tune_play.ogg"));
+    EXPECT_LE(heap_count.total, OPEN_MOST + tune.size());
+    music_close();
 }
 
 }  // namespace

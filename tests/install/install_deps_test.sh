@@ -8,7 +8,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # Used by the tests, benchmarks and fuzzers only.
 TEST_ONLY="chromium npm wine wine64 xvfb xdotool x11-utils libgtest-dev libbenchmark-dev libjpeg-dev
-  libxtst-dev clang libclang-rt-14-dev libsdl-gfx1.2-dev libsdl-image1.2-dev libstb-dev libsdl-mixer1.2-dev
+  libxtst-dev clang libclang-rt-14-dev libsdl-gfx1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libvorbis-dev
   openbox wmctrl lintian appstream desktop-file-utils icoutils fonts-wine"
 MINGW="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix"
 
@@ -41,10 +41,10 @@ while read -r target needs; do
   done
   echo "make $target: $(echo $list | wc -w) packages, none only for the tests"
 done <<EOF
-run      g++ make cmake pkg-config libsdl1.2-dev libx11-dev libgif-dev libpng-dev
-tour     g++ cmake libsdl1.2-dev
-package  g++ cmake libsdl1.2-dev dpkg-dev
-install  g++ cmake libsdl1.2-dev
+run      g++ make cmake pkg-config libsdl1.2-dev libx11-dev libgif-dev libpng-dev libstb-dev
+tour     g++ cmake libsdl1.2-dev libstb-dev
+package  g++ cmake libsdl1.2-dev dpkg-dev libstb-dev
+install  g++ cmake libsdl1.2-dev libstb-dev
 web      emscripten dpkg-dev debian-archive-keyring cmake g++
 windows  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip dpkg-dev debian-archive-keyring cmake g++
 EOF

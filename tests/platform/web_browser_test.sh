@@ -6,7 +6,8 @@
 # (the screen shown whole, filling its frame, sharp, taps passing the rules
 # and making moves, the close button reaching the "thanks for playing"
 # state, the move's sound in the samples handed to Web Audio and M muting
-# it), the engine tour's page (the frame rate shown, the arrows by mouse and
+# it, the rules tune heard without a gap once the first key has started the
+# sound), the engine tour's page (the frame rate shown, the arrows by mouse and
 # by touch, a taught letter kept across a reload), the browser's keys left to
 # it, F12 and F9 offering their files as downloads on the tour's page,
 # loading slowly and failing to load, playing offline and after a new build,

@@ -22,6 +22,7 @@
 #include "game/keep.h"
 #include "game/marks.h"
 #include "game/sound.h"
+#include "game/tunes.h"
 #include <handheld/platform/frame.h>
 #include <handheld/platform/hit.h>
 #include <handheld/platform/input.h>
@@ -75,6 +76,8 @@ public:
         for (int& sound : cue_sounds) sound = -1;
         marks_shown = 0;  // hidden, as in a fresh process
         keep_enabled = keeps ? 1 : 0;  // a scripted run leaves the user's save alone unless asked
+        tunes_set_on(true);  // the music on at its first volume, as in a fresh process
+        tunes_set_volume(TUNES_VOLUME_START);
         virtual_clock::install();
         frame_seams.poll_event = [](Event* e) { return current()->poll(e); };
         int result;

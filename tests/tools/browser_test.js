@@ -511,8 +511,8 @@ async function soundRuns(page, label) {
 // buffer into the AudioBuffer it schedules (the copy wrapped once a page,
 // through CDP, which is no gesture): since the last call, how many buffers,
 // the loudest sample and the longest run of full-scale samples on one side,
-// in 16-bit units, how many buffers came after the output had run dry, and
-// the longest pause between two buffers, in ms.
+// in 16-bit units, how many buffers came after the output had run dry, the
+// longest pause between two buffers, in ms, and each buffer's loudest sample.
 async function soundTaken(page, reset = true) {
   return quietEval(page, `(() => {
     if (!SDL.soundTaken) {
@@ -527,21 +527,24 @@ async function soundTaken(page, reset = true) {
         const now = performance.now();
         if (SDL.soundHanded) taken.pause = Math.max(taken.pause, now - SDL.soundHanded);
         SDL.soundHanded = now;
+        let bufferPeak = 0;
         for (let c = 0; c < buffer.numberOfChannels; ++c) {
           let run = taken.runs[c] || 0;  // a run goes on across buffers
           for (const v of buffer.getChannelData(c)) {
             const level = Math.abs(Math.round(v * 32768));
             taken.peak = Math.max(taken.peak, level);
+            bufferPeak = Math.max(bufferPeak, level);
             run = level >= 32767 ? run + 1 : 0;
             taken.fullRun = Math.max(taken.fullRun, run);
           }
           taken.runs[c] = run;
         }
+        taken.peaks.push(bufferPeak);
       };
-      SDL.soundTaken = { buffers: 0, peak: 0, fullRun: 0, runs: [], starved: 0, pause: 0 };
+      SDL.soundTaken = { buffers: 0, peak: 0, fullRun: 0, runs: [], starved: 0, pause: 0, peaks: [] };
     }
     const taken = SDL.soundTaken;
-    if (${reset}) SDL.soundTaken = { buffers: 0, peak: 0, fullRun: 0, runs: [], starved: 0, pause: 0 };
+    if (${reset}) SDL.soundTaken = { buffers: 0, peak: 0, fullRun: 0, runs: [], starved: 0, pause: 0, peaks: [] };
     return taken;
   })()`);
 }
@@ -565,6 +568,25 @@ async function soundHeard(page, label, heard) {
   ranDry(taken, label);
   console.log(`${label}: ${heard ? 'heard' : 'silent'} in the ${taken.buffers} buffers handed to Web Audio ` +
               `(peak ${taken.peak} of 32768)`);
+}
+
+// The rules screen's tune once the first gesture has started the sound: over
+// two seconds of buffers handed to Web Audio, every stretch of about 100 ms
+// (four buffers of 512 frames) holds a sample above 200 of 32768, the tune's
+// quietest moment at the game's music volume being about 600: heard without
+// a gap, and the output never ran dry.
+async function tuneHeard(page, label) {
+  await soundTaken(page);
+  await sleep(2000);
+  const taken = await soundTaken(page);
+  if (taken.peaks.length < 40) fail(`${label}: the page handed only ${taken.peaks.length} buffers to Web Audio`);
+  let quietest = 32768;
+  for (let i = 0; i + 4 <= taken.peaks.length; i += 4)
+    quietest = Math.min(quietest, Math.max(...taken.peaks.slice(i, i + 4)));
+  if (quietest < 200) fail(`${label}: a gap in the tune (its quietest 100 ms peaks at ${quietest} of 32768)`);
+  ranDry(taken, label);
+  console.log(`${label}: heard without a gap in ${taken.peaks.length} buffers (the quietest 100 ms peaks at ` +
+              `${quietest} of 32768)`);
 }
 
 function ranDry(taken, label) {
@@ -619,6 +641,7 @@ async function desktopGame(page) {
   // A key the game does not use is the page's first gesture: the sound starts on it.
   await tap(page, 'KeyA');
   await soundRuns(page, 'desktop, after a key');
+  await tuneHeard(page, 'desktop, the rules tune after the first key');
   await soundTaken(page);
   await playMove(page, pen);
   console.log('a click left the rules and a colour button made a move');

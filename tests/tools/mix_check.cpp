@@ -7,6 +7,11 @@
 //   mix_check loud <raw> <from> <to>       0 when some sample in the part reaches 300
 //                                          (about 1 % of full scale); prints the peak
 //   mix_check silent <raw> <from> [<to>]   0 when every sample in the part is 0
+//   mix_check steady <raw> <from> <to> <level>
+//                                          0 when every 100 ms window of the part (2,205
+//                                          frames, the last partial one left out) has a
+//                                          sample reaching <level>: heard without a gap;
+//                                          prints the quietest window's peak and where it is
 //   mix_check unclipped <raw>              0 when no channel holds 3 samples in a row at
 //                                          -32768 or 32767
 //   mix_check holds <raw> <from> <to> <wav>[@<least>]...
@@ -94,7 +99,7 @@ double best_match(const std::vector<int16_t>& stereo, const std::vector<int16_t>
 int usage() {
     std::fprintf(stderr,
                  "usage: mix_check loud <raw> <from> <to> | silent <raw> <from> [<to>] | unclipped <raw> | "
-                 "holds <raw> <from> <to> <wav>...\n");
+                 "holds <raw> <from> <to> <wav>... | steady <raw> <from> <to> <level>\n");
     return 2;
 }
 
@@ -117,6 +122,22 @@ int main(int argc, char** argv) {
         std::printf("%zu samples, peak %d, %zu not zero\n", s.size(), peak, nonzero);
         if (cmd == "loud") return !s.empty() && peak >= LOUD ? 0 : 1;
         return nonzero == 0 ? 0 : 1;
+    }
+    if (cmd == "steady") {
+        if (argc < 6) return usage();
+        const int level = std::atoi(argv[5]);
+        const std::vector<int16_t> s = samples_of(raw, from, to);
+        constexpr size_t WINDOW = 2 * 2205;  // samples of 100 ms, both sides
+        int quietest = 1 << 16;
+        size_t where = 0, windows = 0;
+        for (size_t at = 0; at + WINDOW <= s.size(); at += WINDOW, ++windows) {
+            int peak = 0;
+            for (size_t i = at; i < at + WINDOW; ++i) peak = std::max(peak, std::abs(int{s[i]}));
+            if (peak < quietest) quietest = peak, where = at;
+        }
+        std::printf("%zu windows of 100 ms, the quietest peaks at %d, %.1f s into the part\n", windows,
+                    windows ? quietest : 0, static_cast<double>(where) / 2 / 22050);
+        return windows > 0 && quietest >= level ? 0 : 1;
     }
     if (cmd == "unclipped") {
         const std::vector<int16_t> s = samples_of(raw, 0, raw.size());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <handheld/audio/audio.h>
+#include <handheld/audio/music.h>
 #include <handheld/text/font.h>
 #include <handheld/text/text.h>
 #include "audio/mixer_impl.h"
@@ -411,6 +412,35 @@ TEST_F(TourSoundTest, PadsShowLiveInTheStrip) {
     EXPECT_TRUE(muted) << "the pad's button is Return, which mutes";
     EXPECT_EQ(held, (std::vector<uint16_t>{lit, unlit, lit, unlit, lit, empty}));
     EXPECT_EQ(gone, (std::vector<uint16_t>{empty, empty, static_cast<uint16_t>(rgb565(24, 16, 30))}));
+}
+
+// The music button starts the rules tune on the music voice beside the eight (looping, at the
+// volume slider's value, the voices left free), its line counts the tune's seconds as the frames
+// go by unheard, a second tap fades it out, and leaving the page closes it.
+TEST_F(TourSoundTest, MusicButtonPlaysTheTuneBesideTheVoices) {
+    constexpr int MUSIC_X = 6 + 27, MUSIC_Y = 187 + 5, ITEM_MUSIC_LINE = 41;
+    TourScript s = on_sound_page();
+    bool started = false, faded = true;
+    int voices_used = -1;
+    std::string line_at_start, line_later;
+    s.at(4, [](GamePlayer& p) { p.tap(MUSIC_X, MUSIC_Y); });
+    s.at(6, [&](GamePlayer&) {
+        started = music_playing();
+        voices_used = audio_voices_in_use();
+        line_at_start = item_text(SOUND_WRITING, ITEM_MUSIC_LINE);
+    });
+    s.at(6 + 3 * 40, [&](GamePlayer& p) {
+        line_later = item_text(SOUND_WRITING, ITEM_MUSIC_LINE);
+        p.tap(MUSIC_X, MUSIC_Y);
+    });
+    s.at(6 + 3 * 40 + 20, [&](GamePlayer&) { faded = music_playing(); });
+    EXPECT_EQ(s.run(), 1000);
+    EXPECT_TRUE(started);
+    EXPECT_EQ(voices_used, 0) << "the music takes none of the eight voices";
+    EXPECT_EQ(line_at_start, "music voice: tune at 0:00, volume 24");
+    EXPECT_EQ(line_later, "music voice: tune at 0:03, volume 24");
+    EXPECT_FALSE(faded) << "the second tap fades the music out within its 300 ms";
+    EXPECT_EQ(music_rate(), 0) << "leaving the page closes the music";
 }
 
 }  // namespace

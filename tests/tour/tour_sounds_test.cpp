@@ -21,7 +21,8 @@ TEST(TourSounds, AreTheGamesFiles) {
                                {tour::TOUR_SOUND_FLIGHT, ASSET_SOUND_FLIGHT},
                                {tour::TOUR_SOUND_WON, ASSET_SOUND_WON},
                                {tour::TOUR_SOUND_GAME_OVER, ASSET_SOUND_GAME_OVER},
-                               {tour::TOUR_SOUND_TICK, ASSET_SOUND_TICK}};
+                               {tour::TOUR_SOUND_TICK, ASSET_SOUND_TICK},
+                               {tour::TOUR_SOUND_TUNE, ASSET_TUNE_RULES}};
     for (int i = 0; i < 16; i++) pairs.push_back({tour::TOUR_SOUND_WAVE[i], ASSET_SOUND_WAVE[i]});
     for (const Pair& p : pairs) {
         ASSERT_EQ(p.tour.size, p.game.size);

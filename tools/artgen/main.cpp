@@ -183,6 +183,7 @@ int main(int argc, char** argv) {
     gif("play_again.gif", draw_play_again(), true);
     gif("continue.gif", draw_continue(), true);
     gif("speaker.gif", draw_speaker(), true);
+    gif("music_switch.gif", draw_music_switch(), true);
     gif("won.gif", draw_won(), false, true);
     gif("game_over.gif", draw_game_over(), false, true);
     jpeg("top_background.jpg", draw_top_background());

@@ -510,6 +510,27 @@ Canvas draw_continue() {
     return c;
 }
 
+Canvas draw_music_switch() {
+    // Two 16 x 16 frames on the gold disc of the round buttons: two beamed
+    // notes, dark (music on) or faint under a red stroke (music off).
+    Canvas c(16, 32);
+    const Colour cross = rgb(214, 36, 44);
+    for (int f = 0; f < 2; f++) {
+        const float cx = 8, cy = 8 + 16.0f * f;
+        fill(c, circle(cx, cy, 7.6f), OUTLINE);
+        fill(c, circle(cx, cy, 6.5f), shade(GOLD_HUE, cy - 6.5f, cy + 6.5f, 0.5f));
+        fill(c, ellipse(cx - 2.3f, cy - 3.4f, 2.6f, 1.3f), WHITE, 0.55f, 1.2f);
+        const float ink = f == 0 ? 1.0f : 0.35f;
+        fill(c, ellipse(cx - 2.6f, cy + 2.6f, 1.7f, 1.25f), OUTLINE, ink);
+        fill(c, ellipse(cx + 2.4f, cy + 1.8f, 1.7f, 1.25f), OUTLINE, ink);
+        fill(c, stroke({{cx - 1.1f, cy + 2.4f}, {cx - 1.1f, cy - 3.2f}}, 0.45f), OUTLINE, ink);
+        fill(c, stroke({{cx + 3.9f, cy + 1.6f}, {cx + 3.9f, cy - 4.0f}}, 0.45f), OUTLINE, ink);
+        fill(c, stroke({{cx - 1.1f, cy - 3.2f}, {cx + 3.9f, cy - 4.0f}}, 0.8f), OUTLINE, ink);
+        if (f == 1) fill(c, stroke({{cx - 4.6f, cy + 4.6f}, {cx + 4.6f, cy - 4.6f}}, 0.85f), cross);
+    }
+    return c;
+}
+
 Canvas draw_speaker() {
     // Two 18 x 18 frames: a dark speaker on the gold disc of the round
     // buttons, with two green sound waves (sound on), or crossed out in red

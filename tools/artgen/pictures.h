@@ -27,6 +27,7 @@ Canvas draw_moves_left();              // 118 x 32
 Canvas draw_play_again();              // 116 x 27
 Canvas draw_continue();                // 112 x 27
 Canvas draw_speaker();                 // 18 x 36: sound on, muted
+Canvas draw_music_switch();            // 16 x 32: music on, music off
 Canvas draw_won();                     // 240 x 160, opaque
 Canvas draw_game_over();               // 240 x 160, opaque
 Canvas draw_top_background();          // 240 x 160, opaque

@@ -1,5 +1,6 @@
 // soundgen: synthesises every sound the game plays and writes them as the
-// WAV files committed under assets/sounds/.
+// files committed under assets/sounds/: the effects as WAV, the looping
+// tunes as Ogg Vorbis.
 //
 //   soundgen <sounds dir>
 //
@@ -11,7 +12,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "ogg.h"
 #include "sounds.h"
+#include "tunes.h"
 #include "wav.h"
 
 using namespace sound;
@@ -45,6 +48,21 @@ int main(int argc, char** argv) {
         std::string path = dir + "/" + def.file;
         if (!wav_write(path, samples)) {
             std::fprintf(stderr, "soundgen: cannot write %s\n", path.c_str());
+            status = 1;
+        }
+    }
+    for (const TuneDef& tune : tunes_all()) {
+        std::vector<int16_t> samples = tune_render(tune);
+        int peak = peak_of(samples);
+        if (peak > PEAK_LIMIT) {
+            std::fprintf(stderr, "soundgen: %s peaks at %d, above %d (-3 dBFS): lower its levels\n", tune.file,
+                         peak, PEAK_LIMIT);
+            status = 1;
+            continue;
+        }
+        std::string path = dir + "/" + tune.file;
+        if (!ogg_write(path, samples)) {
+            std::fprintf(stderr, "soundgen: cannot encode %s\n", path.c_str());
             status = 1;
         }
     }
