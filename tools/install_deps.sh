@@ -65,14 +65,14 @@ case "${1:-build}" in
   *) list="" ;;
 esac
 case "${1:-build}" in
-  build|run) wanted="$BUILD_PACKAGES"; size="162 packages, 150 MB to download, 611 MB on disk" ;;
-  package) wanted="$BUILD_PACKAGES dpkg-dev"; size="167 packages, 153 MB to download, 617 MB on disk" ;;
-  web) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WEB_PACKAGES"; size="194 packages, 334 MB to download, 1.8 GB on disk" ;;
-  windows) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WINDOWS_PACKAGES"; size="175 packages, 222 MB to download, 1.0 GB on disk" ;;
-  debian) wanted="$BUILD_PACKAGES $DEBIAN_PACKAGES"; size="the build's packages and debhelper" ;;
-  docs) wanted="$DOCS_PACKAGES"; size="doxygen and what it needs" ;;
+  build|run) wanted="$BUILD_PACKAGES"; size="164 packages, 151 MB to download, 614 MB on disk" ;;
+  package) wanted="$BUILD_PACKAGES dpkg-dev"; size="169 packages, 154 MB to download, 620 MB on disk" ;;
+  web) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WEB_PACKAGES"; size="196 packages, 335 MB to download, 1.8 GB on disk" ;;
+  windows) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WINDOWS_PACKAGES"; size="179 packages, 225 MB to download, 1.0 GB on disk" ;;
+  debian) wanted="$BUILD_PACKAGES $DEBIAN_PACKAGES"; size="196 packages, 162 MB to download, 652 MB on disk" ;;
+  docs) wanted="$DOCS_PACKAGES"; size="10 packages, 62 MB to download, 284 MB on disk" ;;
   test) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WEB_PACKAGES $WINDOWS_PACKAGES $TEST_PACKAGES $PEER_PACKAGES \
-$WEB_TEST_PACKAGES $WINDOWS_TEST_PACKAGES $DOCS_PACKAGES"; size="919 packages, 734 MB to download, 3.8 GB on disk" ;;
+$WEB_TEST_PACKAGES $WINDOWS_TEST_PACKAGES $DOCS_PACKAGES"; size="943 packages, 746 MB to download, 3.8 GB on disk" ;;
   *) echo "usage: $0 [--list] build|package|debian|web|windows|docs|test" >&2; exit 2 ;;
 esac
 if [ -n "$list" ]; then
