@@ -1,9 +1,11 @@
 #!/bin/sh
 # The Debian source package, judged as a sponsor would judge it:
 #  - built twice with tools/debian/source_package.sh (dpkg-buildpackage -us
-#    -uc from debian/), in folders of different names and at different
-#    times, with another time zone, locale, umask, home and number of jobs:
-#    every .deb of the two builds is byte for byte the same;
+#    -uc from debian/) from one orig tarball (the tree as git tracks it, taken
+#    once, so other tests writing into the tree meanwhile change nothing), in
+#    folders of different names and at different times, with another time
+#    zone, locale, umask, home and number of jobs: every .deb of the two
+#    builds is byte for byte the same;
 #  - lintian --pedantic --display-info on the .changes (the source and every
 #    binary package) says nothing but that the first upload closes no ITP
 #    bug, which only filing that bug mends (its number then goes into
@@ -26,7 +28,8 @@ second="$work/the-second-build-in-a-folder-of-another-name"
 JOBS=${JOBS:-2} tools/debian/source_package.sh "$first" >"$work/first.log" 2>&1 || { cat "$work/first.log"; fail "the first build failed"; }
 sleep 1
 (umask 0002; TZ=Pacific/Auckland LC_ALL=C.UTF-8 LANG=C.UTF-8 HOME="$work" JOBS=1 \
-  tools/debian/source_package.sh "$second") >"$work/second.log" 2>&1 || { cat "$work/second.log"; fail "the second build failed"; }
+  tools/debian/source_package.sh --orig "$first/$(cd "$first" && ls ./*.orig.tar.gz)" "$second") >"$work/second.log" 2>&1 ||
+  { cat "$work/second.log"; fail "the second build failed"; }
 debs=$(cd "$first" && ls ./*.deb | sed 's,^\./,,')
 [ -n "$debs" ] || fail "no .deb was made"
 for package in virusflood handheld-engine-tour libhandheld-dev; do
