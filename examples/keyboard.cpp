@@ -24,7 +24,7 @@ constexpr uint8_t LAYER_TEXT = 0, LAYER_KEYS = 1, LAYER_BOX = 2;
 // The key caps' labels are the text layer's first items, the entry's these.
 constexpr uint8_t ITEM_TITLE = 200, ITEM_HINT = 201, ITEM_NAME = 202, ITEM_GREETING = 203, ITEM_CAPTURE = 204;
 constexpr int16_t STEP = 20, CAP_HEIGHT = 18, ROW = 22;  // a key cap every 20 pixels, a row every 22
-constexpr size_t NAME_MAX = 16;
+constexpr size_t NAME_LETTERS = 16;
 const uint16_t INK = rgb565(230, 230, 240), DIM = rgb565(110, 115, 140);
 
 struct Cap {
@@ -113,7 +113,7 @@ int run() {
         frame_sync();
         char typed[KEYBOARD_TEXT_SIZE];
         text_decode_utf8(keyboard.text, 3, typed, sizeof typed);  // the frame's characters as font 3 draws them
-        for (const char* c = typed; *c && name.size() < NAME_MAX; ++c) name += *c;
+        for (const char* c = typed; *c && name.size() < NAME_LETTERS; ++c) name += *c;
         if (keyboard_pressed(KEY_BACKSPACE) && !name.empty()) name.pop_back();
         if (typed[0] || keyboard_pressed(KEY_BACKSPACE)) put(ITEM_NAME, 183, name + "_", 3, INK);
         if ((keyboard_pressed(KEY_RETURN) || keyboard_pressed(KEY_KP_ENTER)) && !name.empty())
