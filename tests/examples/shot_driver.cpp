@@ -3,8 +3,9 @@
 // Every example is built a second time with its main renamed example_main and
 // linked with this driver (tests/examples/CMakeLists.txt). The driver replaces
 // the frame loop's seams: a virtual clock, so a frame takes no real time, and
-// an event source that plays the example's script of stylus and key events
-// frame by frame, as a person's window would deliver them. At the pump of
+// an event source that plays the example's script of stylus, key, typing and
+// pad events frame by frame, as a person's window would deliver them. No sound
+// device is opened, so the voices and the music keep the virtual clock's time. At the pump of
 // frame SHOT_FRAME the ScreenBuffer holds that frame, just composed: the
 // driver saves it (--write FILE) or compares it pixel for pixel with the
 // golden picture (--check FILE; what it saw goes to --seen FILE when they
@@ -18,8 +19,22 @@
 //   F drag X0 Y0 X1 Y1 ... N  down at (X0, Y0) in frame F, moved a step a frame
 //                             to (X1, Y1) in N steps, then on to each further
 //                             point in N steps more, up in the frame after
-//   F key NAME                a key (left, right, up, down, return, space or a
-//                             letter a..z) pressed in frame F, released in F + 1
+//   F key NAME                a key pressed in frame F, released in F + 1: left,
+//                             right, up, down, return, space, backspace, lshift,
+//                             a letter a..z, a digit 0..9 or f1..f12; it types
+//                             nothing (a game's key, not a typed character)
+//   F hold NAME, F let NAME   the key pressed, or released, in frame F
+//   F type TEXT               the rest of the step (ASCII, no comma) typed a
+//                             character a frame from F: each press carries its
+//                             character (Event::text) on the key a US keyboard
+//                             has it on (a letter's, a digit's, Space's, else no
+//                             key), a capital with left Shift held around it
+//   F pad P add, F pad P remove        pad P (the engine reads 0..3) came, or went
+//   F pad P press B                    its button B down in F, up in F + 1
+//   F pad P hold B, F pad P let B      its button B down, or up, in F
+//   F pad P axis A V                   its axis A at V (-32768..32767)
+//   F pad P hat DIRS                   its d-pad at DIRS: up, down, left and
+//                                      right joined by '+' (up+left), or centre
 // The save folder is a fresh folder of its own (XDG_DATA_HOME), removed at the
 // end, so a shot never depends on what an earlier run saved.
 #undef main  // the example's main is renamed on the command line; this file's is the program's
@@ -78,24 +93,96 @@ uint32_t ticks() {
 void delay(uint32_t ms) { shot.now_us += static_cast<uint64_t>(ms) * 1000 + 100; }
 void exit_process(int) { finish(shot.verdict); }
 
-void queue(int frame, uint8_t kind, int16_t x, int16_t y, uint16_t key = KEY_NONE) {
+void queue(int frame, uint8_t kind, int16_t x, int16_t y, uint16_t key = KEY_NONE, uint32_t text = 0) {
     Event e{};
     e.kind = kind;
     e.x = x;
     e.y = y;
     e.key = key;
     e.button = MOUSE_BUTTON_LEFT;
+    e.text = text;
+    shot.events[frame].push_back(e);
+}
+
+void queue_pad(int frame, uint8_t kind, uint8_t pad, uint8_t control = 0, int16_t value = 0) {
+    Event e{};
+    e.kind = kind;
+    e.pad = pad;
+    e.button = control;
+    e.value = value;
     shot.events[frame].push_back(e);
 }
 
 uint16_t key_named(const std::string& name) {
-    static const std::map<std::string, uint16_t> KEYS = {{"left", KEY_LEFT},     {"right", KEY_RIGHT},
-                                                         {"up", KEY_UP},         {"down", KEY_DOWN},
-                                                         {"return", KEY_RETURN}, {"space", KEY_SPACE}};
+    static const std::map<std::string, uint16_t> KEYS = {
+        {"left", KEY_LEFT},     {"right", KEY_RIGHT},  {"up", KEY_UP},   {"down", KEY_DOWN},
+        {"return", KEY_RETURN}, {"space", KEY_SPACE},  {"backspace", KEY_BACKSPACE}, {"lshift", KEY_LSHIFT}};
     if (KEYS.count(name)) return KEYS.at(name);
     if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return static_cast<uint16_t>(KEY_A + name[0] - 'a');
+    if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return static_cast<uint16_t>(KEY_0 + name[0] - '0');
+    for (int f = 1; f <= 12; ++f)
+        if (name == std::string("f") + std::to_string(f)) return static_cast<uint16_t>(KEY_F1 + f - 1);
     fail("no key named ", name);
     return KEY_NONE;
+}
+
+// The rest of the step typed from frame f, a character a frame.
+void type(int f, std::istringstream& in) {
+    std::string text;
+    std::getline(in, text);
+    if (text.size() < 2 || text[0] != ' ') fail("nothing to type in: ", in.str());
+    for (size_t i = 1; i < text.size(); ++i, ++f) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c > 0x7E) fail("a character the script cannot type in: ", in.str());
+        const bool capital = c >= 'A' && c <= 'Z';
+        const int lower = capital ? c - 'A' + 'a' : c;
+        const uint16_t key = lower >= 'a' && lower <= 'z' ? static_cast<uint16_t>(KEY_A + lower - 'a')
+                             : c >= '0' && c <= '9'      ? static_cast<uint16_t>(KEY_0 + c - '0')
+                             : c == ' '                  ? KEY_SPACE
+                                                         : KEY_NONE;
+        if (capital) queue(f, EVENT_KEY_DOWN, 0, 0, KEY_LSHIFT);
+        queue(f, EVENT_KEY_DOWN, 0, 0, key, c);
+        queue(f + 1, EVENT_KEY_UP, 0, 0, key);
+        if (capital) queue(f + 1, EVENT_KEY_UP, 0, 0, KEY_LSHIFT);
+    }
+}
+
+// The hat's bits from "up+left" or "centre".
+int16_t hat_named(const std::string& dirs, const std::string& step) {
+    static const std::map<std::string, int16_t> DIRS = {
+        {"up", PAD_HAT_UP}, {"down", PAD_HAT_DOWN}, {"left", PAD_HAT_LEFT}, {"right", PAD_HAT_RIGHT}};
+    if (dirs == "centre") return 0;
+    int16_t bits = 0;
+    std::istringstream parts(dirs);
+    for (std::string part; std::getline(parts, part, '+');) {
+        if (!DIRS.count(part)) fail("a hat direction that cannot be read: ", step);
+        bits = static_cast<int16_t>(bits | DIRS.at(part));
+    }
+    return bits;
+}
+
+// "pad P ..." steps: what the window system reports of a gamepad.
+void pad_step(int f, std::istringstream& in, const std::string& step) {
+    int p = -1, control = 0, value = 0;
+    std::string what, dirs;
+    if (!(in >> p >> what) || p < 0 || p > 255) fail("a pad step needs a pad and what it does: ", step);
+    const auto pad = static_cast<uint8_t>(p);
+    if (what == "add") {
+        queue_pad(f, EVENT_PAD_ADDED, pad);
+    } else if (what == "remove") {
+        queue_pad(f, EVENT_PAD_REMOVED, pad);
+    } else if ((what == "press" || what == "hold" || what == "let") && in >> control && control >= 0 && control < 256) {
+        const auto button = static_cast<uint8_t>(control);
+        queue_pad(f, what == "let" ? EVENT_PAD_BUTTON_UP : EVENT_PAD_BUTTON_DOWN, pad, button);
+        if (what == "press") queue_pad(f + 1, EVENT_PAD_BUTTON_UP, pad, button);
+    } else if (what == "axis" && in >> control >> value && control >= 0 && control < 256 && value >= -32768 &&
+               value <= 32767) {
+        queue_pad(f, EVENT_PAD_AXIS, pad, static_cast<uint8_t>(control), static_cast<int16_t>(value));
+    } else if (what == "hat" && in >> dirs) {
+        queue_pad(f, EVENT_PAD_HAT, pad, 0, hat_named(dirs, step));
+    } else {
+        fail("a pad step that cannot be read: ", step);
+    }
 }
 
 // A drag through the points, N steps from each to the next, a step a frame.
@@ -136,6 +223,12 @@ void script_step(const std::string& step) {
     } else if (what == "key" && in >> what) {
         queue(f, EVENT_KEY_DOWN, 0, 0, key_named(what));
         queue(f + 1, EVENT_KEY_UP, 0, 0, key_named(what));
+    } else if (std::string name; (what == "hold" || what == "let") && in >> name) {
+        queue(f, what == "hold" ? EVENT_KEY_DOWN : EVENT_KEY_UP, 0, 0, key_named(name));
+    } else if (what == "type") {
+        type(f, in);
+    } else if (what == "pad") {
+        pad_step(f, in, step);
     } else {
         fail("a script step that cannot be read: ", step);
     }
