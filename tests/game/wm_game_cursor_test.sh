@@ -9,15 +9,11 @@
 #  - right Shift ends the game with status 0.
 # Usage: tests/game/wm_game_cursor_test.sh <build dir>
 build=${1:-build}
-game="$build/virusflood"
-frames="$build/game_frames"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
 . "$(dirname "$0")/../tools/wm_common.sh"
 wm_test_begin
-need_programs "$game" "$frames"
-wm_program_start "$game" '^virusflood$'
-
-. "$(dirname "$0")/../tools/game_moves.sh"
+game_programs "$build"
+wm_game_start
 rules_shown
 
 # The pointer rests inside the window; the keys go through XTEST.

@@ -13,12 +13,10 @@
 #  - right Shift then ends the game with status 0 (no pad button ends it).
 # Usage: tests/game/wm_game_pad_test.sh <build dir>
 build=${1:-build}
-game="$build/virusflood"
-frames="$build/game_frames"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
 . "$(dirname "$0")/../tools/wm_common.sh"
 wm_test_begin mkfifo
-need_programs "$game" "$frames"
+game_programs "$build"
 
 # One joystick event into the pad: value (-32767..32767), type (1 button, 2 axis), number.
 pad_event() {
@@ -32,9 +30,7 @@ stick_right() { pad_event 32767 2 0; sleep 0.15; pad_event 0 2 0; sleep 0.15; }
 # The pad named before the game starts, plugged in later.
 SDL_JOYSTICK_DEVICE="$work/pad"
 export SDL_JOYSTICK_DEVICE
-wm_program_start "$game" '^virusflood$'
-
-. "$(dirname "$0")/../tools/game_moves.sh"
+wm_game_start
 rules_shown
 
 mkfifo "$work/pad"
