@@ -25,26 +25,10 @@ sleep 1
 settle
 "$frames" check-rules "$wid" >/dev/null 2>&1 && fail "Return did not leave the rules"
 
-# The cursor's top right corner beside the first button, where no button reaches.
-corner="40 251 47 258"
-grab hidden
-xdotool key --delay 0 Right
-sleep 0.5
-grab shown
-"$frames" differ "$work/hidden.ppm" "$work/shown.ppm" $corner || fail "the first Right drew no cursor"
-"$frames" differ "$work/hidden.ppm" "$work/shown.ppm" $counter && fail "the first Right made a move"
-echo "the first Right drew the cursor"
-
-moved=""
-for i in 1 2; do
-  settle
-  xdotool key --delay 0 Right
-  sleep 0.3
-  xdotool key --delay 0 Return
-  if counter_changes 16; then moved=$i; break; fi
-done
-[ -n "$moved" ] || fail "Right and Return made no move"
-echo "Right and Return made a move (try $moved)"
+right_key() { xdotool key --delay 0 Right; sleep 0.5; }
+right_return() { xdotool key --delay 0 Right; sleep 0.3; xdotool key --delay 0 Return; }
+cursor_drawn "the first Right" right_key
+cursor_moves "Right and Return" right_return
 
 xdotool key --delay 0 Shift_R
 program_ends 50 "right Shift did not end the game"

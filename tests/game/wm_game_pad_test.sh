@@ -42,25 +42,10 @@ settle
 "$frames" check-rules "$wid" >/dev/null 2>&1 && fail "the pad plugged in did not leave the rules with its button"
 echo "the pad plugged in while the game ran left the rules with its button"
 
-# The cursor's top right corner beside the first button, where no button reaches.
-corner="40 251 47 258"
-grab hidden
-stick_right
-sleep 0.3
-grab shown
-"$frames" differ "$work/hidden.ppm" "$work/shown.ppm" $corner || fail "the stick pushed right drew no cursor"
-"$frames" differ "$work/hidden.ppm" "$work/shown.ppm" $counter && fail "the stick pushed right made a move"
-echo "the stick pushed right drew the cursor"
-
-moved=""
-for i in 1 2; do
-  settle
-  stick_right
-  pad_button 0
-  if counter_changes 16; then moved=$i; break; fi
-done
-[ -n "$moved" ] || fail "the stick and the pad's button made no move"
-echo "the stick and the pad's button made a move (try $moved)"
+stick_pushed() { stick_right; sleep 0.3; }
+stick_and_button() { stick_right; pad_button 0; }
+cursor_drawn "the stick pushed right" stick_pushed
+cursor_moves "the stick and the pad's button" stick_and_button
 
 xdotool key --delay 0 Shift_R
 program_ends 50 "right Shift did not end the game"
