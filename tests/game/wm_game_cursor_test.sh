@@ -9,15 +9,11 @@
 #  - right Shift ends the game with status 0.
 # Usage: tests/game/wm_game_cursor_test.sh <build dir>
 build=${1:-build}
-game="$build/virusflood"
-frames="$build/game_frames"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
 . "$(dirname "$0")/../tools/wm_common.sh"
 wm_test_begin
-need_programs "$game" "$frames"
-wm_program_start "$game" '^virusflood$'
-
-. "$(dirname "$0")/../tools/game_moves.sh"
+game_programs "$build"
+wm_game_start
 rules_shown
 
 # The pointer rests inside the window; the keys go through XTEST.
@@ -29,26 +25,10 @@ sleep 1
 settle
 "$frames" check-rules "$wid" >/dev/null 2>&1 && fail "Return did not leave the rules"
 
-# The cursor's top right corner beside the first button, where no button reaches.
-corner="40 251 47 258"
-grab hidden
-xdotool key --delay 0 Right
-sleep 0.5
-grab shown
-"$frames" differ "$work/hidden.ppm" "$work/shown.ppm" $corner || fail "the first Right drew no cursor"
-"$frames" differ "$work/hidden.ppm" "$work/shown.ppm" $counter && fail "the first Right made a move"
-echo "the first Right drew the cursor"
-
-moved=""
-for i in 1 2; do
-  settle
-  xdotool key --delay 0 Right
-  sleep 0.3
-  xdotool key --delay 0 Return
-  if counter_changes 16; then moved=$i; break; fi
-done
-[ -n "$moved" ] || fail "Right and Return made no move"
-echo "Right and Return made a move (try $moved)"
+right_key() { xdotool key --delay 0 Right; sleep 0.5; }
+right_return() { xdotool key --delay 0 Right; sleep 0.3; xdotool key --delay 0 Return; }
+cursor_drawn "the first Right" right_key
+cursor_moves "Right and Return" right_return
 
 xdotool key --delay 0 Shift_R
 program_ends 50 "right Shift did not end the game"

@@ -11,28 +11,20 @@
 # The sound goes to SDL's disk audio driver, a file for each start.
 # Usage: tests/game/wm_game_keep_test.sh <build dir>
 build=${1:-build}
-game="$build/virusflood"
-frames="$build/game_frames"
 check="$build/mix_check"
 closer="$build/wm_delete_window"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
 . "$(dirname "$0")/../tools/wm_common.sh"
 wm_test_begin
-need_programs "$game" "$frames" "$check" "$closer"
-SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=23
-export SDL_AUDIODRIVER SDL_DISKAUDIODELAY
+game_programs "$build" "$check" "$closer"
 runs=0
 
 # Start the game again with a sound file of its own, $mix.
 start() {
   runs=$((runs + 1))
   mix="$work/mix$runs.raw"
-  SDL_DISKAUDIOFILE="$mix"
-  export SDL_DISKAUDIOFILE
-  wm_program_start "$game" '^virusflood$'
+  wm_game_start "$mix"
 }
-
-. "$(dirname "$0")/../tools/game_moves.sh"
 
 # The moves left that before.ppm shows (the headless engine's start-up line comes first).
 moves_read() {

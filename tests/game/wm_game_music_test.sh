@@ -9,19 +9,13 @@
 #    faded the mix is all zero; a second click starts it again.
 # Usage: tests/game/wm_game_music_test.sh <build dir>
 build=${1:-build}
-game="$build/virusflood"
-frames="$build/game_frames"
 check="$build/mix_check"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
 . "$(dirname "$0")/../tools/wm_common.sh"
 wm_test_begin
-need_programs "$game" "$frames" "$check"
+game_programs "$build" "$check"
 mix="$work/mix.raw"
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$mix" SDL_DISKAUDIODELAY=23
-export SDL_AUDIODRIVER SDL_DISKAUDIOFILE SDL_DISKAUDIODELAY
-wm_program_start "$game" '^virusflood$'
-
-. "$(dirname "$0")/../tools/game_moves.sh"
+wm_game_start "$mix"
 
 LEVEL=200  # about -44 dBFS: the tune at the game's music volume never falls below it in 100 ms (its quietest about 600)
 

@@ -13,12 +13,10 @@
 #  - right Shift then ends the game with status 0 (no pad button ends it).
 # Usage: tests/game/wm_game_pad_test.sh <build dir>
 build=${1:-build}
-game="$build/virusflood"
-frames="$build/game_frames"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
 . "$(dirname "$0")/../tools/wm_common.sh"
 wm_test_begin mkfifo
-need_programs "$game" "$frames"
+game_programs "$build"
 
 # One joystick event into the pad: value (-32767..32767), type (1 button, 2 axis), number.
 pad_event() {
@@ -32,9 +30,7 @@ stick_right() { pad_event 32767 2 0; sleep 0.15; pad_event 0 2 0; sleep 0.15; }
 # The pad named before the game starts, plugged in later.
 SDL_JOYSTICK_DEVICE="$work/pad"
 export SDL_JOYSTICK_DEVICE
-wm_program_start "$game" '^virusflood$'
-
-. "$(dirname "$0")/../tools/game_moves.sh"
+wm_game_start
 rules_shown
 
 mkfifo "$work/pad"
@@ -46,25 +42,10 @@ settle
 "$frames" check-rules "$wid" >/dev/null 2>&1 && fail "the pad plugged in did not leave the rules with its button"
 echo "the pad plugged in while the game ran left the rules with its button"
 
-# The cursor's top right corner beside the first button, where no button reaches.
-corner="40 251 47 258"
-grab hidden
-stick_right
-sleep 0.3
-grab shown
-"$frames" differ "$work/hidden.ppm" "$work/shown.ppm" $corner || fail "the stick pushed right drew no cursor"
-"$frames" differ "$work/hidden.ppm" "$work/shown.ppm" $counter && fail "the stick pushed right made a move"
-echo "the stick pushed right drew the cursor"
-
-moved=""
-for i in 1 2; do
-  settle
-  stick_right
-  pad_button 0
-  if counter_changes 16; then moved=$i; break; fi
-done
-[ -n "$moved" ] || fail "the stick and the pad's button made no move"
-echo "the stick and the pad's button made a move (try $moved)"
+stick_pushed() { stick_right; sleep 0.3; }
+stick_and_button() { stick_right; pad_button 0; }
+cursor_drawn "the stick pushed right" stick_pushed
+cursor_moves "the stick and the pad's button" stick_and_button
 
 xdotool key --delay 0 Shift_R
 program_ends 50 "right Shift did not end the game"

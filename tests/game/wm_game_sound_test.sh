@@ -15,20 +15,14 @@
 # under it would blur that (tests/game/wm_game_music_test.sh hears the music).
 # Usage: tests/game/wm_game_sound_test.sh <build dir>
 build=${1:-build}
-game="$build/virusflood"
-frames="$build/game_frames"
 check="$build/mix_check"
 sounds="assets/sounds"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
 . "$(dirname "$0")/../tools/wm_common.sh"
 wm_test_begin
-need_programs "$game" "$frames" "$check"
+game_programs "$build" "$check"
 mix="$work/mix.raw"
-SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$mix" SDL_DISKAUDIODELAY=23
-export SDL_AUDIODRIVER SDL_DISKAUDIOFILE SDL_DISKAUDIODELAY
-wm_program_start "$game" '^virusflood$'
-
-. "$(dirname "$0")/../tools/game_moves.sh"
+wm_game_start "$mix"
 
 # Bytes of mix written so far (stdio holds back at most a few device buffers).
 mix_size() { stat -c %s "$mix" 2>/dev/null || echo 0; }

@@ -14,15 +14,11 @@
 #    plays: two moves counted (the counter's digits read from the screen).
 # Usage: tests/game/wm_game_window_test.sh <build dir>
 build=${1:-build}
-game="$build/virusflood"
-frames="$build/game_frames"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
 . "$(dirname "$0")/../tools/wm_common.sh"
 wm_test_begin
-need_programs "$game" "$frames"
-wm_program_start "$game" '^virusflood$'
-
-. "$(dirname "$0")/../tools/game_moves.sh"
+game_programs "$build"
+wm_game_start
 rules_shown
 
 # The icon: 64 x 64 pixels.

@@ -8,13 +8,10 @@
 #  - F11 does the same as Alt+Enter.
 # Usage: tests/platform/wm_fullscreen_window_test.sh <build dir>
 build=${1:-build}
-tour="$build/enginetour"
-frames="$build/game_frames"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
 . "$(dirname "$0")/../tools/wm_common.sh"
 wm_test_begin
-need_programs "$tour" "$frames"
-title="40 4 239 20"  # the page title, right of the frame-rate digits
+tour_programs "$build"
 
 wm_program_start "$tour" '^enginetour$'
 sleep 0.5

@@ -13,17 +13,14 @@
 #  - A border drag after a restore still snaps to one of the two sizes.
 # Usage: tests/platform/wm_maximise_window_test.sh <build dir>
 build=${1:-build}
-game="$build/virusflood"
-frames="$build/game_frames"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
 . "$(dirname "$0")/../tools/wm_common.sh"
 wm_test_begin wmctrl
-need_programs "$game" "$frames"
-. "$(dirname "$0")/../tools/game_moves.sh"
+game_programs "$build"
 . "$(dirname "$0")/../tools/wm_maximise.sh"
 rules="10 0 229 140"  # the rules' text, typed out and still
 
-wm_program_start "$game" '^virusflood$'
+wm_game_start
 rules_shown
 
 # The rules screen maximised: scaled and centred, and a click on it leaves the rules.

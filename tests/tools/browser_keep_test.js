@@ -6,16 +6,10 @@
 // the rules screen. Any console error or warning on the page is a failure.
 // Usage: node browser_keep_test.js <url> <work dir> <game_frames>
 'use strict';
-const puppeteer = require('puppeteer-core');
 const fs = require('fs');
-const { execFileSync } = require('child_process');
+const { W, H, COUNTER, sleep, fail, launch, watch, differIn, steady, framesSay } = require('./browser_common');
 
 const [url, work, frames] = process.argv.slice(2);
-const W = 240, H = 320;
-const COUNTER = [204, 233, 227, 249];  // x0 y0 x1 y1 of the moves counter's two digits
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-function fail(message) { throw new Error(message); }
-const lastLine = (out) => String(out).trim().split('\n').pop();
 
 // The screen as the program last drew it: the canvas's own 240 x 320 pixels, as RGB.
 async function screen(page) {
@@ -39,32 +33,10 @@ function ppm(rgb, name) {
 }
 
 // game_frames' verdict on the files: its last line, and whether it said yes.
-function frames_say(args) {
-  try {
-    return { ok: true, text: lastLine(execFileSync(frames, args)) };
-  } catch (e) {
-    return { ok: false, text: lastLine(e.stdout || e.message) };
-  }
-}
-
-function differIn(a, b, [x0, y0, x1, y1]) {
-  for (let y = y0; y < y1; ++y)
-    for (let x = x0; x < x1; ++x)
-      for (let c = 0; c < 3; ++c)
-        if (a[(y * W + x) * 3 + c] !== b[(y * W + x) * 3 + c]) return true;
-  return false;
-}
+const frames_say = (args) => framesSay(frames, args);
 
 // The screen once the counter stays the same between two looks a quarter second apart.
-async function settle(page) {
-  for (let i = 0; i < 40; ++i) {
-    const a = await screen(page);
-    await sleep(250);
-    const b = await screen(page);
-    if (!differIn(a, b, COUNTER)) return b;
-  }
-  fail('the counter never settles');
-}
+const settle = (page) => steady(() => screen(page), differIn, COUNTER);
 
 function movesShown(rgb) {
   const said = frames_say(['counter', ppm(rgb, 'counter')]);
@@ -114,27 +86,13 @@ async function resumed(page, kept, left, label) {
   console.log(`${label}: the same board (${same.text}) and ${shown} moves left`);
 }
 
-function watched(page, problems) {
-  page.on('pageerror', (e) => problems.push(`error: ${e.message}`));
-  page.on('console', (m) => {
-    if (['error', 'warn', 'warning', 'assert'].includes(m.type())) problems.push(`${m.type()}: ${m.text()}`);
-  });
-  page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
-  page.on('response', (r) => { if (r.status() >= 400) problems.push(`${r.status()}: ${r.url()}`); });
-  return page;
-}
-
 (async () => {
-  const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--no-first-run', `--user-data-dir=${work}/profile`, '--window-size=900,1000'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                           headless: true, args });
+  const browser = await launch(work, '900,1000');
   const context = await browser.createBrowserContext();
   const problems = [];
   let status = 0;
   try {
-    let page = watched(await context.newPage(), problems);
+    let page = watch(await context.newPage(), problems, true);
     await page.setViewport({ width: 800, height: 900, deviceScaleFactor: 1 });
     await page.goto(url);
     await started(page);
@@ -152,7 +110,7 @@ function watched(page, problems) {
     await resumed(page, kept, left, 'after a reload');
 
     await page.close();
-    page = watched(await context.newPage(), problems);
+    page = watch(await context.newPage(), problems, true);
     await page.setViewport({ width: 800, height: 900, deviceScaleFactor: 1 });
     await page.goto(url);
     await resumed(page, kept, left, 'the tab closed, the page opened again');

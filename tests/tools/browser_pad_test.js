@@ -12,16 +12,12 @@
 // first button. No console error or warning on the page.
 // Usage: node browser_pad_test.js <url> <work dir> [screenshot.png]
 'use strict';
-const puppeteer = require('puppeteer-core');
-const zlib = require('zlib');
+const { W, H, COUNTER, sleep, fail, launch, watch, pngPixels, differIn, steady, changesIn } =
+  require('./browser_common');
 
 const [url, work, screenshot] = process.argv.slice(2);
-const W = 240, H = 320;                 // the screen, in screen pixels
-const COUNTER = [204, 233, 227, 249];   // x0 y0 x1 y1 of the moves counter's two digits
 const CORNER = [40, 251, 47, 258];      // the cursor's top right corner beside the first button, where no button reaches
 const DPAD_RIGHT = 15, DPAD_LEFT = 14;  // the standard layout's d-pad buttons
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-function fail(message) { throw new Error(message); }
 
 // A pad of the standard layout for the first of four slots, in place of the
 // browser's own list, which holds only empty slots until window.testPad
@@ -46,37 +42,6 @@ function fakePad() {
   Object.defineProperty(Navigator.prototype, 'getGamepads', { configurable: true, value: () => [plugged ? pad : null, null, null, null] });
 }
 
-// A screenshot's PNG (8-bit RGB or RGBA, not interlaced, as Chromium writes it).
-function pngPixels(png) {
-  const width = png.readUInt32BE(16), height = png.readUInt32BE(20), type = png[25];
-  const bpp = type === 6 ? 4 : 3, stride = width * bpp;
-  const parts = [];
-  for (let at = 8; at + 12 <= png.length;) {
-    const size = png.readUInt32BE(at), kind = png.toString('latin1', at + 4, at + 8);
-    if (kind === 'IDAT') parts.push(png.subarray(at + 8, at + 8 + size));
-    at += 12 + size;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(parts));
-  const px = Buffer.alloc(height * stride);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)], row = y * stride, src = y * (stride + 1) + 1;
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= bpp ? px[row + i - bpp] : 0, b = y ? px[row - stride + i] : 0;
-      const c = i >= bpp && y ? px[row - stride + i - bpp] : 0;
-      let p = 0;
-      if (filter === 1) p = a;
-      else if (filter === 2) p = b;
-      else if (filter === 3) p = (a + b) >> 1;
-      else if (filter === 4) {
-        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
-        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      px[row + i] = (raw[src + i] + p) & 255;
-    }
-  }
-  return { width, bpp, px };
-}
-
 // The canvas as shown: one sample at the centre of every screen pixel.
 async function canvasShot(page) {
   const [left, top, width] = await page.evaluate(() => {
@@ -93,32 +58,9 @@ async function canvasShot(page) {
   return rgb;
 }
 
-function differIn(a, b, [x0, y0, x1, y1]) {
-  for (let y = y0; y < y1; ++y)
-    for (let x = x0; x < x1; ++x)
-      for (let c = 0; c < 3; ++c)
-        if (a[(y * W + x) * 3 + c] !== b[(y * W + x) * 3 + c]) return true;
-  return false;
-}
-
 // Waits until the counter stays the same between two shots; returns the last.
-async function settle(page) {
-  for (let i = 0; i < 40; ++i) {
-    const a = await canvasShot(page);
-    await sleep(250);
-    const b = await canvasShot(page);
-    if (!differIn(a, b, COUNTER)) return b;
-  }
-  fail('the counter never settles');
-}
-
-async function changesIn(page, before, rect, quarters) {
-  for (let i = 0; i < quarters; ++i) {
-    await sleep(250);
-    if (differIn(before, await canvasShot(page), rect)) return true;
-  }
-  return false;
-}
+const settle = (page) => steady(() => canvasShot(page), differIn, COUNTER);
+const shotChangesIn = (page, before, rect, quarters) => changesIn(() => canvasShot(page), differIn, before, rect, quarters);
 
 // A pad button held as a thumb holds it, then let go.
 async function padPress(page, b) {
@@ -152,7 +94,7 @@ async function padGame(page) {
     const before = await settle(page);
     await padPress(page, DPAD_RIGHT);
     await padPress(page, 0);
-    if (await changesIn(page, before, COUNTER, 16)) moved = i;
+    if (await shotChangesIn(page, before, COUNTER, 16)) moved = i;
   }
   if (!moved) fail('the d-pad and the first button made no move');
   console.log(`the d-pad and the first button made a move (try ${moved})`);
@@ -171,17 +113,9 @@ async function padGame(page) {
 }
 
 (async () => {
-  const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--no-first-run', `--user-data-dir=${work}/profile`, '--window-size=1400,1000'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                           headless: true, args });
-  const page = await (await browser.createBrowserContext()).newPage();
+  const browser = await launch(work, '1400,1000');
   const problems = [];
-  page.on('pageerror', (e) => problems.push(`error: ${e.message}`));
-  page.on('console', (m) => {
-    if (['error', 'warn', 'warning', 'assert'].includes(m.type())) problems.push(`${m.type()}: ${m.text()}`);
-  });
+  const page = watch(await (await browser.createBrowserContext()).newPage(), problems, false);
   let status = 0;
   try {
     await padGame(page);

@@ -50,61 +50,22 @@
 // With a screenshot name, the desktop game is saved there and every other
 // scenario beside it (name-<scenario>.png).
 'use strict';
-const puppeteer = require('puppeteer-core');
 const { PredefinedNetworkConditions } = require('puppeteer-core');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const zlib = require('zlib');
+const { W, H, COUNTER, sleep, fail, launch, watch, pngPixels, differIn: rgbDifferIn, steady,
+        changesIn: rgbChangesIn, lastLine, framesSay } = require('./browser_common');
 const { execFileSync, spawn } = require('child_process');
 
 const [url, work, frames, screenshot] = process.argv.slice(2);
 const site = path.resolve(process.env.WEB_SITE || 'build-web/site');  // the folder the server serves
-const W = 240, H = 320;                // the screen, in screen pixels
-const COUNTER = [204, 233, 227, 249];  // x0 y0 x1 y1 of the moves counter's two digits
 const buttonX = (b) => 21 + 33 * b;   // colour button b's centre; y 276 (even b) or 296 (odd b) in play
 const TOUR_DOTS = [80, 300, 160, 314];  // the tour's page dots
 const TOUR_FPS = [0, 0, 14, 7];         // the frame-rate digits in the top-left corner
 const TOUR_PREVIEW = [130, 166, 234, 290];  // the picture shown on the Pictures page
 const PAD_RISE = [[30, 150], [50, 130], [70, 110], [90, 90], [110, 70], [130, 50]];  // a stroke on the Letters pad
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-function fail(message) { throw new Error(message); }
-
-// A screenshot's PNG (8-bit RGB or RGBA, not interlaced, as Chromium writes
-// it) decoded here rather than on the page, whose main thread also feeds the
-// sound: its pixels and how many bytes each takes.
-function pngPixels(png) {
-  if (png.readUInt32BE(12) !== 0x49484452) fail('the screenshot is not a PNG');
-  const width = png.readUInt32BE(16), height = png.readUInt32BE(20), depth = png[24], type = png[25];
-  if (depth !== 8 || (type !== 2 && type !== 6) || png[28] !== 0) fail(`a PNG of depth ${depth}, type ${type}`);
-  const bpp = type === 6 ? 4 : 3, stride = width * bpp;
-  const parts = [];
-  for (let at = 8; at + 12 <= png.length;) {
-    const size = png.readUInt32BE(at), kind = png.toString('latin1', at + 4, at + 8);
-    if (kind === 'IDAT') parts.push(png.subarray(at + 8, at + 8 + size));
-    at += 12 + size;
-  }
-  const raw = zlib.inflateSync(Buffer.concat(parts));
-  if (raw.length < height * (stride + 1)) fail('the screenshot PNG is cut short');
-  const px = Buffer.alloc(height * stride);
-  for (let y = 0; y < height; ++y) {
-    const filter = raw[y * (stride + 1)], row = y * stride, src = y * (stride + 1) + 1;
-    for (let i = 0; i < stride; ++i) {
-      const a = i >= bpp ? px[row + i - bpp] : 0, b = y ? px[row - stride + i] : 0;
-      const c = i >= bpp && y ? px[row - stride + i - bpp] : 0;
-      let p = a;
-      if (filter === 0) p = 0;
-      else if (filter === 2) p = b;
-      else if (filter === 3) p = (a + b) >> 1;
-      else if (filter === 4) {
-        const pa = Math.abs(b - c), pb = Math.abs(a - c), pc = Math.abs(a + b - 2 * c);
-        p = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
-      }
-      px[row + i] = (raw[src + i] + p) & 255;
-    }
-  }
-  return { width, bpp, px };
-}
 
 // Where a page shows the program: the page itself, or the frame it is
 // embedded in (page.screenFrame) with the frame's place on the page.
@@ -230,28 +191,14 @@ function writePpm(shot, file) {
                                         Buffer.from(shot.rgb, 'base64')]));
 }
 
-// The comparison's verdict, after the engine's start-up line.
-const lastLine = (out) => String(out).trim().split('\n').pop();
-
 // Whether the shot matches the reference rules screen, with the comparison's line.
 function rulesCheck(shot) {
   writePpm(shot, `${work}/shot.ppm`);
-  try {
-    return { ok: true, text: lastLine(execFileSync(frames, ['check-rules-file', `${work}/shot.ppm`])) };
-  } catch (e) {
-    return { ok: false, text: lastLine(e.stdout || e.message) };
-  }
+  return framesSay(frames, ['check-rules-file', `${work}/shot.ppm`]);
 }
 
 // Whether two shots differ inside a rectangle of screen pixels.
-function differIn(a, b, [x0, y0, x1, y1]) {
-  const pa = Buffer.from(a.rgb, 'base64'), pb = Buffer.from(b.rgb, 'base64');
-  for (let y = y0; y < y1; ++y)
-    for (let x = x0; x < x1; ++x)
-      for (let c = 0; c < 3; ++c)
-        if (pa[(y * W + x) * 3 + c] !== pb[(y * W + x) * 3 + c]) return true;
-  return false;
-}
+const differIn = (a, b, rect) => rgbDifferIn(Buffer.from(a.rgb, 'base64'), Buffer.from(b.rgb, 'base64'), rect);
 
 // Screen pixels inside a rectangle brighter than `level` in every channel.
 function brightIn(shot, [x0, y0, x1, y1], level) {
@@ -319,23 +266,8 @@ function stylus(page, touch) {
 }
 
 // Waits until the counter stays the same between two shots; returns the last.
-async function settle(page) {
-  for (let i = 0; i < 40; ++i) {
-    const a = await canvasShot(page);
-    await sleep(250);
-    const b = await canvasShot(page);
-    if (!differIn(a, b, COUNTER)) return b;
-  }
-  fail('the counter never settles');
-}
-
-async function changesIn(page, before, rect, quarters) {
-  for (let i = 0; i < quarters; ++i) {
-    await sleep(250);
-    if (differIn(before, await canvasShot(page), rect)) return true;
-  }
-  return false;
-}
+const settle = (page) => steady(() => canvasShot(page), differIn, COUNTER);
+const changesIn = (page, before, rect, quarters) => rgbChangesIn(() => canvasShot(page), differIn, before, rect, quarters);
 
 // The rules typed out (at two glyphs a frame, about four seconds) and matching the headless frame.
 async function rulesShown(page) {
@@ -1307,28 +1239,17 @@ const SCENARIOS = [
 ];
 
 (async () => {
-  const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--no-first-run', `--user-data-dir=${work}/profile`, '--window-size=1400,1000',
-                // A desktop browser's own rule for sound, whatever the headless default: a page's sound
-                // starts only after a gesture on it (puppeteer's headless Chromium is muted besides).
-                '--autoplay-policy=document-user-activation-required'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                           headless: true, args });
+  // A desktop browser's own rule for sound, whatever the headless default: a page's sound
+  // starts only after a gesture on it (puppeteer's headless Chromium is muted besides).
+  const browser = await launch(work, '1400,1000', ['--autoplay-policy=document-user-activation-required']);
   let status = 0;
   // SCENARIOS="keys,zip" runs only those.
   const only = process.env.SCENARIOS ? process.env.SCENARIOS.split(',') : null;
   for (const [name, scenario] of SCENARIOS) {
     if (only && !only.includes(name)) continue;
     const context = await browser.createBrowserContext();
-    const page = await context.newPage();
     const problems = [];
-    page.on('pageerror', (e) => problems.push(`error: ${e.message}`));
-    page.on('console', (m) => {
-      if (['error', 'warn', 'warning', 'assert'].includes(m.type())) problems.push(`${m.type()}: ${m.text()}`);
-    });
-    page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
-    page.on('response', (r) => { if (r.status() >= 400) problems.push(`${r.status()}: ${r.url()}`); });
+    const page = watch(await context.newPage(), problems, true);
     try {
       await scenario(page);
       if (problems.length) fail(`on the page: ${problems.join('; ')}`);

@@ -8,12 +8,11 @@
 // after the first checks passed, so that what the program saved was written.
 // Usage: node page_first_frame.js <url> <title> <work dir> [x,y=RRGGBB|RRGGBB...]... [reload [x,y=...]...]
 'use strict';
-const puppeteer = require('puppeteer-core');
+const { sleep, launch, watch } = require('./browser_common');
 
 const [url, title, work, ...all] = process.argv.slice(2);
 const reloaded = all.includes('reload') ? all.slice(all.indexOf('reload') + 1) : null;
 const checks = reloaded ? all.slice(0, all.indexOf('reload')) : all;
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // The canvas's pixels at the checked points, once frames are shown.
 async function firstFrames(page) {
@@ -52,25 +51,13 @@ function colourClose(rgb, hex) {
 }
 
 (async () => {
-  const args = ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                '--no-first-run', `--user-data-dir=${work}/profile`, '--window-size=800,900'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
-                                           headless: true, args });
+  const browser = await launch(work, '800,900');
   const problems = [];
   const loaded = new Set();
   let status = 0;
   try {
-    const page = await browser.newPage();
-    page.on('pageerror', (e) => problems.push(`error: ${e.message}`));
-    page.on('console', (m) => {
-      if (['error', 'warn', 'warning', 'assert'].includes(m.type())) problems.push(`${m.type()}: ${m.text()}`);
-    });
-    page.on('requestfailed', (r) => problems.push(`request failed: ${r.url()}`));
-    page.on('response', (r) => {
-      if (r.status() >= 400) problems.push(`${r.status()}: ${r.url()}`);
-      else loaded.add(r.url().replace(/.*\//, ''));
-    });
+    const page = watch(await browser.newPage(), problems, true);
+    page.on('response', (r) => { if (r.status() < 400) loaded.add(r.url().replace(/.*\//, '')); });
     await page.goto(url, { waitUntil: 'load' });
     const shown = await firstFrames(page);
     // The page's own title as served (the program's caption, once it sets one, takes the tab's).

@@ -9,6 +9,10 @@
 #                        start openbox (wm_start), then the program
 #                        (window_program_start), and fail unless its window
 #                        starts at 240 x 320 within 5 s
+#   wm_game_start [mix file]
+#                        wm_program_start of the game ($game, game_programs);
+#                        with a file, SDL's disk sound driver writes what is
+#                        heard there, a buffer every 23 ms
 #   shows_scaled <shot> x0 y0 x1 y1  (needs $frames)
 #                        wait up to 5 s for a grab ($work/full.ppm) to show
 #                        grab $work/<shot>.ppm's rectangle at the largest whole
@@ -34,6 +38,14 @@ wm_program_start() {
   wm_start
   window_program_start "$1" "$2"
   wait_client_size 240x320 50 || fail "the window did not start at 240x320 (it is $(client_size))"
+}
+
+wm_game_start() {
+  if [ -n "${1:-}" ]; then
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$1" SDL_DISKAUDIODELAY=23
+    export SDL_AUDIODRIVER SDL_DISKAUDIOFILE SDL_DISKAUDIODELAY
+  fi
+  wm_program_start "$game" '^virusflood$'
 }
 
 shows_scaled() {

@@ -62,6 +62,17 @@ xvfb_stop() {
 #   need_tools <tool>...            skip the test (status 77) unless every
 #                                   tool is on the PATH
 #   need_programs <program>...      fail unless every program is built
+#   game_programs <build dir> [program]...
+#                                   $game (virusflood) and $frames
+#                                   (game_frames) in the build folder; fails
+#                                   unless they and the programs named are
+#                                   built; then the calls of game_moves.sh
+#   tour_programs <build dir> [program]...
+#                                   $tour (enginetour) and $frames in the
+#                                   build folder; fails unless they and the
+#                                   programs named are built; $title, the
+#                                   tour's page title right of the frame-rate
+#                                   digits (x0 y0 x1 y1)
 #   frame_rate_shown <overlay> <name>
 #                                   wait up to 10 s for the frame-rate overlay
 #                                   reader to find digits in a grab by $frames
@@ -87,6 +98,22 @@ need_programs() {
   for program in "$@"; do
     [ -x "$program" ] || fail "build $program first"
   done
+}
+
+game_programs() {
+  game="$1/virusflood"
+  frames="$1/game_frames"
+  shift
+  need_programs "$game" "$frames" "$@"
+  . "$(dirname "$0")/../tools/game_moves.sh"
+}
+
+tour_programs() {
+  tour="$1/enginetour"
+  frames="$1/game_frames"
+  shift
+  need_programs "$tour" "$frames" "$@"
+  title="40 4 239 20"
 }
 
 frame_rate_shown() {

@@ -7,14 +7,11 @@
 # temporary XDG_DATA_HOME.
 # Usage: tests/tour/tour_window_test.sh <build dir>
 build=${1:-build}
-tour="$build/enginetour"
-frames="$build/game_frames"
 overlay="$build/fps_overlay"
 closer="$build/wm_delete_window"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
 window_test_begin xwininfo
-need_programs "$tour" "$frames" "$overlay" "$closer"
-title="40 4 239 20"  # the page title, right of the frame-rate digits
+tour_programs "$build" "$overlay" "$closer"
 
 # Drag the pointer with the button held through the points "x,y x,y ...".
 drag() {

@@ -12,14 +12,11 @@
 # The save file goes to a temporary XDG_DATA_HOME.
 # Usage: tests/tour/wm_tour_window_test.sh <build dir>
 build=${1:-build}
-tour="$build/enginetour"
-frames="$build/game_frames"
 closer="$build/wm_delete_window"
 . "$(dirname "$0")/../tools/xvfb_common.sh"
 . "$(dirname "$0")/../tools/wm_common.sh"
 wm_test_begin
-need_programs "$tour" "$frames" "$closer"
-title="40 4 239 20"  # the page title, right of the frame-rate digits
+tour_programs "$build" "$closer"
 
 # Wait up to 5 s for the title to differ from grab $1.
 title_changes() { retry 20 title_differs "$1"; }
