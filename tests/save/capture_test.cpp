@@ -68,7 +68,8 @@ void draw(int n) {
 TEST_F(CaptureTest, F12WritesTheScreenAsPngAndNeverOverwrites) {
     draw(1);
     tap(KEY_F12);
-    const std::string first = capture_last_file;
+    // The file's name as the system gives it, in '/' form (Windows names it with backslashes).
+    const std::string first = std::filesystem::path(capture_last_file).generic_string();
     ASSERT_EQ(files(".png").size(), 1u);
     EXPECT_EQ(first, files(".png")[0]);
     EXPECT_NE(first.find("/capturetest-"), std::string::npos);
@@ -149,7 +150,7 @@ TEST_F(CaptureTest, F9RecordsTheFramesShownAsGif) {
     uint64_t midway = 0;
     const std::string path = record(folder, shown, &midway);
     ASSERT_EQ(files(".gif").size(), 1u);
-    ASSERT_EQ(path, files(".gif")[0]);
+    ASSERT_EQ(std::filesystem::path(path).generic_string(), files(".gif")[0]);
     const std::vector<uint8_t> bytes = file_bytes(path);
     EXPECT_GT(midway, bytes.size() / 3) << "the first half of the frames was not in the file yet";
 

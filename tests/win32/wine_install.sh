@@ -14,7 +14,8 @@ need_tools makensis
 [ -f "$setup" ] || fail "no installer at $setup"
 
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\VirusFlood'
-unix_of() { winepath -u "$(wine cmd /c echo "$1" 2>/dev/null | tr -d '\r')" 2>/dev/null | tr -d '\r'; }
+# cmd's echo quotes a path with a space in it: the quotes go with the line end.
+unix_of() { winepath -u "$(wine cmd /c echo "$1" 2>/dev/null | tr -d '\r"')" 2>/dev/null | tr -d '\r'; }
 dir=$(unix_of '%LOCALAPPDATA%\Programs\Virus Flood')
 menu=$(unix_of '%APPDATA%\Microsoft\Windows\Start Menu\Programs\Virus Flood')
 saves=$(unix_of '%APPDATA%\enginetour')

@@ -139,12 +139,15 @@ trap wine_test_end EXIT
 
 # The game started under Wine; its X window is the client area, the caption
 # the executable's name. Sets $pid and $wid. The prefix outlives a run, and
-# the game goes on with the board an earlier run left in its save folder
-# (%APPDATA%\virusflood): that folder is removed first, so the game starts on
-# the rules screen.
-wine_game_start() {
+# the game goes on with the board and the window's size an earlier run left
+# in its save folder (%APPDATA%\virusflood): wine_game_forget removes that
+# folder first, so the game starts on the rules screen at 240 x 320.
+wine_game_forget() {
   rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Roaming/virusflood \
          "$WINEPREFIX"/drive_c/users/*/"Application Data"/virusflood
+}
+wine_game_start() {
+  wine_game_forget
   wine "$win/virusflood.exe" >"$work/out.txt" 2>&1 &
   pid=$!
   window_find '^virusflood$' 200

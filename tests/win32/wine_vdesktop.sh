@@ -28,6 +28,7 @@ first_black_row() {
   echo 0
 }
 
+wine_game_forget  # an earlier mode's run may have left the window doubled
 wine explorer /desktop=vdesktop,1024x768 "$win/virusflood.exe" >"$work/out.txt" 2>&1 &
 pid=$!
 window_find '^vdesktop' 200

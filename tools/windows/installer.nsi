@@ -8,7 +8,8 @@
 ; stay unless "Remove my saves" is ticked. /S installs and uninstalls silently
 ; (a silent uninstall keeps the saves).
 
-Unicode true
+; A 64-bit installer, as the programs are: Wine and Windows without 32-bit support run it.
+Target amd64-unicode
 !include "MUI2.nsh"
 
 !define PRODUCT "Virus Flood"
