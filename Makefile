@@ -13,7 +13,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 export JOBS
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run tour test bench fuzz tools package debian install docs clean distclean windows
+.PHONY: all build run tour test bench fuzz tools package install docs clean distclean windows
 
 all: build
 
@@ -50,21 +50,14 @@ tools:
 	@tools/phase.sh build-tools/cmake.log "configuring build-tools/" cmake --preset tools
 	@tools/phase.sh build-tools/build.log "building the tools into build-tools/" cmake --build --preset tools -j $(JOBS)
 
-# A Debian package of the game and the engine tour:
-# build/package/virusflood_<version>-<revision>_<arch>.deb
+# The Debian packages, built from the source package (debian/) with
+# dpkg-buildpackage: build/package/ holds the .dsc, the .changes and the .debs
+# of the game (virusflood), the tour (handheld-engine-tour) and the engine's
+# development files (libhandheld-dev).
 package:
 	@tools/install_deps.sh package
-	@$(MAKE) build
-	@tools/phase.sh build/package.log "packing build/package/" sh -c 'cd build && cpack -G DEB'
+	@tools/debian/source_package.sh build/package
 	@ls build/package/*.deb
-
-# The Debian source package (debian/) and the packages built from it with
-# dpkg-buildpackage: build-deb/ holds the .dsc, the .changes and the .debs of
-# the game (virusflood), the tour (handheld-engine-tour) and the engine's
-# development files (libhandheld-dev).
-debian:
-	@tools/install_deps.sh debian
-	@tools/debian/source_package.sh build-deb
 
 # The engine library, its headers, CMake package and pkg-config file into
 # PREFIX (default /usr/local); with GAME=1 the game and the engine tour too
@@ -96,7 +89,7 @@ docs:
 # The build folders go; the downloads and the libraries built from them stay
 # in .cache/ (distclean removes them too).
 clean:
-	rm -rf build build-test build-asan build-fuzz build-tools build-web build-win build-deb
+	rm -rf build build-test build-asan build-fuzz build-tools build-web build-win
 
 distclean: clean
 	rm -rf .cache

@@ -8,7 +8,7 @@
 #  - game (only when asked for: `cmake --install build --component game`, or
 #    `make install GAME=1`): the two programs in games/, their desktop
 #    entries, manual pages, icons and AppStream metadata.
-# cmake/package.cmake builds the Debian package of the game from the second.
+# debian/ packs the game and the tour from the second (make package).
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 

@@ -1,8 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages a make target needs, and only those.
 #   tools/install_deps.sh build     make run, tour and install: the game's build
-#   tools/install_deps.sh package   make package: the build plus dpkg-shlibdeps
-#   tools/install_deps.sh debian    make debian: the build plus Debian's packaging tools
+#   tools/install_deps.sh package   make package: the build plus Debian's packaging tools
 #   tools/install_deps.sh web       make web: that plus the browser build's compiler
 #   tools/install_deps.sh windows   make windows: the build plus the cross compilers
 #   tools/install_deps.sh docs      make docs: the API reference's generator
@@ -30,7 +29,7 @@ WEB_PACKAGES="emscripten"
 # threads; zip packs the release and nsis (makensis) builds its installer.
 WINDOWS_PACKAGES="g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix zip nsis"
 
-# The Debian source package (make debian): dpkg-buildpackage and debhelper.
+# The Debian packages (make package): dpkg-buildpackage and debhelper.
 DEBIAN_PACKAGES="dpkg-dev debhelper"
 
 # The API reference (make docs), made from the public headers.
@@ -66,14 +65,13 @@ case "${1:-build}" in
 esac
 case "${1:-build}" in
   build|run) wanted="$BUILD_PACKAGES"; size="164 packages, 151 MB to download, 614 MB on disk" ;;
-  package) wanted="$BUILD_PACKAGES dpkg-dev"; size="169 packages, 154 MB to download, 620 MB on disk" ;;
+  package) wanted="$BUILD_PACKAGES $DEBIAN_PACKAGES"; size="196 packages, 162 MB to download, 652 MB on disk" ;;
   web) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WEB_PACKAGES"; size="196 packages, 335 MB to download, 1.8 GB on disk" ;;
   windows) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WINDOWS_PACKAGES"; size="179 packages, 225 MB to download, 1.0 GB on disk" ;;
-  debian) wanted="$BUILD_PACKAGES $DEBIAN_PACKAGES"; size="196 packages, 162 MB to download, 652 MB on disk" ;;
   docs) wanted="$DOCS_PACKAGES"; size="10 packages, 62 MB to download, 284 MB on disk" ;;
   test) wanted="$BUILD_PACKAGES $SOURCE_PACKAGES $WEB_PACKAGES $WINDOWS_PACKAGES $TEST_PACKAGES $PEER_PACKAGES \
 $WEB_TEST_PACKAGES $WINDOWS_TEST_PACKAGES $DOCS_PACKAGES"; size="943 packages, 746 MB to download, 3.8 GB on disk" ;;
-  *) echo "usage: $0 [--list] build|package|debian|web|windows|docs|test" >&2; exit 2 ;;
+  *) echo "usage: $0 [--list] build|package|web|windows|docs|test" >&2; exit 2 ;;
 esac
 if [ -n "$list" ]; then
   printf '%s\n' $wanted

@@ -11,12 +11,15 @@
 #    bug, which only filing that bug mends (its number then goes into
 #    debian/changelog);
 #  - blhc finds no missing hardening flag in the build's log (bind-now too);
+#  - the game's and the tour's packages hold what a desktop shows of them
+#    (valid desktop entries and AppStream metadata, icons at every size,
+#    manual pages), nothing of the engine, and a computed Depends;
 #  - the autopkgtests (debian/tests) pass against the packages unpacked into
 #    a scratch root, as autopkgtest's null runner runs them against the
 #    installed ones.
 # Usage: tests/install/debian_source_test.sh [build dir]   (run from the repository root)
 fail() { echo "FAIL: $*"; exit 1; }
-for tool in dpkg-buildpackage dh lintian blhc git; do
+for tool in dpkg-buildpackage dh lintian blhc git desktop-file-validate appstreamcli; do
   command -v $tool >/dev/null 2>&1 || { echo "SKIP: $tool is missing (tools/install_deps.sh test installs it)"; exit 77; }
 done
 git rev-parse --git-dir >/dev/null 2>&1 || { echo "SKIP: not a git checkout (the source package is made from one)"; exit 77; }
@@ -51,6 +54,36 @@ blhc --bindnow "$first/build.log" >"$work/blhc.log" 2>&1 || { cat "$work/blhc.lo
 
 root="$work/root"
 for deb in $debs; do dpkg-deb -x "$first/$deb" "$root"; done
+
+# What a desktop shows of the programs, each in its package: the game and the
+# tour in /usr/games, their desktop entries (valid), manual pages, icons at
+# every size (the PNG header's width and height, bytes 17..24), the game's
+# AppStream metadata (valid); nothing of the engine in either, nothing in
+# /usr/bin; Depends computed from what each program links.
+game_deb=$(echo "$debs" | grep '^virusflood_'); tour_deb=$(echo "$debs" | grep '^handheld-engine-tour_')
+for pair in "$game_deb:virusflood" "$tour_deb:enginetour"; do
+  deb=${pair%%:*}; program=${pair#*:}; files=$(dpkg-deb -c "$first/$deb" | awk '{print $6}')
+  for f in ./usr/games/$program ./usr/share/applications/$program.desktop ./usr/share/man/man6/$program.6.gz; do
+    echo "$files" | grep -qx -- "$f" || fail "$deb lacks ${f#.}"
+  done
+  for size in 32 48 64 128 256; do
+    icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/$program.png"
+    echo "$files" | grep -qx -- ".${icon#"$root"}" || fail "$deb lacks the ${size}x${size} icon"
+    dims=$(od -An -tu1 -j16 -N8 "$icon" | awk '{ print $3 * 256 + $4 "x" $7 * 256 + $8 }')
+    [ "$dims" = "${size}x${size}" ] || fail "the ${size}x${size} icon of $program is $dims"
+  done
+  echo "$files" | grep -q '^\./usr/bin/' && fail "$deb installs into /usr/bin"
+  echo "$files" | grep -qE 'libhandheld|/include/' && fail "$deb carries the engine"
+  depends=$(dpkg-deb -f "$first/$deb" Depends)
+  for lib in libsdl1.2debian libgif7 libc6; do
+    case "$depends" in *"$lib ("*) ;; *) fail "$deb's Depends lacks a computed $lib: $depends" ;; esac
+  done
+done
+grep -q '^License: Expat$' "$root/usr/share/doc/virusflood/copyright" || fail "the copyright file names no licence"
+desktop-file-validate "$root"/usr/share/applications/*.desktop || fail "a desktop entry is not valid"
+appstreamcli validate --no-net "$root"/usr/share/metainfo/org.virusflood.virusflood.metainfo.xml >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log"; fail "the AppStream metadata is not valid"; }
+echo "the programs' packages: both in /usr/games with their entries, pages and icons; Depends computed"
 tests=$(sed -n 's/^Tests: //p' debian/tests/control)
 for t in $tests; do
   HANDHELD_TEST_ROOT="$root" AUTOPKGTEST_TMP="$work/tmp-$t" sh -c 'mkdir -p "$AUTOPKGTEST_TMP" && debian/tests/'"$t" \

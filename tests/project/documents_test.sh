@@ -47,7 +47,7 @@ done
 echo "the tour has $word pages:$stems"
 
 documents="README.md docs/ARCHITECTURE.md docs/man/virusflood.6 docs/man/enginetour.6 cmake/package/enginetour.desktop
-  cmake/package/virusflood.desktop cmake/package/org.virusflood.virusflood.metainfo.xml cmake/package.cmake
+  cmake/package/virusflood.desktop cmake/package/org.virusflood.virusflood.metainfo.xml debian/control
   platform/web/index.html platform/web/enginetour.html tools/windows/how_to_play.txt tour/CMakeLists.txt tour/tour.h"
 numbers='zero|one|two|three|four|five|six|seven|eight|nine|ten|eleven|twelve|[0-9]+'
 for document in $documents; do
@@ -62,7 +62,7 @@ describe() {
   case $1 in
     desktop) sed -n 's/^Comment=//p' cmake/package/enginetour.desktop ;;
     metainfo) sed -n '/engine tour/,/<\/p>/p' cmake/package/org.virusflood.virusflood.metainfo.xml ;;
-    package) sed -n '/also holds the engine tour/,/")/p' cmake/package.cmake ;;
+    package) sed -n '/^Package: handheld-engine-tour/,/^$/p' debian/control ;;
     web) sed -n '/<div id="info">/,/<\/div>/p' platform/web/enginetour.html ;;
     man) sed -n '/^\.SH DESCRIPTION/,/^\.SH CONTROLS/p' docs/man/enginetour.6 ;;
     readme) sed -n '/^## The engine tour/,/^## /p' README.md | grep -v '^<' ;;
