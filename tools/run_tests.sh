@@ -131,11 +131,11 @@ for preset in test asan; do
   fi
   junit="$dir/junit.xml"
   rm -f "$junit" "$dir/junit-web.xml"
-  # The plain build's browser test waits for the browser build below, and
+  # The plain build's browser tests wait for the browser build below, and
   # the installed engine's test for all three platforms for the Windows build
   # at the end.
   later=""
-  [ "$preset" = test ] && later="-E ^(web_browser_test|platforms_test)$"
+  [ "$preset" = test ] && later="-E ^(web_browser_test|web_game_keep_test|web_pad_test|platforms_test)$"
   [ "$preset" = test ] && echo "unit tests shuffled with seed $GTEST_RANDOM_SEED (GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED repeats the order)"
   echo "running the $preset build's tests through CTest (under a minute)..."
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
@@ -159,7 +159,8 @@ for preset in test asan; do
       echo "SKIP: the web build (emcc is missing)"; phase_done "the web build" 77
     fi
     section "browser test"
-    ctest_quiet "$dir" -R '^web_browser_test$' --no-tests=error --timeout 600 --output-junit "$(pwd)/$dir/junit-web.xml" || status=1
+    ctest_quiet "$dir" -R '^(web_browser_test|web_game_keep_test|web_pad_test)$' --no-tests=error --timeout 600 \
+      --output-junit "$(pwd)/$dir/junit-web.xml" || status=1
     failures="$failures$(ctest_failures "$dir" "$preset build")"
     count_report "$dir/junit-web.xml" || phase_done "the browser test's CTest report" 1
   fi
