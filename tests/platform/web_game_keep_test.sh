@@ -12,7 +12,7 @@ frames="$build/game_frames"
 . "$(dirname "$0")/../tools/web_common.sh"
 web_need "$web" build
 # The browser test (web_browser_test.sh) fetches puppeteer-core into the cache.
-web_npm_fetched
+web_npm_fetch
 [ -x "$frames" ] || { echo "FAIL: build $frames first"; exit 1; }
 web_serve "$web"
 web_node tests/tools/browser_keep_test.js "$url" "$work" "$frames"

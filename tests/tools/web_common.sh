@@ -7,8 +7,8 @@
 #                           ("no browser <what> in <site> (make web)")
 #   web_npm_fetch           skip without npm; fetch puppeteer-core into
 #                           $npm_dir (.cache/npm) once, at the versions the
-#                           lock file pins, or again when that file changed
-#   web_npm_fetched         skip unless puppeteer-core is already in $npm_dir
+#                           lock file pins, or again when that file changed;
+#                           tests side by side take turns (a lock folder)
 #   web_serve <site>        a scratch folder $work, an exit trap that ends
 #                           the server and removes $work, and the site served
 #                           on 127.0.0.1 at a free port; sets $url
@@ -30,18 +30,25 @@ web_need() {
 # npm fetches it into a cache that `make clean` keeps; npm's own messages are shown.
 web_npm_fetch() {
   command -v npm >/dev/null 2>&1 || { echo "SKIP: npm is missing"; exit 77; }
+  # One fetch at a time: browser tests started side by side wait for the
+  # first one's (a lock left by a test that was killed goes after 5 minutes).
+  mkdir -p "$(dirname "$npm_dir")"
+  npm_lock="$npm_dir.lock"
+  npm_tries=0
+  until mkdir "$npm_lock" 2>/dev/null; do
+    [ -n "$(find "$npm_lock" -maxdepth 0 -mmin +5 2>/dev/null)" ] && rmdir "$npm_lock" 2>/dev/null && continue
+    npm_tries=$((npm_tries + 1))
+    [ $npm_tries -gt 600 ] && { echo "FAIL: $npm_lock is held by another test"; exit 1; }
+    sleep 1
+  done
   if ! cmp -s tools/web/package-lock.json "$npm_dir/package-lock.json" ||
      [ ! -d "$npm_dir/node_modules/puppeteer-core" ]; then
     echo "fetching puppeteer-core from npm into $npm_dir"
     rm -rf "$npm_dir" && mkdir -p "$npm_dir" && cp tools/web/package.json tools/web/package-lock.json "$npm_dir/" &&
       (cd "$npm_dir" && npm ci --no-audit --no-fund) ||
-      { rm -rf "$npm_dir"; echo "FAIL: npm could not install puppeteer-core (its messages are above)"; exit 1; }
+      { rm -rf "$npm_dir"; rmdir "$npm_lock"; echo "FAIL: npm could not install puppeteer-core (its messages are above)"; exit 1; }
   fi
-}
-
-web_npm_fetched() {
-  [ -d "$npm_dir/node_modules/puppeteer-core" ] ||
-    { echo "SKIP: no puppeteer-core in $npm_dir (tests/platform/web_browser_test.sh fetches it)"; exit 77; }
+  rmdir "$npm_lock"
 }
 
 web_end() {
